@@ -1,0 +1,48 @@
+// The application object and the process-wide display settings.
+#pragma once
+#include <cstdint>
+#include <SDL/SDL.h>
+#include "app/context.h"
+
+class TMouse;
+
+class TApp : public TContext {
+public:
+    uint8_t iconified = 0;
+    uint8_t quitRequested = 0;
+    char* appId = nullptr;
+    char* archiveName = nullptr;
+    char* stringFileName = nullptr;   // null: string table from the archive
+
+    // Brings up everything; every failure ends the process (FatalError).
+    TApp(const char* appId, const char* archiveName, const char* stringFileName);
+    ~TApp() override;
+    void HandleEvent(TEvent* e) override;
+};
+
+extern TApp* application;
+extern TMouse* mouse;                 // the pointer sprite
+extern SDL_Surface* defaultPointer;   // the default pointer picture
+
+extern int ResolutionIndex;   // 1: 640x480, 2: 800x600, 3: 1024x768
+extern int screenWidth;
+extern int screenHeight;
+extern int bitsPerPixel;
+extern int scaleNum;
+extern int scaleDen;
+extern uint32_t videoFlags;
+extern int audioFrequency;
+extern uint16_t audioFormat;
+extern int audioChannels;
+extern int audioRequired;
+extern uint8_t palette[1024];   // 256 x (r, g, b, 0)
+
+// Reads RESOLUTION of config.ini; sets the display settings; returns 1..3,
+// or defaultIndex for any other value.
+int SelectResolution(int defaultIndex);
+int ScaleToScreen(int v);
+int ScaleToDesign(int v);
+void ScaleRectToScreen(int* x, int* y, int* w, int* h);
+// Prefix (ending in '/', or empty) under which user data is written.
+const char* DataFolder();
+void SetDataFolder(const char* prefix);

@@ -1,0 +1,15 @@
+// Folder helpers used at start-up and by the file lists.
+#pragma once
+#include <cstddef>
+
+// The current folder with a trailing '/', in a static buffer.
+const char* CurrentFolder();
+// True when "testwrit.tmp" cannot be created in the current folder.
+bool IsFolderReadOnly();
+// Creates `path` (one level) unless a folder of that name exists.
+void EnsureFolder(const char* path);
+// The system fonts folder with a trailing '/', or "" when there is none.
+const char* SystemFontsFolder();
+// The whole file in a new heap block (new[]; release with delete[]), or
+// null when it is not readable. `size` (optional) receives its length.
+unsigned char* ReadWholeFile(const char* path, size_t* size = nullptr);

@@ -1,0 +1,18 @@
+// Text helpers on Latin-1 byte strings.
+#pragma once
+
+// In place; each returns its argument (null stays null).
+char* StripChar(char* s, char c);
+char* ToLowerAscii(char* s);
+char* CollapseSpaces(char* s);
+char* TrimSpaces(char* s);
+
+// New heap strings (malloc); the caller releases them with free().
+char* ReplaceAll(const char* text, const char* pattern, const char* replacement);
+// Takes ownership of `text` (malloc'ed) and frees it.
+char* ReplaceFirst(char* text, const char* pattern, const char* replacement);
+char* CopyString(const char* text);   // malloc'ed copy; null for null
+
+// Local time as text, in a static buffer overwritten by the next call.
+const char* TimeText();   // "09:05:03"
+const char* DateText();   // "07/03/2009"

@@ -1,0 +1,17 @@
+// config.ini and the string file.
+#pragma once
+#include <cstddef>
+
+// Value of `key` in `section` (null or "" = entries before the first header)
+// of the configuration file; a new heap string (new[]) or null when not
+// found. Keys and section names compare case-insensitively.
+char* ReadValue(const char* path, const char* section, const char* key);
+// The value when found and not empty, else a copy of `def` (new[]).
+char* GetConfig(const char* path, const char* section, const char* key, const char* def);
+
+// The whole string file in one block (new[]), or null when not readable.
+unsigned char* LoadStringTable(const char* path, size_t* size = nullptr);
+// Makes `table` (size bytes) the table GetText reads; not owned.
+void SetStringTable(const unsigned char* table, size_t size);
+// Text (group, number); "" when absent. Points into the loaded table.
+const char* GetText(int group, int number);

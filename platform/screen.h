@@ -1,0 +1,90 @@
+// The program's one drawing surface.
+#pragma once
+#include <cstdint>
+#include <SDL/SDL.h>
+
+class TFont;
+
+// Rectangles are inclusive corners (x1, y1, x2, y2) in drawing-area pixels.
+struct TRect {
+    int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+};
+
+// Special keys of SetColourKey.
+constexpr uint32_t kKeyNone = 0xFE000000u;
+constexpr uint32_t kKeyTopLeft = 0xFD000000u;
+constexpr uint32_t kKeyTopRight = 0xFC000000u;
+constexpr uint32_t kKeyBottomLeft = 0xFB000000u;
+constexpr uint32_t kKeyBottomRight = 0xFA000000u;
+
+constexpr int32_t kEmptyRect = 30583;   // changed.x1 of an empty rectangle
+
+// Horizontal anchors (hAlign) and vertical anchors (vAlign) of DrawText.
+enum : uint8_t { kAlignLeft = 0, kAlignCenter = 1, kAlignRight = 2 };
+enum : uint8_t { kAlignBottom = 0, kAlignMiddle = 1, kAlignTop = 2 };
+
+class TScreen {
+public:
+    uint32_t pen = 0;
+    int32_t width = 0, height = 0;
+    TFont* font = nullptr;        // default font; not owned
+    uint8_t hAlign = 0, vAlign = 0;
+    uint8_t palettised = 0;
+    int32_t originX = 0, originY = 0;
+    SDL_Surface* surface = nullptr;
+    TRect changed;                // x1 == kEmptyRect: empty
+    TRect viewport;
+    TRect clip;
+    uint32_t lockCount = 0;
+
+    // Sets the video mode (falls back to a window once, then FatalError).
+    TScreen(int width, int height, int bitsPerPixel, uint32_t flags);
+    // Draws on an existing surface instead of the video surface (tests,
+    // offscreen rendering); the surface is not owned. ShowChanged and
+    // ShowRect then only empty the changed rectangle.
+    TScreen(SDL_Surface* target, int width, int height);
+    TScreen(const TScreen&) = delete;
+    TScreen& operator=(const TScreen&) = delete;
+    ~TScreen();
+
+    void MarkChanged(int x1, int y1, int x2, int y2);
+    void ShowChanged();
+    void ShowRect(int x1, int y1, int x2, int y2);
+    void SetClip(int x1, int y1, int x2, int y2);
+    void ResetClip();
+    void Lock();
+    void Unlock();
+
+    uint32_t MapRGB(uint8_t r, uint8_t g, uint8_t b) const;
+    uint32_t MapColour(uint32_t n) const;
+    void SetPalette(const uint8_t* entries);   // 256 x (r, g, b, unused)
+    void SetColourKey(SDL_Surface* image, uint32_t key) const;
+    SDL_Surface* CreateSurface(int w, int h) const;
+
+    void FillRect(int x1, int y1, int x2, int y2, uint32_t colour);
+    void FillRectMarked(int x1, int y1, int x2, int y2, uint32_t colour);
+    void FillViewport(uint32_t colour);
+    void FrameRect(int x1, int y1, int x2, int y2);
+    void Line(int x1, int y1, int x2, int y2);
+    void PutPixel(int x, int y, uint32_t colour);
+    uint32_t GetPixel(int x, int y);   // raw value; 0 outside the surface
+    void Ellipse(int cx, int cy, int rx, int ry);
+    void FillEllipse(int cx, int cy, int rx, int ry);
+    void QuarterArc(int cx, int cy, int rx, int ry, int sx, int sy);
+    void FillQuarter(int cx, int cy, int rx, int ry, int sx, int sy);
+    void RoundRect(int x1, int y1, int x2, int y2, int r);
+    void FillRoundRect(int x1, int y1, int x2, int y2, int r);
+    void GradientH(int x1, int y1, int x2, int y2, uint32_t colourA, uint32_t colourB, int bands);
+    void Blit(int x, int y, SDL_Surface* image);
+    void BlitCentered(int x, int y, SDL_Surface* image);
+    void BlitPart(int sx, int sy, int w, int h, int x, int y, SDL_Surface* image);
+    void GrabRect(int x, int y, SDL_Surface* into);
+
+    int TextWidth(const char* text) const;
+    int LineSkip() const;
+    int Ascent() const;
+    void DrawText(int x, int y, const char* text);
+};
+
+// The process-wide screen (created by the application object).
+extern TScreen* screen;

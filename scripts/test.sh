@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets everything up on a fresh Debian 12 machine and runs every test: the
+# normal build (unit, screen and end-to-end tests under Xvfb), then the whole
+# suite again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup-deps.sh
+export SDL_AUDIODRIVER=dummy
+
+scripts/build.sh
+echo "== tests (normal build)"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
+
+echo "== tests (sanitizer build)"
+BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DDORVA_SANITIZE=ON -DDORVA_BENCHMARKS=OFF
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600
