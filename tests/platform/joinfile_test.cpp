@@ -383,3 +383,29 @@ TEST(JoinFile, EntryStreamReadsTheLoadedBytes) {
     SDL_RWclose(rw);
     EXPECT_EQ(LoadImageFile(TempPath("nothing.bmp").c_str()), nullptr);
 }
+
+TEST(JoinFile, KeysAndPaletteGoThroughTheScreen) {
+    std::vector<JoinEntry> entries(2);
+    entries[0].id = 30; entries[0].data = MakeBmp(5, 3);
+    entries[1].id = 31; entries[1].data = {1, 2, 3, 4, 5, 6};
+    ArchiveFile f(BuildArchive(entries));
+    TJoinFile j(f.path.c_str());
+    ASSERT_EQ(j.ReadDirectory(), 2);
+    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 8, 0, 0, 0, 0);
+    {
+        TScreen s(target, 8, 8);
+        screen = &s;
+        SDL_Surface* img = LoadImageKeyed(&j, 30, 0, kKeyTopLeft);
+        ASSERT_NE(img, nullptr);
+        EXPECT_TRUE(img->flags & SDL_SRCCOLORKEY);
+        EXPECT_EQ(img->format->colorkey, 9u);
+        SDL_FreeSurface(img);
+        LoadPalette(&j, 31, 0);
+        SDL_Color c = target->format->palette->colors[1];
+        EXPECT_EQ(c.r, 4);
+        EXPECT_EQ(c.g, 5);
+        EXPECT_EQ(c.b, 6);
+        screen = nullptr;
+    }
+    SDL_FreeSurface(target);
+}
