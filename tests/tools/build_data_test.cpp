@@ -23,9 +23,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Env(const char* name) {
-    const char* v = getenv(name);
-    return v ? v : "";
+// The source and build trees: from the test environment when it reaches the
+// test, else from this file's place and the working folder (build/tests).
+fs::path SourceDir() {
+    const char* v = getenv("DORVA_SOURCE_DIR");
+    return v && *v ? fs::path(v) : fs::path(__FILE__).parent_path().parent_path().parent_path();
+}
+
+fs::path BinaryDir() {
+    const char* v = getenv("DORVA_BINARY_DIR");
+    return v && *v ? fs::path(v) : fs::current_path().parent_path();
 }
 
 std::string ReadFile(const fs::path& p) {
@@ -113,7 +120,7 @@ protected:
         src = root / "src";
         out = root / "out";
         cache = root / "cache";
-        WriteFile(src / "art/palette.tsv", ReadFile(fs::path(Env("DORVA_SOURCE_DIR")) / "data/art/palette.tsv"));
+        WriteFile(src / "art/palette.tsv", ReadFile(SourceDir() / "data/art/palette.tsv"));
         WriteFile(src / "art/t/dot.svg", kRedDot);
         WriteFile(src / "art/t/pictures.tsv",
                   "# test pictures\n"
@@ -143,8 +150,8 @@ protected:
 
     // Runs the build; returns its exit status, its messages in `log`.
     int Run(std::string* log = nullptr) {
-        fs::path script = fs::path(Env("DORVA_SOURCE_DIR")) / "tools/build_data.py";
-        fs::path tools = fs::path(Env("DORVA_BINARY_DIR")) / "tools";
+        fs::path script = SourceDir() / "tools/build_data.py";
+        fs::path tools = BinaryDir() / "tools";
         fs::path logFile = root / "log.txt";
         std::string cmd = "/usr/bin/python3 '" + script.string() + "' --jobs 1 --src '" + src.string() +
                           "' --out '" + out.string() + "' --cache '" + cache.string() + "' --tools '" +
