@@ -103,9 +103,8 @@ TEST_F(TrueTypeTest, ClippedTextStaysInTheClip) {
 }
 
 TEST(TrueTypeFont, UnreadableFilesAndSizesGiveNull) {
-    const std::string src = std::string(getenv("DORVA_SOURCE_DIR") ? getenv("DORVA_SOURCE_DIR") : ".");
     EXPECT_EQ(OpenFont("/nonexistent/menu.ttf", 16), nullptr);
-    EXPECT_EQ(OpenFont((src + "/CMakeLists.txt").c_str(), 16), nullptr) << "not a font";
+    EXPECT_EQ(OpenFont("/proc/self/exe", 16), nullptr) << "not a font";
     EXPECT_EQ(OpenFont(kFace, 0), nullptr);
     EXPECT_EQ(OpenFont(nullptr, 16), nullptr);
 }

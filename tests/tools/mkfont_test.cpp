@@ -14,7 +14,14 @@ namespace {
 
 const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-std::string Tool() { return std::string(getenv("DORVA_BINARY_DIR") ? getenv("DORVA_BINARY_DIR") : ".") + "/tools/mkfont"; }
+// The tool of the same build tree: BUILD/tools/mkfont beside BUILD/tests.
+std::string Tool() {
+    if (const char* dir = getenv("DORVA_BINARY_DIR")) return std::string(dir) + "/tools/mkfont";
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path = n > 0 ? std::string(self, size_t(n)) : std::string("./test_tools");
+    return path.substr(0, path.rfind('/')) + "/../tools/mkfont";
+}
 
 int RunMkfont(const std::string& args) { return std::system((Tool() + " " + args + " 2>/dev/null").c_str()); }
 
