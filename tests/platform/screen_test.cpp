@@ -18,6 +18,7 @@ TEST_F(OffscreenTest, StartsWithWholeAreaAndNothingChanged) {
 }
 
 TEST_F(OffscreenTest, DrawingAreaIsCentredOnALargerSurface) {
+    Drop();
     surface_ = SDL_CreateRGBSurface(SDL_SWSURFACE, 50, 40, 16, 0xF800, 0x07E0, 0x001F, 0);
     TScreen small(surface_, 30, 20);
     EXPECT_EQ(small.originX, 10);
@@ -149,6 +150,24 @@ TEST_F(OffscreenTest, PutAndGetPixel) {
     s->PutPixel(64, 47, 0x1234);
     EXPECT_EQ(CountAll(0x1234), 1);
     EXPECT_EQ(s->lockCount, 0u);
+}
+
+TEST_F(OffscreenTest, PenDrawingWorksOnEveryDepth) {
+    for (int bpp : {8, 16, 24, 32}) {
+        SCOPED_TRACE(bpp);
+        Make(40, 30, bpp);
+        const uint32_t ink = bpp == 8 ? 200 : s->MapRGB(10, 200, 30);
+        s->pen = ink;
+        s->Line(0, 0, 39, 29);
+        s->PutPixel(39, 0, ink);
+        s->FillEllipse(20, 15, 5, 3);
+        EXPECT_EQ(s->GetPixel(0, 0), ink);
+        EXPECT_EQ(s->GetPixel(39, 29), ink);
+        EXPECT_EQ(s->GetPixel(39, 0), ink);
+        EXPECT_EQ(s->GetPixel(25, 15), ink);
+        EXPECT_EQ(s->GetPixel(38, 0), 0u) << "neighbour bytes untouched";
+        EXPECT_EQ(s->GetPixel(26, 15), 0u);
+    }
 }
 
 TEST_F(OffscreenTest, LockNests) {
