@@ -1,6 +1,7 @@
 // The application object and the process-wide display settings.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <SDL/SDL.h>
 #include "app/context.h"
 
@@ -43,6 +44,12 @@ int SelectResolution(int defaultIndex);
 int ScaleToScreen(int v);
 int ScaleToDesign(int v);
 void ScaleRectToScreen(int* x, int* y, int* w, int* h);
+// The command-line arguments after the program name joined by single blanks.
+std::string JoinArguments(int argc, const char* const* argv);
+// Makes `name` the current user with its stored profile; false when the user
+// data store holds no such user.
+bool LoadCommandLineUser(const char* name);
+
 // Prefix (ending in '/', or empty) under which user data is written.
 const char* DataFolder();
 void SetDataFolder(const char* prefix);
