@@ -12,7 +12,7 @@ public:
     TList* owner = nullptr;   // list it was linked into; not cleared by Unlink
     TElement* prev = nullptr;
     TElement* next = nullptr;
-    unsigned char* data = nullptr;
+    unsigned char* data = nullptr;   // new[] block, released with delete[]
     int32_t dataSize = 0;
 
     TElement() = default;

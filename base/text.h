@@ -1,5 +1,6 @@
 // Text helpers on Latin-1 byte strings.
 #pragma once
+#include <ctime>
 
 // In place; each returns its argument (null stays null).
 char* StripChar(char* s, char c);
@@ -16,3 +17,6 @@ char* CopyString(const char* text);   // malloc'ed copy; null for null
 // Local time as text, in a static buffer overwritten by the next call.
 const char* TimeText();   // "09:05:03"
 const char* DateText();   // "07/03/2009"
+// The same for a given broken-down time (own static buffers as above).
+const char* TimeText(const std::tm& t);
+const char* DateText(const std::tm& t);

@@ -1,1 +1,0 @@
-// Shared definitions of the game library.

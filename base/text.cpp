@@ -1,0 +1,113 @@
+#include "base/text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+char* StripChar(char* s, char c) {
+    if (!s) return s;
+    char* w = s;
+    for (char* r = s; *r; ++r)
+        if (*r != c) *w++ = *r;
+    *w = 0;
+    return s;
+}
+
+char* ToLowerAscii(char* s) {
+    if (!s) return s;
+    for (char* p = s; *p; ++p)
+        if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p + 32);
+    return s;
+}
+
+char* CollapseSpaces(char* s) {
+    if (!s) return s;
+    char* w = s;
+    for (char* r = s; *r; ++r)
+        if (!(*r == ' ' && w > s && w[-1] == ' ')) *w++ = *r;
+    *w = 0;
+    return s;
+}
+
+char* TrimSpaces(char* s) {
+    if (!s) return s;
+    size_t n = strlen(s);
+    while (n > 0 && s[n - 1] == ' ') s[--n] = 0;
+    size_t lead = 0;
+    while (s[lead] == ' ') ++lead;
+    if (lead) memmove(s, s + lead, n - lead + 1);
+    return s;
+}
+
+char* CopyString(const char* text) {
+    if (!text) return nullptr;
+    size_t n = strlen(text) + 1;
+    char* c = static_cast<char*>(malloc(n));
+    memcpy(c, text, n);
+    return c;
+}
+
+char* ReplaceAll(const char* text, const char* pattern, const char* replacement) {
+    if (!text) return nullptr;
+    if (!replacement) replacement = "";
+    size_t plen = pattern ? strlen(pattern) : 0;
+    if (plen == 0) return CopyString(text);   // nothing sensible to replace
+    size_t rlen = strlen(replacement);
+    size_t hits = 0;
+    for (const char* p = strstr(text, pattern); p; p = strstr(p + plen, pattern)) ++hits;
+    size_t len = strlen(text) - hits * plen + hits * rlen;
+    char* out = static_cast<char*>(malloc(len + 1));
+    char* w = out;
+    const char* r = text;
+    for (const char* p = strstr(r, pattern); p; p = strstr(r, pattern)) {
+        memcpy(w, r, p - r);
+        w += p - r;
+        memcpy(w, replacement, rlen);
+        w += rlen;
+        r = p + plen;
+    }
+    strcpy(w, r);
+    return out;
+}
+
+char* ReplaceFirst(char* text, const char* pattern, const char* replacement) {
+    if (!text) return nullptr;
+    if (!replacement) replacement = "";
+    const char* p = (pattern && *pattern) ? strstr(text, pattern) : nullptr;
+    if (!p) {
+        char* copy = CopyString(text);
+        free(text);
+        return copy;
+    }
+    size_t plen = strlen(pattern), rlen = strlen(replacement), head = p - text;
+    size_t tail = strlen(p + plen);
+    char* out = static_cast<char*>(malloc(head + rlen + tail + 1));
+    memcpy(out, text, head);
+    memcpy(out + head, replacement, rlen);
+    memcpy(out + head + rlen, p + plen, tail + 1);
+    free(text);
+    return out;
+}
+
+const char* TimeText(const std::tm& t) {
+    static char buf[32];
+    snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+    return buf;
+}
+
+const char* DateText(const std::tm& t) {
+    static char buf[32];
+    snprintf(buf, sizeof buf, "%02d/%02d/%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
+    return buf;
+}
+
+static std::tm Now() {
+    time_t now = time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    return t;
+}
+
+const char* TimeText() { return TimeText(Now()); }
+const char* DateText() { return DateText(Now()); }

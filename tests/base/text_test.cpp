@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/text.h"
+
+namespace {
+
+struct InPlaceCase {
+    const char* name;
+    char* (*fn)(char*);
+    const char* in;
+    const char* out;
+};
+
+char* StripTilde(char* s) { return StripChar(s, '~'); }
+
+}  // namespace
+
+TEST(TextHelpers, InPlaceTable) {
+    const InPlaceCase cases[] = {
+        {"strip", StripTilde, "~Esci", "Esci"},
+        {"strip", StripTilde, "Esci", "Esci"},
+        {"strip", StripTilde, "~a~~b~", "ab"},
+        {"strip", StripTilde, "", ""},
+        {"lower", ToLowerAscii, "AbZ@[`\xC0", "abz@[`\xC0"},
+        {"collapse", CollapseSpaces, "a   b  c", "a b c"},
+        {"collapse", CollapseSpaces, "   ", " "},
+        {"collapse", CollapseSpaces, "a\t\tb", "a\t\tb"},
+        {"trim", TrimSpaces, "  in ner  ", "in ner"},
+        {"trim", TrimSpaces, "    ", ""},
+        {"trim", TrimSpaces, "", ""},
+        {"trim", TrimSpaces, "\tx\t", "\tx\t"},
+    };
+    for (const InPlaceCase& c : cases) {
+        std::string buf(c.in);
+        char* r = c.fn(&buf[0]);
+        EXPECT_EQ(r, &buf[0]) << c.name << "(\"" << c.in << "\")";
+        EXPECT_STREQ(r, c.out) << c.name << "(\"" << c.in << "\")";
+    }
+    EXPECT_EQ(StripChar(nullptr, '~'), nullptr);
+    EXPECT_EQ(ToLowerAscii(nullptr), nullptr);
+    EXPECT_EQ(CollapseSpaces(nullptr), nullptr);
+    EXPECT_EQ(TrimSpaces(nullptr), nullptr);
+}
+
+TEST(TextHelpers, ReplaceAllTable) {
+    struct Case { const char *text, *pattern, *repl, *out; };
+    const Case cases[] = {
+        {"1+1=?", "1", "uno", "uno+uno=?"},
+        {"1+1=?", "7", "uno", "1+1=?"},
+        {"aaaa", "aa", "b", "bb"},         // non-overlapping, left to right
+        {"aaa", "aa", "", "a"},
+        {"xyz", "xyz", "", ""},
+        {"%d e %d", "%d", "12345", "12345 e 12345"},
+        {"", "a", "b", ""},
+    };
+    for (const Case& c : cases) {
+        char* r = ReplaceAll(c.text, c.pattern, c.repl);
+        EXPECT_STREQ(r, c.out) << c.text << " / " << c.pattern << " / " << c.repl;
+        EXPECT_NE(r, c.text);
+        free(r);
+    }
+}
+
+TEST(TextHelpers, ReplaceFirstTakesOwnership) {
+    char* t = CopyString("%d e %d");
+    t = ReplaceFirst(t, "%d", "3");   // ASan reports a leak if the input is kept
+    EXPECT_STREQ(t, "3 e %d");
+    t = ReplaceFirst(t, "%d", "40");
+    EXPECT_STREQ(t, "3 e 40");
+    t = ReplaceFirst(t, "%d", "5");   // no occurrence: equal text
+    EXPECT_STREQ(t, "3 e 40");
+    free(t);
+    EXPECT_EQ(CopyString(nullptr), nullptr);
+}
+
+TEST(TextHelpers, TimeAndDateAreZeroPadded) {
+    struct Case { int h, mi, s, d, mo, y; const char *time, *date; };
+    const Case cases[] = {
+        {9, 5, 3, 7, 2, 109, "09:05:03", "07/03/2009"},
+        {23, 59, 59, 31, 11, 2099 - 1900, "23:59:59", "31/12/2099"},
+        {0, 0, 0, 1, 0, 5, "00:00:00", "01/01/1905"},
+    };
+    for (const Case& c : cases) {
+        std::tm t{};
+        t.tm_hour = c.h; t.tm_min = c.mi; t.tm_sec = c.s;
+        t.tm_mday = c.d; t.tm_mon = c.mo; t.tm_year = c.y;
+        EXPECT_STREQ(TimeText(t), c.time);
+        EXPECT_STREQ(DateText(t), c.date);
+    }
+    // The clock versions give the same shapes.
+    std::string now = TimeText(), today = DateText();
+    ASSERT_EQ(now.size(), 8u);
+    EXPECT_EQ(now[2], ':');
+    ASSERT_EQ(today.size(), 10u);
+    EXPECT_EQ(today[2], '/');
+    EXPECT_EQ(today[5], '/');
+}
