@@ -219,6 +219,7 @@ TApp::~TApp() {
     delete above;
     above = nullptr;
     ClearCommands();
+    if (!appId) return;   // a bare root brought nothing up
 
     delete mouse;
     mouse = nullptr;

@@ -17,6 +17,9 @@ public:
 
     // Brings up everything; every failure ends the process (FatalError).
     TApp(const char* appId, const char* archiveName, const char* stringFileName);
+    // A bare root that brings nothing up and releases nothing but its chain
+    // (tests of the loops).
+    TApp() = default;
     ~TApp() override;
     void HandleEvent(TEvent* e) override;
 };
