@@ -18,6 +18,7 @@
 #include "platform/font.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
+#include "screens/profile.h"
 
 TApp* application = nullptr;
 TMouse* mouse = nullptr;
@@ -40,6 +41,7 @@ namespace {
 
 const char* const kConfigFile = "config.ini";
 const char* const kSection = "global";
+constexpr int32_t kProfileRecordSize = 160;
 
 std::string dataFolder;
 unsigned char* stringTable = nullptr;
@@ -174,7 +176,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     iconified = 0;
     quitRequested = 0;
 
-    SetDataFolder(IsFolderReadOnly() ? FallbackDataFolder(appId).c_str() : "");
+    ChooseDataFolder(appId);
 
     resources = new TJoinFile(archiveName);
     if (resources->ReadDirectory() <= 0) FatalError("Can't load resources:", archiveName);
@@ -342,7 +344,12 @@ std::string JoinArguments(int argc, const char* const* argv) {
     return name;
 }
 
-bool LoadCommandLineUser(const char*) {
-    // The user data store is not linked in yet: no user can be found.
-    return false;
+bool LoadCommandLineUser(const char* name) {
+    static_assert(sizeof(UserSettings) == kProfileRecordSize, "profile record size");
+    currentUserName[0] = 0;
+    return LoadProfile(name, currentUserName, &currentSettings, kProfileRecordSize) == 1;
+}
+
+void ChooseDataFolder(const char* appId) {
+    SetDataFolder(IsFolderReadOnly() ? FallbackDataFolder(appId).c_str() : "");
 }

@@ -49,9 +49,12 @@ int ScaleToDesign(int v);
 void ScaleRectToScreen(int* x, int* y, int* w, int* h);
 // The command-line arguments after the program name joined by single blanks.
 std::string JoinArguments(int argc, const char* const* argv);
-// Makes `name` the current user with its stored profile; false when the user
-// data store holds no such user.
+// Makes `name` the current user with its stored profile (from the data
+// folder chosen before); false when the user data store holds no such user.
 bool LoadCommandLineUser(const char* name);
+// The current folder when it is writable, else the per-user fallback folder
+// (created as needed); the result is what DataFolder() returns.
+void ChooseDataFolder(const char* appId);
 
 // Prefix (ending in '/', or empty) under which user data is written.
 const char* DataFolder();

@@ -60,6 +60,58 @@ struct ShownPointer {
 };
 ShownPointer shown;
 
+// The loop sleeps 1 ms per iteration. After a stretch of iterations in which
+// nothing at all happened (no event, no command, no input held, nothing
+// shown) it sleeps longer, so that a still screen does not keep a core busy;
+// the first thing that happens brings the short sleep back.
+class LoopPacer {
+public:
+    void Sleep(const TEvent& e, bool presented) {
+        bool quiet = e.sdl.type == SDL_NOEVENT && e.command == 0 && e.keyFlags == 0 && e.mouseFlags == 0 &&
+                     !e.mouseMoved && !presented && !CommandsPending();
+        quietIterations = quiet ? quietIterations + 1 : 0;
+        SDL_Delay(quietIterations > kQuietStretch ? kRestMs : 1);
+    }
+
+private:
+    static constexpr int kQuietStretch = 200;
+    static constexpr Uint32 kRestMs = 10;
+    int quietIterations = 0;
+};
+
+// Composes and shows one frame; false when nothing had to be sent.
+bool ComposeFrame() {
+    if (!screen) return false;
+    bool screenChanged = screen->changed.x1 != kEmptyRect;
+    bool pointerChanged = false;
+    if (mouse) {
+        bool on = mouse->visible && mouse->enabled && mouse->image;
+        pointerChanged = !shown.valid || on != shown.on ||
+                         (on && (mouse->x != shown.x || mouse->y != shown.y || mouse->image != shown.image));
+    }
+    // The display already shows this frame: send nothing.
+    if (!screenChanged && !pointerChanged) return false;
+    if (!mouse) {
+        screen->ShowChanged();
+        return true;
+    }
+    // The pointer is composed over the whole drawing area whatever clip the
+    // screens left behind.
+    TRect clip = screen->clip;
+    screen->ResetClip();
+    mouse->Show();
+    screen->ShowChanged();
+    ShowPointerChanges();
+    mouse->Restore();
+    screen->SetClip(clip.x1, clip.y1, clip.x2, clip.y2);
+    shown.valid = true;
+    shown.on = mouse->visible && mouse->enabled && mouse->image;
+    shown.x = mouse->x;
+    shown.y = mouse->y;
+    shown.image = mouse->image;
+    return true;
+}
+
 }  // namespace
 
 void SetAbove(TContext* ctx, TContext* next) {
@@ -88,42 +140,14 @@ void ReplaceWith(TContext* ctx, TContext* next) {
 
 void ForcePresent() { shown.valid = false; }
 
-void PresentFrame() {
-    if (!screen) return;
-    bool screenChanged = screen->changed.x1 != kEmptyRect;
-    bool pointerChanged = false;
-    if (mouse) {
-        bool on = mouse->visible && mouse->enabled && mouse->image;
-        pointerChanged = !shown.valid || on != shown.on ||
-                         (on && (mouse->x != shown.x || mouse->y != shown.y || mouse->image != shown.image));
-    }
-    // The display already shows this frame: send nothing.
-    if (!screenChanged && !pointerChanged) return;
-    if (!mouse) {
-        screen->ShowChanged();
-        return;
-    }
-    // The pointer is composed over the whole drawing area whatever clip the
-    // screens left behind.
-    TRect clip = screen->clip;
-    screen->ResetClip();
-    mouse->Show();
-    screen->ShowChanged();
-    ShowPointerChanges();
-    mouse->Restore();
-    screen->SetClip(clip.x1, clip.y1, clip.x2, clip.y2);
-    shown.valid = true;
-    shown.on = mouse->visible && mouse->enabled && mouse->image;
-    shown.x = mouse->x;
-    shown.y = mouse->y;
-    shown.image = mouse->image;
-}
+void PresentFrame() { ComposeFrame(); }
 
 void Run(TApp* app) {
     app->started = 1;
     app->Start();
     TEvent e;
     ClearEvent(&e);
+    LoopPacer pacer;
     app->quitRequested = 0;
     while (e.command != kCmdQuit) {
         PumpEvent(&e);
@@ -131,8 +155,7 @@ void Run(TApp* app) {
         if (app->quitRequested) break;
         OfferToChain(app, [](TContext* c) { c->Idle(); });
         if (app->quitRequested) break;
-        PresentFrame();
-        SDL_Delay(1);
+        pacer.Sleep(e, ComposeFrame());
     }
     StopDownTo(TopOf(app), nullptr);
 }
@@ -142,6 +165,7 @@ void RunModal(TApp* app, TContext* ctx) {
     ctx->Start();
     TEvent e;
     ClearEvent(&e);
+    LoopPacer pacer;
     for (;;) {
         PumpEvent(&e);
         app->HandleEvent(&e);
@@ -150,8 +174,7 @@ void RunModal(TApp* app, TContext* ctx) {
         app->Idle();
         ctx->Idle();
         if (EndsModal(e.command)) break;
-        PresentFrame();
-        SDL_Delay(1);
+        pacer.Sleep(e, ComposeFrame());
     }
     ctx->Stop();
     delete ctx;

@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
     if (argc > 1) {
+        // The store is looked up where the application will keep it.
+        ChooseDataFolder("DORVA2");
         std::string name = JoinArguments(argc, argv);
         if (!LoadCommandLineUser(name.c_str())) FatalError("Non esiste il profilo di ", name.c_str());
     }
