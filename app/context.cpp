@@ -161,6 +161,7 @@ void Run(TApp* app) {
 }
 
 void RunModal(TApp* app, TContext* ctx) {
+    if (!ctx) return;
     StopPropagation(app);
     ctx->Start();
     TEvent e;

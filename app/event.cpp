@@ -2,9 +2,8 @@
 
 #include <cstring>
 
+#include "app/app.h"
 #include "platform/actor.h"
-
-extern TMouse* mouse;
 
 namespace {
 
