@@ -156,7 +156,9 @@ bool MusicEnabled() { return musicEnabled; }
 
 void LoadSound(TSound* sound, TJoinFile* archive, uint16_t id, int32_t k) {
     if (!sound) return;
-    FreeSound(sound);
+    // A reloaded sound stops where it plays; a fresh one touches no channel.
+    Forget(sound);
+    ReleaseSound(sound);
     sound->spec = mixerSpec;
     sound->channel = 0;
     if (!archive) archive = resources;

@@ -13,8 +13,26 @@ import sys
 MAGIC = b"Talvereno data.\0"
 
 
+def unpack(packed, size):
+    """The archive's run-length packets: 1..127 literal bytes follow,
+    128+n repeats the next byte n times, 0 ends."""
+    out = bytearray()
+    i = 0
+    while i < len(packed) and len(out) < size:
+        c = packed[i]
+        if c == 0 or c == 128:
+            break
+        if c < 128:
+            out += packed[i + 1:i + 1 + c]
+            i += 1 + c
+        else:
+            out += bytes([packed[i + 1]]) * (c - 128)
+            i += 2
+    return bytes(out[:size])
+
+
 def read_archive(path):
-    """{(group, k): bytes} of every entry (entries stored unpacked)."""
+    """A function (group, k) -> the bytes of that entry."""
     with open(path, "rb") as f:
         b = f.read()
     if b[:16] != MAGIC:
@@ -24,17 +42,14 @@ def read_archive(path):
     for i in range(count):
         o = 32 + i * esize
         gid, sub, off, size, packed = struct.unpack_from("<HHIII", b, o)
-        entries.append((gid, b[off:off + (packed or size)] if not packed else None))
+        entries.append((gid, unpack(b[off:off + packed], size) if packed else b[off:off + size]))
     first = {}
     for i, (gid, _) in enumerate(entries):
         first.setdefault(gid, i)
 
     def clip(g, k):
         i = first[g] + k
-        data = entries[i][1]
-        if data is None:
-            sys.exit("entry (%d, %d) is packed; unpack not supported here" % (g, k))
-        return data
+        return entries[i][1]
     return clip
 
 
