@@ -36,6 +36,14 @@ start_check_quit "$game" '[global]\r\nRESOLUTION=800X600\r\nFULLSCREEN=0\r\n' 80
 # Only "1" means full screen; no audio is opened with AUDIO=0.
 start_check_quit "$game" '[global]\nRESOLUTION=1024x768\nFULLSCREEN=yes\nAUDIO=0\n' 1024x768 alt+F4
 
+# A menu font that is not a font: the archive's bitmap font is used instead.
+if [ -d "$game/fonts" ]; then
+    cp "$game/fonts/menu.ttf" "$WORK/menu.ttf" 2>/dev/null
+    head -c 3000 /dev/urandom >"$game/fonts/menu.ttf"
+    start_check_quit "$game" '[global]\nRESOLUTION=800x600\nFULLSCREEN=0\n' 800x600 ctrl+q
+    if [ -f "$WORK/menu.ttf" ]; then cp "$WORK/menu.ttf" "$game/fonts/menu.ttf"; else rm -f "$game/fonts/menu.ttf"; fi
+fi
+
 # A stored user named on the command line (two arguments, one name).
 mkdir -p "$game/DATA"
 /usr/bin/python3 - "$game/DATA/USERS.VQX" <<'PY'
