@@ -1,0 +1,75 @@
+// One scroll step of the number line at 1024x768: the background (sky and
+// landscape) and the line with its labels, drawn offscreen at 16 bits.
+#include <benchmark/benchmark.h>
+#include <SDL/SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "numberline/landscape.h"
+#include "numberline/numberline.h"
+#include "platform/font.h"
+#include "platform/joinfile.h"
+#include "platform/screen.h"
+
+namespace {
+
+const char* const kMono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+
+SDL_Surface* Solid(int w, int h, uint32_t rgb) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, rgb >> 16, (rgb >> 8) & 255, rgb & 255));
+    return s;
+}
+
+// Real pictures from the build's archive when there is one, else stand-ins
+// of the same kind (keyed segments, an unkeyed landscape twice the screen wide).
+void BM_ScrollStep1024(benchmark::State& state) {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    ResolutionIndex = 3;
+    scaleNum = 8;
+    scaleDen = 5;
+    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 1024, 768, 16, 0xF800, 0x07E0, 0x001F, 0);
+    TScreen* s = new TScreen(target, 1024, 768);
+    screen = s;
+    TFont* font = OpenFont(kMono, ScaleToScreen(16));
+    const char* dir = getenv("DORVA_BINARY_DIR");
+    TJoinFile archive((std::string(dir ? dir : ".") + "/gamedata/resource.bin").c_str());
+    bool real = archive.ReadDirectory() > 0;
+
+    NumberLine line;
+    line.labelFont = font;
+    line.backgroundStyle = 2;
+    if (!real || !line.CreateNumberLine(160, &archive)) {
+        for (int k = 0; k < 4; ++k) {
+            if (line.segmentImages[k]) SDL_FreeSurface(line.segmentImages[k]);
+            line.segmentImages[k] = Solid(93, 40, 0x30A030 + k);
+            s->SetColourKey(line.segmentImages[k], kKeyTopLeft);
+        }
+        line.SetGeometry(1024, 768, 160, 40);
+    }
+    LandscapeLayer layer(2, line.lineTop, 1024);
+    if (!real || !layer.LoadPictures(&archive))
+        for (int k = 0; k < 3; ++k) layer.SetPicture(k, Solid(2100, 300, 0x50A050));
+    line.landscape = &layer;
+    line.SetRange(-100, 100);
+    Placement p;
+    p.firstVisible = -100;
+    line.ResetNumberLine(p);
+    double dx = 7.5;
+    for (auto _ : state) {
+        if (line.ScrollNumberLine(dx) != 0) dx = -dx;
+        line.DrawBackground();
+        line.DrawNumberLine();
+        s->ShowChanged();
+    }
+    state.SetLabel(real ? "archive pictures" : "stand-in pictures");
+    delete font;
+    delete s;
+    screen = nullptr;
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_ScrollStep1024)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
