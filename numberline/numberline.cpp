@@ -116,8 +116,11 @@ void NumberLine::DrawNumberLine() {
     screen->vAlign = kAlignMiddle;
     int labelY = lineTop + tickHeight / 2 + ScaleToScreen(10);
 
-    // The partly hidden segment left of the first tick.
-    if (firstNumber > INT32_MIN) DrawSegment(firstNumber - 1, RoundHalfAway(offset - unitWidth), labelY);
+    // The partly hidden segment left of the first tick, one whole unit left
+    // of it: rounding offset - unitWidth by itself would leave a one-pixel
+    // gap at offsets ending in .5 (-46.5 goes to -47, 46.5 to 47).
+    if (firstNumber > INT32_MIN)
+        DrawSegment(firstNumber - 1, RoundHalfAway(offset) - static_cast<int>(unitWidth), labelY);
     double x = offset;
     for (int64_t n = firstNumber; x < screen->width && n <= INT32_MAX; ++n, x += unitWidth)
         DrawSegment(static_cast<int32_t>(n), RoundHalfAway(x), labelY);

@@ -410,6 +410,16 @@ TEST_F(LineScreen, TwelveSegmentsAtOffsetZero) {
     line.DrawNumberLine();
     EXPECT_EQ(s->GetPixel(29, y), s->MapRGB(255, 255, 0));
     EXPECT_EQ(s->GetPixel(30, y), s->MapRGB(255, 0, 0));
+    // Offset 29.5: the first tick at 30, the hidden segment joins it without a gap.
+    for (double offset : {29.5, 0.5, 57.5}) {
+        line.offset = offset;
+        s->FillRect(0, 0, 639, 479, 0);
+        line.DrawNumberLine();
+        int first = RoundHalfAway(offset);
+        EXPECT_EQ(s->GetPixel(first - 1, y), s->MapRGB(255, 255, 0)) << "offset " << offset;
+        EXPECT_EQ(s->GetPixel(first, y), s->MapRGB(255, 0, 0)) << "offset " << offset;
+        EXPECT_EQ(Count(0, 0, y, 639, y), 0) << "offset " << offset << ": a column without segment";
+    }
 }
 
 TEST_F(LineScreen, LandscapeLiesOnTheLineAndWraps) {
