@@ -12,6 +12,7 @@
 #include "app/context.h"
 #include "app/event.h"
 #include "platform/actor.h"
+#include "platform/audio.h"
 #include "platform/font.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
@@ -80,6 +81,7 @@ TEST_F(StartupTest, BringsUpAndReleasesEverything) {
     ASSERT_NE(screen->font, nullptr);
     EXPECT_EQ(screen->font->IsTrueType(), access("fonts/menu.ttf", R_OK) == 0);
     EXPECT_FALSE(CommandsPending());
+    EXPECT_FALSE(IsAudioOpen());   // AUDIO=0
 
     delete application;
     application = nullptr;
@@ -88,14 +90,16 @@ TEST_F(StartupTest, BringsUpAndReleasesEverything) {
     EXPECT_EQ(resources, nullptr);
 }
 
-TEST_F(StartupTest, BitmapFontAt640EvenWithTheTrueTypeFile) {
-    WriteConfig("[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\nJOYSTICK=0\n");
+TEST_F(StartupTest, BitmapFontAt640AndTheMixerWithAudio) {
+    WriteConfig("[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=1\nJOYSTICK=0\n");
     ResolutionIndex = SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
     ASSERT_NE(screen->font, nullptr);
-    EXPECT_FALSE(screen->font->IsTrueType());
+    EXPECT_FALSE(screen->font->IsTrueType());   // even when fonts/menu.ttf exists
+    EXPECT_TRUE(IsAudioOpen());
     delete application;
     application = nullptr;
+    EXPECT_FALSE(IsAudioOpen());
 }
 
 }  // namespace
