@@ -160,18 +160,23 @@ TEST_F(ShapesTest, GradientStripsStepFromAToB) {
 }
 
 TEST_F(ShapesTest, GradientBandCountEdgeCases) {
-    s->GradientH(0, 0, 9, 9, 8, 21, 0);   // fewer than one band: nothing
-    s->GradientH(0, 0, 9, 9, 8, 21, -3);
+    const uint32_t red = s->MapColour(8), blue = s->MapColour(21);
+    s->GradientH(0, 0, 9, 9, red, blue, 0);   // fewer than one band: nothing
+    s->GradientH(0, 0, 9, 9, red, blue, -3);
     EXPECT_EQ(CountAll(0), 120 * 100);
     EXPECT_EQ(s->changed.x1, kEmptyRect);
 
-    s->GradientH(0, 0, 9, 9, 8, 21, 1);   // one band: all colour A (numbers map)
-    EXPECT_EQ(CountAll(s->MapColour(8)), 100);
+    s->GradientH(0, 0, 9, 9, red, blue, 1);   // one band: all colour A
+    EXPECT_EQ(CountAll(red), 100);
 
     Clear();
-    s->GradientH(0, 0, 3, 0, 8, 21, 100);   // more bands than columns
+    s->GradientH(0, 0, 3, 0, red, blue, 100);   // more bands than columns
     EXPECT_EQ(Count(0, 0, 0, 3, 0), 0);   // every column gets some strip
-    EXPECT_EQ(s->GetPixel(3, 0), s->MapColour(21));
+    EXPECT_EQ(s->GetPixel(3, 0), blue);
+
+    Clear();
+    s->GradientH(0, 0, 9, 0, 8, 8, 2);   // pixel values, not colour numbers
+    EXPECT_EQ(CountAll(8), 10);
 }
 
 }  // namespace
