@@ -6,7 +6,6 @@
 #include <string>
 #include <unistd.h>
 
-#include <SDL/SDL_mixer.h>
 
 #include "app/commands.h"
 #include "app/event.h"
@@ -14,6 +13,7 @@
 #include "base/folder.h"
 #include "base/text.h"
 #include "platform/actor.h"
+#include "platform/audio.h"
 #include "platform/config.h"
 #include "platform/font.h"
 #include "platform/joinfile.h"
@@ -53,20 +53,16 @@ bool ConfigIsOne(const char* key) {
     return one;
 }
 
-// The mixer with the application's settings. The audio layer's OpenAudio and
-// CloseAudio take over these two once it is linked in.
-bool mixerOpen = false;
-
+// The mixer with the application's settings, through the audio layer.
 bool OpenMixer() {
-    mixerOpen = Mix_OpenAudio(audioFrequency, audioFormat, audioChannels, 1024) >= 0;
-    if (mixerOpen) Mix_AllocateChannels(20);
-    return mixerOpen;
+    SDL_AudioSpec spec = {};
+    spec.freq = audioFrequency;
+    spec.format = audioFormat;
+    spec.channels = static_cast<Uint8>(audioChannels);
+    return OpenAudio(&spec) >= 0;
 }
 
-void CloseMixer() {
-    if (mixerOpen) Mix_CloseAudio();
-    mixerOpen = false;
-}
+void CloseMixer() { CloseAudio(); }
 
 // The window system takes titles in UTF-8; the string file is Latin-1.
 std::string Latin1ToUtf8(const char* text) {
