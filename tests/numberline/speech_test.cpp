@@ -108,7 +108,9 @@ TEST(SpeechChains, SignedValuesNeverOverflow) {
 
 // The players on the dummy audio driver, over an archive in which clip
 // (g, k) is 10 ms of the sample value g * 1000 + k; so what the mixer puts
-// out names the clips played.
+// out names the clips played. Clip (11, 1), the opening of a division with
+// remainder, lasts 2 s, so that a chain starting with it is surely still
+// playing when a test interrupts it.
 int16_t Code(int g, int k) { return static_cast<int16_t>(g * 1000 + k); }
 
 std::vector<int16_t> Codes(const Chain& c) {
@@ -127,7 +129,7 @@ protected:
         for (const auto& s : sizes)
             for (int k = 0; k < s[1]; ++k)
                 e.push_back(Entry(static_cast<uint16_t>(s[0]), static_cast<uint16_t>(k),
-                                  MakeWav(SamplesForMs(10), Code(s[0], k))));
+                                  MakeWav(SamplesForMs(s[0] == 11 && k == 1 ? 2000 : 10), Code(s[0], k))));
         std::string error;
         ASSERT_TRUE(WriteArchive(*path_, e, &error)) << error;
     }
@@ -183,16 +185,10 @@ TEST_F(SpeechPlayers, ANewExerciseStopsTheChainStillPlaying) {
     ASSERT_TRUE(WaitFor([&] { return !recorder.Runs().empty(); }));
     SayExercise(0, 5, 3, 8);
     WaitSilent();
-    std::vector<int16_t> got = recorder.Values();
-    std::vector<int16_t> second = Codes(ExerciseChain(0, 5, 3, 8, 10).clips);
-    ASSERT_GE(got.size(), second.size());
-    // The second chain whole at the end; before it only a beginning of the first.
-    EXPECT_EQ(std::vector<int16_t>(got.end() - second.size(), got.end()), second);
-    std::vector<int16_t> first = Codes(ExerciseChain(4, 17, 5, 3, 10).clips);
-    size_t head = got.size() - second.size();
-    ASSERT_LT(head, first.size());
-    EXPECT_EQ(std::vector<int16_t>(got.begin(), got.begin() + head),
-              std::vector<int16_t>(first.begin(), first.begin() + head));
+    // The old chain was cut in its first clip; then the new one whole.
+    std::vector<int16_t> expected = Codes(ExerciseChain(0, 5, 3, 8, 10).clips);
+    expected.insert(expected.begin(), Code(11, 1));
+    EXPECT_EQ(recorder.Values(), expected);
 }
 
 TEST_F(SpeechPlayers, EffectsAndVoiceFollowTheirOwnSwitches) {

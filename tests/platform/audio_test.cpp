@@ -16,11 +16,11 @@ using namespace soundtest;
 namespace {
 
 // Archive (group 1): clip 0..2 three 60 ms clips of values 1000, 2000,
-// 3000; 3 and 4 300 ms clips (4000, 5000); 5 an empty entry; 6 bytes that
+// 3000; 3 and 4 500 ms clips (4000, 5000); 5 an empty entry; 6 bytes that
 // are no WAV; 7 a 100 ms clip; 8 a clip of one sample; 9..11 tiny clips for
 // the stress test.
 constexpr int kShortMs = 60;
-constexpr int kLongMs = 300;
+constexpr int kLongMs = 500;
 
 class AudioTest : public ::testing::Test {
 protected:
