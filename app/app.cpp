@@ -6,7 +6,6 @@
 #include <string>
 #include <unistd.h>
 
-
 #include "app/commands.h"
 #include "app/event.h"
 #include "base/fatal.h"
@@ -53,16 +52,15 @@ bool ConfigIsOne(const char* key) {
     return one;
 }
 
-// The mixer with the application's settings, through the audio layer.
+// Opens the mixer with the application's settings; false on failure.
 bool OpenMixer() {
     SDL_AudioSpec spec = {};
     spec.freq = audioFrequency;
     spec.format = audioFormat;
     spec.channels = static_cast<Uint8>(audioChannels);
+    spec.samples = 1024;
     return OpenAudio(&spec) >= 0;
 }
-
-void CloseMixer() { CloseAudio(); }
 
 // The window system takes titles in UTF-8; the string file is Latin-1.
 std::string Latin1ToUtf8(const char* text) {
@@ -227,7 +225,7 @@ TApp::~TApp() {
     std::memset(palette, 0, sizeof(palette));
     if (screen) screen->SetPalette(palette);
 
-    CloseMixer();
+    CloseAudio();
 
     if (screen) {
         if (screen->font) CloseFont(screen->font);
