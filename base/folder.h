@@ -8,8 +8,10 @@ const char* CurrentFolder();
 bool IsFolderReadOnly();
 // Creates `path` (one level) unless a folder of that name exists.
 void EnsureFolder(const char* path);
-// The system fonts folder with a trailing '/', or "" when there is none.
+// The system fonts folder with a trailing '/': /usr/share/fonts/truetype/
+// when it exists, else /usr/share/fonts/, else "".
 const char* SystemFontsFolder();
 // The whole file in a new heap block (new[]; release with delete[]), or
-// null when it is not readable. `size` (optional) receives its length.
+// null when it is not readable or not a plain file. `size` (optional)
+// receives its length; one zero byte follows the content (not counted).
 unsigned char* ReadWholeFile(const char* path, size_t* size = nullptr);

@@ -39,28 +39,37 @@ public:
 
     // Sets the video mode (falls back to a window once, then FatalError).
     TScreen(int width, int height, int bitsPerPixel, uint32_t flags);
-    // Draws on an existing surface instead of the video surface (tests,
-    // offscreen rendering); the surface is not owned. ShowChanged and
-    // ShowRect then only empty the changed rectangle.
+    // Draws on an existing surface (tests, offscreen rendering); the surface
+    // is not owned and is left as it is at destruction. Unless it is the
+    // video surface, ShowChanged then only empties the changed rectangle
+    // and ShowRect does nothing.
     TScreen(SDL_Surface* target, int width, int height);
     TScreen(const TScreen&) = delete;
     TScreen& operator=(const TScreen&) = delete;
     ~TScreen();
 
+    // Grows `changed` by the part of the rectangle inside `clip`.
     void MarkChanged(int x1, int y1, int x2, int y2);
     void ShowChanged();
     void ShowRect(int x1, int y1, int x2, int y2);
+    // The clip kept is the given one cut to the drawing area (and to the
+    // surface), so nothing can be drawn outside them.
     void SetClip(int x1, int y1, int x2, int y2);
     void ResetClip();
     void Lock();
     void Unlock();
 
     uint32_t MapRGB(uint8_t r, uint8_t g, uint8_t b) const;
+    // Colour numbers 1..31 to pixel values on a non-palettised surface;
+    // any other value (and every value on a palettised one) is returned as is.
     uint32_t MapColour(uint32_t n) const;
     void SetPalette(const uint8_t* entries);   // 256 x (r, g, b, unused)
     void SetColourKey(SDL_Surface* image, uint32_t key) const;
     SDL_Surface* CreateSurface(int w, int h) const;
 
+    // Fills take a colour argument that goes through MapColour; everything
+    // drawn in `pen` (outlines, lines, ellipses, round boxes, text) uses the
+    // pen as a raw pixel value.
     void FillRect(int x1, int y1, int x2, int y2, uint32_t colour);
     void FillRectMarked(int x1, int y1, int x2, int y2, uint32_t colour);
     void FillViewport(uint32_t colour);
@@ -74,16 +83,35 @@ public:
     void FillQuarter(int cx, int cy, int rx, int ry, int sx, int sy);
     void RoundRect(int x1, int y1, int x2, int y2, int r);
     void FillRoundRect(int x1, int y1, int x2, int y2, int r);
+    // Vertical strips blending A into B (both through MapColour). One band
+    // is the whole rectangle in A; fewer than one draws nothing.
     void GradientH(int x1, int y1, int x2, int y2, uint32_t colourA, uint32_t colourB, int bands);
     void Blit(int x, int y, SDL_Surface* image);
     void BlitCentered(int x, int y, SDL_Surface* image);
     void BlitPart(int sx, int sy, int w, int h, int x, int y, SDL_Surface* image);
+    // Copies the area at (x, y) of the size of `into` into it; `into`
+    // should have no colour key or alpha so the copy is exact.
     void GrabRect(int x, int y, SDL_Surface* into);
 
     int TextWidth(const char* text) const;
     int LineSkip() const;
     int Ascent() const;
+    // Texts are Latin-1 bytes; anchored by hAlign and vAlign.
     void DrawText(int x, int y, const char* text);
+
+private:
+    bool video_ = false;      // surface is the video surface (updates the display)
+    bool ownsMode_ = false;   // made by the video-mode constructor: cleared at the end
+    TRect bounds_;         // drawing area cut to the surface: the widest clip
+
+    void Init(int w, int h);
+    // Fills a rectangle with a raw pixel value, clipped; returns false when
+    // nothing lay inside the clip. Does not mark.
+    bool RawFill(int x1, int y1, int x2, int y2, uint32_t pixel);
+    void MarkClipped(int x1, int y1, int x2, int y2);
+    void QuadrantPoints(int cx, int cy, int rx, int ry, int sx, int sy, bool spans);
+    void DrawBitmapText(int x, int y, const char* text);
+    void DrawTrueTypeText(int x, int y, const char* text);
 };
 
 // The process-wide screen (created by the application object).

@@ -1,0 +1,36 @@
+// Replacing a file so that readers and crashes see the old or the new
+// content, never a mix.
+#pragma once
+#include <cstddef>
+#include <cstdio>
+
+// Writes go to a new temporary file beside `path`; Commit() flushes and
+// syncs it and renames it over `path`. When any write failed, or Commit()
+// is never called, the temporary file is removed and `path` is untouched.
+// The temporary file gets a unique name unless `tempPath` is given (then the
+// caller must hold a lock that keeps other writers of that name away).
+class TAtomicFile {
+public:
+    explicit TAtomicFile(const char* path, const char* tempPath = nullptr);
+    ~TAtomicFile();
+    TAtomicFile(const TAtomicFile&) = delete;
+    TAtomicFile& operator=(const TAtomicFile&) = delete;
+
+    bool IsOpen() const { return file != nullptr; }
+    // False (and the write is dropped) once anything has failed.
+    bool Write(const void* data, size_t n);
+    // True when `path` now holds exactly what was written.
+    bool Commit();
+
+    // Test hook: called after every Write with the bytes written so far.
+    static void (*afterWrite)(size_t total);
+
+private:
+    char* target = nullptr;
+    char* tempName = nullptr;
+    FILE* file = nullptr;
+    bool failed = false;
+    size_t total = 0;
+    void Discard();
+    void SyncFolder();
+};

@@ -1,0 +1,446 @@
+#include "base/datafile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "base/atomicfile.h"
+#include "base/dstring.h"
+#include "base/filelock.h"
+
+namespace {
+
+const unsigned char usersMagic[4] = {'V', 'Q', 'X', 0x1A};
+const unsigned char journalMagic[4] = {'D', 'A', 'T', 0x1A};
+const int nameBytes = 24;
+
+int32_t GetLE32(const unsigned char* p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+void PutLE32(unsigned char* p, int32_t v) {
+    uint32_t u = static_cast<uint32_t>(v);
+    p[0] = u & 0xFF;
+    p[1] = (u >> 8) & 0xFF;
+    p[2] = (u >> 16) & 0xFF;
+    p[3] = (u >> 24) & 0xFF;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// Names are compared on their first 23 characters, as stored.
+bool SameName(const char* a, const char* b) {
+    for (int i = 0; i < nameBytes - 1; ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        if (!a[i]) return true;
+    }
+    return true;
+}
+
+std::string Key(const char* name) {
+    std::string k;
+    for (int i = 0; i < nameBytes - 1 && name[i]; ++i) k += LowerAscii(name[i]);
+    return k;
+}
+
+char* Concat(const char* a, const char* b) {
+    size_t na = strlen(a), nb = strlen(b);
+    char* s = static_cast<char*>(malloc(na + nb + 1));
+    if (!s) return nullptr;
+    memcpy(s, a, na);
+    memcpy(s + na, b, nb + 1);
+    return s;
+}
+
+// Streams the entries of an open journal through one buffer. Sizes are
+// checked against what is left of the file before anything is allocated.
+class JournalReader {
+public:
+    explicit JournalReader(FILE* f) : file(f) {
+        struct stat st;
+        fileSize = fstat(fileno(f), &st) == 0 ? st.st_size : 0;
+        buf.resize(1 << 18);
+    }
+
+    bool MagicMatches() {
+        if (!Fill(4) || memcmp(&buf[begin], journalMagic, 4) != 0) return false;
+        Consume(4);
+        return true;
+    }
+
+    // The next whole entry; false at the end or at the first entry that
+    // cannot be read (see AtEnd()). `raw` covers header and payload.
+    bool Next(int32_t& id, int32_t& kind, int32_t& size, const unsigned char*& payload,
+              const unsigned char*& raw) {
+        if (!Fill(12)) return false;
+        const unsigned char* h = &buf[begin];
+        int32_t s = GetLE32(h + 8);
+        if (s < 0 || s > fileSize - offset - 12) return false;
+        if (!Fill(12 + static_cast<size_t>(s))) return false;
+        raw = &buf[begin];
+        id = GetLE32(raw);
+        kind = GetLE32(raw + 4);
+        size = s;
+        payload = raw + 12;
+        Consume(12 + static_cast<size_t>(s));
+        return true;
+    }
+
+    bool AtEnd() const { return offset >= fileSize; }
+
+    // Hands every byte not yet returned by Next to `sink`, in order.
+    template <class Sink>
+    void CopyRest(Sink sink) {
+        if (end > begin) sink(&buf[begin], end - begin);
+        begin = end = 0;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), file)) > 0) sink(buf.data(), n);
+    }
+
+private:
+    FILE* file;
+    long long fileSize = 0;
+    long long offset = 0;   // file offset of buf[begin]
+    std::vector<unsigned char> buf;
+    size_t begin = 0, end = 0;
+
+    void Consume(size_t n) {
+        begin += n;
+        offset += static_cast<long long>(n);
+    }
+
+    bool Fill(size_t need) {
+        if (end - begin >= need) return true;
+        if (begin > 0) {
+            memmove(buf.data(), buf.data() + begin, end - begin);
+            end -= begin;
+            begin = 0;
+        }
+        if (buf.size() < need) buf.resize(need);
+        while (end < need) {
+            size_t n = fread(buf.data() + end, 1, buf.size() - end, file);
+            if (n == 0) return false;
+            end += n;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+TDataFile::TDataFile(const char* folder, int32_t size) { Init(folder, size); }
+
+void TDataFile::Init(const char* folder, int32_t size) {
+    if (!folder) folder = "";
+    recordSize = size < 0 ? 0 : size > (1 << 20) ? (1 << 20) : size;   // keeps RecordBytes() sane
+    char* dataFolder = Concat(folder, "DATA");
+    if (dataFolder) {
+        struct stat st;
+        if (stat(dataFolder, &st) != 0 || !S_ISDIR(st.st_mode)) mkdir(dataFolder, 0777);
+        free(dataFolder);
+    }
+    usersPath = Concat(folder, "DATA/USERS.VQX");
+    journalPath = Concat(folder, "DATA/USERS.DAT");
+    tempPath = Concat(folder, "DATA/TEMP.TMP");
+    exportPath = Concat(folder, "DATA/LAST.TXT");
+    lockPath = Concat(folder, "DATA/USERS.LCK");
+    journalEnabled = 1;
+    currentUserId = 0;
+    Load();
+}
+
+TDataFile::~TDataFile() {
+    free(usersPath);
+    free(journalPath);
+    free(tempPath);
+    free(exportPath);
+    free(lockPath);
+}
+
+int32_t TDataFile::RecordId(const unsigned char* record) { return GetLE32(record + nameBytes); }
+
+bool TDataFile::ReadUsers(TList& into) const {
+    if (!usersPath) return false;
+    FILE* f = fopen(usersPath, "rb");
+    if (!f) return false;
+    bool ok = false;
+    unsigned char head[8];
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && fread(head, 1, 8, f) == 8 && memcmp(head, usersMagic, 4) == 0) {
+        ok = true;
+        long long fits = (static_cast<long long>(st.st_size) - 8) / RecordBytes();
+        long long n = GetLE32(head + 4);
+        if (n > fits) n = fits;
+        for (long long i = 0; i < n; ++i) {
+            TElement* e = new TElement;
+            unsigned char* d = e->SetDataSize(RecordBytes());
+            if (fread(d, 1, RecordBytes(), f) != static_cast<size_t>(RecordBytes())) {
+                delete e;
+                break;
+            }
+            d[nameBytes - 1] = 0;   // a foreign name must still end
+            into.Append(e);
+        }
+    }
+    fclose(f);
+    return ok;
+}
+
+void TDataFile::Load() {
+    Clear();
+    touched.clear();
+    {
+        TFileLock lock(lockPath, TFileLock::Shared);
+        ReadUsers(*this);
+    }
+    storedCount = count;
+}
+
+void TDataFile::Save() {
+    TFileLock lock(lockPath, TFileLock::Exclusive);
+    TList disk;
+    if (ReadUsers(disk)) {
+        TList merged;
+        while (TElement* e = disk.First()) {
+            disk.Unlink(e);
+            Touched* t = FindTouched(Key(RecordName(e->data)));
+            if (t && (t->change == Removed || t->change == Replaced)) delete e;
+            else merged.Append(e);
+        }
+        for (TElement* m = first; m; m = m->next) {
+            Touched* t = FindTouched(Key(RecordName(m->data)));
+            if (!t || t->change == Removed) continue;
+            TElement* target = nullptr;
+            for (TElement* e = merged.first; e && t->change != Replaced; e = e->next)
+                if (SameName(RecordName(e->data), RecordName(m->data))) target = e;
+            if (target) {
+                memcpy(RecordPayload(target->data), RecordPayload(m->data), recordSize);
+                continue;
+            }
+            int32_t id = RecordId(m->data), highest = 0;
+            bool idFree = id != 0;
+            for (TElement* e = merged.first; e; e = e->next) {
+                int32_t other = RecordId(e->data);
+                if (other == id) idFree = false;
+                if (other > highest) highest = other;
+            }
+            TElement* copy = new TElement;
+            memcpy(copy->SetDataSize(RecordBytes()), m->data, RecordBytes());
+            if (!idFree) PutLE32(copy->data + nameBytes, highest + 1);
+            merged.Append(copy);
+        }
+        Clear();
+        while (TElement* e = merged.First()) {
+            merged.Unlink(e);
+            Append(e);
+        }
+        if (!currentUserName.empty()) {
+            TElement* cur = FindElement(currentUserName.c_str());
+            if (cur) currentUserId = RecordId(cur->data);
+        }
+    }
+    storedCount = count;
+
+    std::vector<unsigned char> image(8 + static_cast<size_t>(count) * RecordBytes());
+    memcpy(image.data(), usersMagic, 4);
+    PutLE32(image.data() + 4, count);
+    size_t at = 8;
+    for (TElement* e = first; e; e = e->next, at += RecordBytes()) memcpy(&image[at], e->data, RecordBytes());
+    TAtomicFile out(usersPath);
+    if (out.Write(image.data(), image.size()) && out.Commit()) touched.clear();
+}
+
+TDataFile::Touched* TDataFile::FindTouched(const std::string& key) {
+    for (Touched& t : touched)
+        if (t.key == key) return &t;
+    return nullptr;
+}
+
+// Folds one more change of a user into what Save() must merge.
+void TDataFile::Touch(const char* name, Change change) {
+    std::string key = Key(name);
+    Touched* t = FindTouched(key);
+    if (!t) {
+        touched.push_back({key, change});
+        return;
+    }
+    switch (change) {
+    case Added:   // only after a removal here: a new user of an old name
+        t->change = t->change == Removed ? Replaced : Added;
+        break;
+    case Changed:
+        if (t->change == Removed) t->change = Changed;
+        break;
+    case Removed:
+        if (t->change == Added) {
+            touched.erase(touched.begin() + (t - touched.data()));
+        } else {
+            t->change = Removed;
+        }
+        break;
+    case Replaced:
+        t->change = Replaced;
+        break;
+    }
+}
+
+TElement* TDataFile::FindElement(const char* name) const {
+    if (!name) return nullptr;
+    for (TElement* e = first; e; e = e->next)
+        if (e->data && SameName(RecordName(e->data), name)) return e;
+    return nullptr;
+}
+
+unsigned char* TDataFile::FindUser(const char* name) const {
+    TElement* e = FindElement(name);
+    return e ? e->data : nullptr;
+}
+
+int32_t TDataFile::HighestId() const {
+    int32_t highest = 0;
+    for (TElement* e = first; e; e = e->next) {
+        int32_t id = RecordId(e->data);
+        if (id > highest) highest = id;
+    }
+    return highest;
+}
+
+void TDataFile::AddUser(const char* name, const void* payload) {
+    if (!name || !*name || FindElement(name)) return;
+    TElement* e = new TElement;
+    unsigned char* d = e->SetDataSize(RecordBytes());
+    memset(d, 0, RecordBytes());
+    strncpy(reinterpret_cast<char*>(d), name, nameBytes - 1);
+    PutLE32(d + nameBytes, HighestId() + 1);
+    if (payload) memcpy(d + 28, payload, recordSize);
+    Append(e);
+    storedCount = count;
+    Touch(name, Added);
+}
+
+void TDataFile::StorePayload(const char* name, const void* payload) {
+    TElement* e = FindElement(name);
+    if (!e || !payload) return;
+    memcpy(RecordPayload(e->data), payload, recordSize);
+    Touch(name, Changed);
+}
+
+void TDataFile::RemoveUser(const char* name) {
+    TElement* e = FindElement(name);
+    if (!e) return;
+    Touch(RecordName(e->data), Removed);
+    Remove(e);
+    storedCount = count;
+}
+
+void TDataFile::SetCurrentUser(const char* name) {
+    TElement* e = FindElement(name);
+    if (!e) return;
+    currentUserId = RecordId(e->data);
+    currentUserName = RecordName(e->data);
+}
+
+void TDataFile::ListNames(TStringList& names) const {
+    for (TElement* e = first; e; e = e->next) names.Append(new dstring(RecordName(e->data)));
+}
+
+void TDataFile::AppendJournal(int32_t kind, const void* data, int32_t size) {
+    if (!journalEnabled || currentUserId == 0 || !journalPath || size < 0 || (size > 0 && !data)) return;
+    std::vector<unsigned char> entry(16 + static_cast<size_t>(size));
+    PutLE32(&entry[4], currentUserId);
+    PutLE32(&entry[8], kind);
+    PutLE32(&entry[12], size);
+    if (size > 0) memcpy(&entry[16], data, size);
+
+    TFileLock lock(lockPath, TFileLock::Exclusive);
+    int fd = open(journalPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return;
+    }
+    const unsigned char* p = entry.data() + 4;
+    size_t left = entry.size() - 4;
+    if (st.st_size == 0) {   // new (or empty) journal: magic first
+        memcpy(entry.data(), journalMagic, 4);
+        p = entry.data();
+        left = entry.size();
+    }
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            // A torn entry would shift every later one: take it back.
+            if (ftruncate(fd, st.st_size) != 0) {
+            }
+            break;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    close(fd);
+}
+
+bool TDataFile::ExportJournal(const char* name, char** exportPathOut, TJournalFormatter formatter, void* arg) {
+    TElement* user = FindElement(name);
+    if (!user || !journalPath || access(journalPath, R_OK) != 0) return false;
+    int32_t id = RecordId(user->data);
+    if (exportPathOut) {
+        free(*exportPathOut);
+        *exportPathOut = exportPath ? strdup(exportPath) : nullptr;
+    }
+    TFileLock lock(lockPath, TFileLock::Shared);
+    FILE* in = fopen(journalPath, "rb");
+    if (!in) return false;
+    TAtomicFile out(exportPath);
+    bool met = false;
+    if (out.IsOpen()) {
+        JournalReader reader(in);
+        if (reader.MagicMatches()) {
+            int32_t entryId, kind, size;
+            const unsigned char *payload, *raw;
+            while (reader.Next(entryId, kind, size, payload, raw)) {
+                if (entryId != id) continue;
+                met = true;
+                if (!formatter) continue;
+                char* line = formatter(kind, size ? payload : nullptr, size, arg);
+                if (line) {
+                    out.Write(line, strlen(line));
+                    free(line);
+                }
+            }
+        }
+        out.Commit();
+    }
+    fclose(in);
+    return met;
+}
+
+void TDataFile::PurgeJournal(const char* name) {
+    TElement* user = FindElement(name);
+    if (!user || !journalPath || access(journalPath, R_OK) != 0) return;
+    int32_t id = RecordId(user->data);
+    TFileLock lock(lockPath, TFileLock::Exclusive);
+    FILE* in = fopen(journalPath, "rb");
+    if (!in) return;
+    JournalReader reader(in);
+    if (reader.MagicMatches()) {
+        TAtomicFile out(journalPath, tempPath);
+        if (out.IsOpen()) {
+            out.Write(journalMagic, 4);
+            int32_t entryId, kind, size;
+            const unsigned char *payload, *raw;
+            while (reader.Next(entryId, kind, size, payload, raw))
+                if (entryId != id) out.Write(raw, 12 + static_cast<size_t>(size));
+            reader.CopyRest([&out](const unsigned char* p, size_t n) { out.Write(p, n); });
+            out.Commit();
+        }
+    }
+    fclose(in);
+}

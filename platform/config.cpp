@@ -1,0 +1,124 @@
+#include "platform/config.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "base/folder.h"
+
+namespace {
+
+bool SameNoCase(const char* a, size_t alen, const char* b) {
+    size_t blen = strlen(b);
+    if (alen != blen) return false;
+    for (size_t i = 0; i < alen; ++i) {
+        unsigned char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x += 32;
+        if (y >= 'A' && y <= 'Z') y += 32;
+        if (x != y) return false;
+    }
+    return true;
+}
+
+char* NewCopy(const char* s, size_t n) {
+    char* c = new char[n + 1];
+    memcpy(c, s, n);
+    c[n] = 0;
+    return c;
+}
+
+// Cleans one line in place: line ends, comment, trailing blanks and tabs.
+size_t CleanLine(char* line) {
+    size_t n = strlen(line);
+    while (n > 0 && (line[n - 1] == '\r' || line[n - 1] == '\n')) line[--n] = 0;
+    if (char* semi = strchr(line, ';')) {
+        *semi = 0;
+        n = semi - line;
+    }
+    while (n > 0 && (line[n - 1] == ' ' || line[n - 1] == '\t')) line[--n] = 0;
+    return n;
+}
+
+const unsigned char* table = nullptr;
+size_t tableSize = 0;
+
+uint32_t ReadU32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+}  // namespace
+
+char* ReadValue(const char* path, const char* section, const char* key) {
+    if (!path || !key) return nullptr;
+    FILE* f = fopen(path, "r");
+    if (!f) return nullptr;
+    bool unnamed = !section || !*section;
+    bool inside = unnamed;
+    char* result = nullptr;
+    char line[1024];
+    // A line longer than the buffer arrives in pieces, each taken as a line.
+    while (fgets(line, sizeof line, f)) {
+        size_t n = CleanLine(line);
+        if (n == 0) continue;
+        if (line[0] == '[' && line[n - 1] == ']' && n >= 2) {
+            if (inside) break;   // the section ended without the key
+            inside = SameNoCase(line + 1, n - 2, section);
+            continue;
+        }
+        if (!inside) continue;
+        char* eq = strchr(line, '=');
+        if (!eq) continue;
+        if (SameNoCase(line, eq - line, key)) {
+            result = NewCopy(eq + 1, strlen(eq + 1));
+            break;
+        }
+    }
+    if (ferror(f) && result) {
+        delete[] result;
+        result = nullptr;
+    }
+    fclose(f);
+    return result;
+}
+
+char* GetConfig(const char* path, const char* section, const char* key, const char* def) {
+    char* v = ReadValue(path, section, key);
+    if (v && *v) return v;
+    delete[] v;
+    return def ? NewCopy(def, strlen(def)) : nullptr;
+}
+
+unsigned char* LoadStringTable(const char* path, size_t* size) {
+    return ReadWholeFile(path, size);
+}
+
+void SetStringTable(const unsigned char* t, size_t size) {
+    table = t;
+    tableSize = t ? size : 0;
+}
+
+const char* GetText(int group, int number) {
+    if (!table || tableSize < 4) return "";
+    uint32_t key = static_cast<uint32_t>(group) * 65536u + static_cast<uint32_t>(number);
+    // Never trust the count beyond what the block holds.
+    uint64_t n = ReadU32(table);
+    uint64_t fits = (tableSize - 4) / 8;
+    if (n > fits) n = fits;
+    uint64_t lo = 0, hi = n;
+    while (lo < hi) {
+        uint64_t mid = (lo + hi) / 2;
+        const unsigned char* rec = table + 4 + mid * 8;
+        uint32_t k = ReadU32(rec);
+        if (k == key) {
+            uint32_t off = ReadU32(rec + 4);
+            if (off >= tableSize) return "";
+            const char* text = reinterpret_cast<const char*>(table + off);
+            // A text must end inside the block; a cut-off one reads as empty.
+            if (!memchr(text, 0, tableSize - off)) return "";
+            return text;
+        }
+        if (k < key) lo = mid + 1;
+        else hi = mid;
+    }
+    return "";
+}

@@ -1,0 +1,20 @@
+#include "screens/profile.h"
+
+#include <cstring>
+
+#include "base/datafile.h"
+
+char currentUserName[24] = {};
+UserSettings currentSettings = defaultSettings;
+
+int LoadProfile(const char* folder, const char* name, char* nameOut, void* settingsOut, int32_t size) {
+    if (!name || !nameOut || !settingsOut || size < 0) return 0;
+    TDataFile store(folder, size);
+    unsigned char* record = store.FindUser(name);
+    if (!record) return 0;
+    // The buffer holds 20 characters; a longer command-line name is cut.
+    strncpy(nameOut, name, 20);
+    nameOut[20] = 0;
+    memcpy(settingsOut, TDataFile::RecordPayload(record), size);
+    return 1;
+}

@@ -1,0 +1,491 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "base/atomicfile.h"
+#include "base/datafile.h"
+#include "tempfolder.h"
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+// Little builders for expected file images.
+struct Image {
+    Bytes b;
+    Image& raw(const std::string& s) {
+        b.insert(b.end(), s.begin(), s.end());
+        return *this;
+    }
+    Image& le(int32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Image& name(const std::string& s) {
+        Bytes n(24, 0);
+        memcpy(n.data(), s.data(), s.size());
+        b.insert(b.end(), n.begin(), n.end());
+        return *this;
+    }
+    Image& users() { return raw(std::string("VQX\x1A", 4)); }
+    Image& journal() { return raw(std::string("DAT\x1A", 4)); }
+};
+
+std::string Hex(const Bytes& b) {
+    std::string s;
+    char t[4];
+    for (unsigned char c : b) {
+        snprintf(t, sizeof t, "%02x ", c);
+        s += t;
+    }
+    return s;
+}
+
+// Joins kind:payload of every entry an export meets, one per line.
+char* Collect(int32_t kind, const unsigned char* data, int32_t size, void*) {
+    std::string s = std::to_string(kind) + ":" + std::string(reinterpret_cast<const char*>(data), size) + "\n";
+    return strdup(s.c_str());
+}
+
+class DataFileTest : public TempFolder {
+protected:
+    std::string Export(TDataFile& store, const char* name, bool* met = nullptr) {
+        char* path = nullptr;
+        bool r = store.ExportJournal(name, &path, Collect, nullptr);
+        if (met) *met = r;
+        std::string text;
+        if (path) {
+            EXPECT_EQ(std::string(path), Path("DATA/LAST.TXT"));
+            Bytes b = ReadBytes("DATA/LAST.TXT");
+            text.assign(b.begin(), b.end());
+            free(path);
+        }
+        return text;
+    }
+};
+
+TEST_F(DataFileTest, FirstStartCreatesTheFolderAndAnEmptyStore) {
+    TDataFile store(dir.c_str(), 4);
+    EXPECT_EQ(store.count, 0);
+    EXPECT_EQ(store.journalEnabled, 1);
+    EXPECT_EQ(access(Path("DATA").c_str(), W_OK), 0);
+    EXPECT_EQ(std::string(store.usersPath), Path("DATA/USERS.VQX"));
+    EXPECT_EQ(std::string(store.tempPath), Path("DATA/TEMP.TMP"));
+}
+
+// Every file the store writes, byte for byte.
+TEST_F(DataFileTest, FilesAreWrittenByteForByte) {
+    struct Case {
+        const char* what;
+        std::function<void(TDataFile&)> act;
+        const char* file;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"empty store saved", [](TDataFile& s) { s.Save(); }, "DATA/USERS.VQX", Image().users().le(0).b},
+        {"two users saved",
+         [](TDataFile& s) {
+             s.AddUser("Red", "abcd");
+             s.AddUser("Blue", nullptr);
+             s.Save();
+         },
+         "DATA/USERS.VQX",
+         Image().users().le(2).name("Red").le(1).raw("abcd").name("Blue").le(2).le(0).b},
+        {"name cut at 23 characters",
+         [](TDataFile& s) {
+             s.AddUser("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "wxyz");
+             s.Save();
+         },
+         "DATA/USERS.VQX", Image().users().le(1).name("ABCDEFGHIJKLMNOPQRSTUVW").le(1).raw("wxyz").b},
+        {"first entry starts the journal",
+         [](TDataFile& s) {
+             s.AddUser("Red", "abcd");
+             s.SetCurrentUser("RED");
+             s.AppendJournal(3, "\x02\0\0\0", 4);
+         },
+         "DATA/USERS.DAT", Image().journal().le(1).le(3).le(4).le(2).b},
+        {"entries without payload, other kinds",
+         [](TDataFile& s) {
+             s.AddUser("Red", "abcd");
+             s.AddUser("Blue", "abcd");
+             s.SetCurrentUser("blue");
+             s.AppendJournal(0, nullptr, 0);
+             s.AppendJournal(-7, "xy", 2);
+         },
+         "DATA/USERS.DAT", Image().journal().le(2).le(0).le(0).le(2).le(-7).le(2).raw("xy").b},
+        {"no current user, nothing appended",
+         [](TDataFile& s) {
+             s.AddUser("Red", "abcd");
+             s.AppendJournal(1, "x", 1);
+         },
+         "DATA/USERS.DAT", Bytes()},
+        {"journal disabled",
+         [](TDataFile& s) {
+             s.AddUser("Red", "abcd");
+             s.SetCurrentUser("Red");
+             s.journalEnabled = 0;
+             s.AppendJournal(1, "x", 1);
+         },
+         "DATA/USERS.DAT", Bytes()},
+    };
+    for (const Case& c : cases) {
+        std::string cmd = "rm -rf '" + dir + "DATA'";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+        {
+            TDataFile store(dir.c_str(), 4);
+            c.act(store);
+        }
+        Bytes got = ReadBytes(c.file);
+        EXPECT_EQ(Hex(got), Hex(c.expected)) << c.what;
+    }
+}
+
+TEST_F(DataFileTest, IdsFollowTheHighestId) {
+    TDataFile store(dir.c_str(), 4);
+    store.AddUser("Red", nullptr);
+    store.AddUser("Blue", nullptr);
+    EXPECT_EQ(TDataFile::RecordId(store.FindUser("Red")), 1);
+    EXPECT_EQ(TDataFile::RecordId(store.FindUser("Blue")), 2);
+    store.RemoveUser("Blue");
+    store.AddUser("Green", nullptr);
+    EXPECT_EQ(TDataFile::RecordId(store.FindUser("Green")), 2);
+    store.RemoveUser("Red");
+    store.AddUser("Gold", nullptr);
+    EXPECT_EQ(TDataFile::RecordId(store.FindUser("Gold")), 3);
+    EXPECT_EQ(store.storedCount, 2);
+    store.Save();
+
+    TDataFile again(dir.c_str(), 4);
+    ASSERT_EQ(again.count, 2);
+    EXPECT_STREQ(TDataFile::RecordName(again.First()->data), "Green");
+    EXPECT_EQ(TDataFile::RecordId(again.FindUser("gold")), 3);
+}
+
+TEST_F(DataFileTest, NamesMatchIgnoringCase) {
+    TDataFile store(dir.c_str(), 4);
+    store.AddUser("Anna", "1111");
+    store.AddUser("ANNA", "2222");
+    EXPECT_EQ(store.count, 1);
+    unsigned char* r = store.FindUser("aNnA");
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(TDataFile::RecordName(r), "Anna");
+    store.StorePayload("anna", "3333");
+    EXPECT_EQ(memcmp(TDataFile::RecordPayload(r), "3333", 4), 0);
+    EXPECT_EQ(store.FindUser("Ann"), nullptr);
+    EXPECT_EQ(store.FindUser("Annab"), nullptr);
+    store.AddUser("", "xxxx");
+    store.AddUser(nullptr, "xxxx");
+    EXPECT_EQ(store.count, 1);
+    TStringList names;
+    store.ListNames(names);
+    ASSERT_EQ(names.count, 1);
+    EXPECT_STREQ(names.StringAt(0), "Anna");
+}
+
+TEST_F(DataFileTest, PurgeRemovesOneUserAndKeepsTheOthersInOrder) {
+    TDataFile store(dir.c_str(), 4);
+    store.AddUser("Red", nullptr);
+    store.AddUser("Blue", nullptr);
+    for (int i = 0; i < 6; ++i) {
+        store.SetCurrentUser(i % 2 ? "Blue" : "Red");
+        std::string p = "e" + std::to_string(i);
+        store.AppendJournal(i, p.data(), static_cast<int32_t>(p.size()));
+    }
+    bool met = false;
+    EXPECT_EQ(Export(store, "Red", &met), "0:e0\n2:e2\n4:e4\n");
+    EXPECT_TRUE(met);
+    store.PurgeJournal("red");
+    EXPECT_EQ(Export(store, "Red", &met), "");
+    EXPECT_FALSE(met);
+    EXPECT_EQ(Export(store, "Blue", &met), "1:e1\n3:e3\n5:e5\n");
+    EXPECT_TRUE(met);
+    EXPECT_NE(access(Path("DATA/TEMP.TMP").c_str(), F_OK), 0);
+}
+
+TEST_F(DataFileTest, ExportAndPurgeOfUnknownUsersOrMissingJournal) {
+    TDataFile store(dir.c_str(), 4);
+    store.AddUser("Red", nullptr);
+    char* path = nullptr;
+    EXPECT_FALSE(store.ExportJournal("Red", &path, Collect, nullptr));   // no journal yet
+    EXPECT_EQ(path, nullptr);
+    store.SetCurrentUser("Red");
+    store.AppendJournal(1, "a", 1);
+    EXPECT_FALSE(store.ExportJournal("Nobody", &path, Collect, nullptr));
+    Bytes before = ReadBytes("DATA/USERS.DAT");
+    store.PurgeJournal("Nobody");
+    EXPECT_EQ(ReadBytes("DATA/USERS.DAT"), before);
+}
+
+TEST_F(DataFileTest, ForeignJournalIsNeitherReadNorChanged) {
+    TDataFile store(dir.c_str(), 4);
+    store.AddUser("Red", nullptr);
+    store.SetCurrentUser("Red");
+    Bytes foreign = Image().raw("XYZ!").le(1).le(1).le(1).raw("q").b;
+    WriteBytes("DATA/USERS.DAT", foreign);
+    bool met = true;
+    Export(store, "Red", &met);
+    EXPECT_FALSE(met);
+    store.PurgeJournal("Red");
+    EXPECT_EQ(ReadBytes("DATA/USERS.DAT"), foreign);
+    EXPECT_NE(access(Path("DATA/TEMP.TMP").c_str(), F_OK), 0);
+}
+
+// Damaged or hostile files: reading stops at the damage, keeps what came
+// before, and never reads or allocates past the file.
+TEST_F(DataFileTest, DamagedUsersFilesKeepWhatIsReadable) {
+    Bytes red = Image().name("Red").le(1).raw("aaaa").b;
+    Bytes blue = Image().name("Blue").le(2).raw("bbbb").b;
+    Bytes noEnd = Image().name("").le(3).raw("cccc").b;
+    memset(noEnd.data(), 'Z', 24);
+    struct Case {
+        const char* what;
+        Bytes file;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"count larger than the file", Image().users().le(1000000).raw(std::string(red.begin(), red.end())).b, {"Red"}},
+        {"huge count", Image().users().le(0x7FFFFFFF).b, {}},
+        {"negative count", Image().users().le(-5).raw(std::string(red.begin(), red.end())).b, {}},
+        {"last record cut short",
+         Image().users().le(2).raw(std::string(red.begin(), red.end())).raw(std::string(blue.begin(), blue.end() - 1)).b,
+         {"Red"}},
+        {"name without its zero", Image().users().le(1).raw(std::string(noEnd.begin(), noEnd.end())).b,
+         {"ZZZZZZZZZZZZZZZZZZZZZZZ"}},
+        {"wrong magic", Image().raw("VQX\x1B").le(1).raw(std::string(red.begin(), red.end())).b, {}},
+        {"header cut short", Image().raw("VQX").b, {}},
+        {"empty file", Bytes(), {}},
+    };
+    ASSERT_EQ(mkdir(Path("DATA").c_str(), 0777), 0);
+    for (const Case& c : cases) {
+        WriteBytes("DATA/USERS.VQX", c.file);
+        TDataFile store(dir.c_str(), 4);
+        TStringList names;
+        store.ListNames(names);
+        std::vector<std::string> got;
+        for (int i = 0; i < names.count; ++i) got.push_back(names.StringAt(i));
+        EXPECT_EQ(got, c.names) << c.what;
+        EXPECT_EQ(store.storedCount, static_cast<int32_t>(c.names.size())) << c.what;
+    }
+}
+
+TEST_F(DataFileTest, DamagedJournalsStopAtTheDamage) {
+    Bytes good = Image().journal().le(1).le(4).le(2).raw("ok").le(2).le(4).le(1).raw("x").b;
+    struct Case {
+        const char* what;
+        Bytes tail;
+    } cases[] = {
+        {"negative size", Image().le(1).le(5).le(-1).raw("zzzz").b},
+        {"size past the end", Image().le(1).le(5).le(1000000).raw("zzzz").b},
+        {"size just past the end", Image().le(1).le(5).le(5).raw("zzzz").b},
+        {"header cut short", Image().le(1).le(5).b},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(system(("rm -rf '" + dir + "DATA'").c_str()), 0);
+        TDataFile store(dir.c_str(), 4);
+        store.AddUser("Red", nullptr);
+        store.AddUser("Blue", nullptr);
+        Bytes file = good;
+        file.insert(file.end(), c.tail.begin(), c.tail.end());
+        WriteBytes("DATA/USERS.DAT", file);
+        EXPECT_EQ(Export(store, "Red"), "4:ok\n") << c.what;
+        // Purging keeps the unreadable rest byte for byte.
+        store.PurgeJournal("Blue");
+        Bytes expected = Image().journal().le(1).le(4).le(2).raw("ok").b;
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(Hex(ReadBytes("DATA/USERS.DAT")), Hex(expected)) << c.what;
+    }
+}
+
+// Two copies of the program on one folder: each keeps the other's changes.
+TEST_F(DataFileTest, SaveMergesWithChangesOfAnotherCopy) {
+    {
+        TDataFile seed(dir.c_str(), 4);
+        seed.AddUser("Red", "r000");
+        seed.AddUser("Blue", "b000");
+        seed.AddUser("Gray", "g000");
+        seed.Save();
+    }
+    TDataFile a(dir.c_str(), 4), b(dir.c_str(), 4);
+    a.StorePayload("Red", "r111");
+    a.AddUser("Green", "n111");
+    a.SetCurrentUser("Green");
+    b.StorePayload("Blue", "b222");
+    b.AddUser("Pink", "p222");   // takes id 4 in b, as Green does in a
+    b.RemoveUser("Gray");
+    b.Save();
+    a.Save();   // a's older list must not undo b's changes
+
+    TDataFile check(dir.c_str(), 4);
+    std::map<std::string, std::pair<int32_t, std::string>> got;
+    for (TElement* e = check.First(); e; e = e->next)
+        got[TDataFile::RecordName(e->data)] = {TDataFile::RecordId(e->data),
+                                               std::string(reinterpret_cast<char*>(e->data + 28), 4)};
+    std::map<std::string, std::pair<int32_t, std::string>> expected = {
+        {"Red", {1, "r111"}}, {"Blue", {2, "b222"}}, {"Pink", {4, "p222"}}, {"Green", {5, "n111"}}};
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(a.currentUserId, 5);   // follows the user's new id
+    EXPECT_EQ(a.count, 4);           // a now sees b's users
+
+    // A user removed by one copy stays removed when the other saves.
+    b.Load();
+    b.RemoveUser("Red");
+    b.Save();
+    a.StorePayload("Blue", "b333");
+    a.Save();
+    TDataFile last(dir.c_str(), 4);
+    EXPECT_EQ(last.FindUser("Red"), nullptr);
+    ASSERT_NE(last.FindUser("Blue"), nullptr);
+    EXPECT_EQ(memcmp(TDataFile::RecordPayload(last.FindUser("Blue")), "b333", 4), 0);
+}
+
+TEST_F(DataFileTest, RemovedAndAddedAgainIsANewUser) {
+    {
+        TDataFile seed(dir.c_str(), 4);
+        seed.AddUser("Red", "r000");
+        seed.AddUser("Blue", "b000");
+        seed.Save();
+    }
+    TDataFile a(dir.c_str(), 4);
+    a.RemoveUser("Blue");
+    a.AddUser("Blue", "b111");
+    a.AddUser("Temp", "t000");
+    a.RemoveUser("Temp");
+    a.Save();
+    TDataFile check(dir.c_str(), 4);
+    ASSERT_EQ(check.count, 2);
+    EXPECT_EQ(memcmp(TDataFile::RecordPayload(check.FindUser("Blue")), "b111", 4), 0);
+    EXPECT_EQ(check.FindUser("Temp"), nullptr);
+}
+
+// Several processes append to one journal at once: every entry arrives once,
+// whole, and each writer's entries keep their order.
+TEST_F(DataFileTest, ConcurrentAppendsLoseNothing) {
+    const int writers = 4, perWriter = 10000;
+    { TDataFile seed(dir.c_str(), 4); }
+    std::vector<pid_t> kids;
+    for (int w = 0; w < writers; ++w) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            TDataFile store(dir.c_str(), 4);
+            std::string name = "Writer" + std::to_string(w);
+            store.AddUser(name.c_str(), nullptr);
+            store.Save();   // merges with the other writers' users
+            store.SetCurrentUser(name.c_str());
+            for (int i = 0; i < perWriter; ++i) {
+                int32_t v[2] = {w, i};
+                store.AppendJournal(7, v, static_cast<int32_t>(sizeof v) - (i % 3 == 0 ? 4 : 0));
+            }
+            _exit(0);
+        }
+        kids.push_back(pid);
+    }
+    for (pid_t k : kids) {
+        int status = 0;
+        waitpid(k, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    TDataFile store(dir.c_str(), 4);
+    ASSERT_EQ(store.count, writers);
+    std::map<int32_t, int> writerOfId;
+    for (int w = 0; w < writers; ++w) {
+        unsigned char* r = store.FindUser(("Writer" + std::to_string(w)).c_str());
+        ASSERT_NE(r, nullptr) << w;
+        writerOfId[TDataFile::RecordId(r)] = w;
+    }
+    ASSERT_EQ(writerOfId.size(), static_cast<size_t>(writers));   // ids are unique
+
+    Bytes j = ReadBytes("DATA/USERS.DAT");
+    ASSERT_GE(j.size(), 4u);
+    ASSERT_EQ(memcmp(j.data(), "DAT\x1A", 4), 0);
+    std::vector<int> next(writers, 0);
+    size_t at = 4;
+    auto le = [&](size_t p) {
+        int32_t v;
+        memcpy(&v, &j[p], 4);
+        return v;
+    };
+    int entries = 0;
+    while (at + 12 <= j.size()) {
+        int32_t id = le(at), kind = le(at + 4), size = le(at + 8);
+        ASSERT_TRUE(writerOfId.count(id)) << "entry " << entries;
+        int w = writerOfId[id];
+        int i = next[w];
+        ASSERT_EQ(kind, 7);
+        ASSERT_EQ(size, i % 3 == 0 ? 4 : 8) << "writer " << w << " entry " << i;
+        ASSERT_LE(at + 12 + size, j.size());
+        ASSERT_EQ(le(at + 12), w);
+        if (size == 8) {
+            ASSERT_EQ(le(at + 16), i);
+        }
+        next[w] = i + 1;
+        at += 12 + size;
+        ++entries;
+    }
+    EXPECT_EQ(at, j.size());
+    EXPECT_EQ(entries, writers * perWriter);
+    for (int w = 0; w < writers; ++w) EXPECT_EQ(next[w], perWriter) << w;
+}
+
+// A copy killed in the middle of Save leaves the old or the new users file.
+TEST_F(DataFileTest, KilledSaveLeavesOldOrNewFile) {
+    Bytes payloadA(160, 'A'), payloadB(160, 'B');
+    {
+        TDataFile seed(dir.c_str(), 160);
+        for (int i = 0; i < 200; ++i) seed.AddUser(("User" + std::to_string(i)).c_str(), payloadA.data());
+        seed.Save();
+    }
+    Bytes oldImage = ReadBytes("DATA/USERS.VQX");
+    Bytes newImage = oldImage;
+    for (int i = 0; i < 200; ++i) memset(&newImage[8 + i * 188 + 28], 'B', 160);
+
+    // Stops the writer after part of the temporary file, as a crash would.
+    for (size_t stopAt : {size_t(1), size_t(8), oldImage.size() / 2, oldImage.size()}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            static size_t limit;
+            limit = stopAt;
+            TAtomicFile::afterWrite = [](size_t total) {
+                if (total >= limit) raise(SIGKILL);
+            };
+            TDataFile store(dir.c_str(), 160);
+            for (int i = 0; i < 200; ++i) store.StorePayload(("User" + std::to_string(i)).c_str(), payloadB.data());
+            store.Save();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << stopAt;
+        EXPECT_EQ(ReadBytes("DATA/USERS.VQX"), oldImage) << stopAt;
+    }
+
+    // Killed at arbitrary moments while saving again and again.
+    srand(7);
+    for (int round = 0; round < 12; ++round) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            TDataFile store(dir.c_str(), 160);
+            for (int n = 0;; ++n) {
+                for (int i = 0; i < 200; ++i)
+                    store.StorePayload(("User" + std::to_string(i)).c_str(), (n % 2 ? payloadA : payloadB).data());
+                store.Save();
+            }
+        }
+        usleep(static_cast<useconds_t>(500 + rand() % 20000));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        Bytes now = ReadBytes("DATA/USERS.VQX");
+        EXPECT_TRUE(now == oldImage || now == newImage) << "round " << round << ", " << now.size() << " bytes";
+    }
+}
+
+}  // namespace

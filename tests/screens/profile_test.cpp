@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "../base/tempfolder.h"
+#include "base/datafile.h"
+#include "screens/profile.h"
+
+namespace {
+
+class ProfileTest : public TempFolder {};
+
+TEST_F(ProfileTest, StartsWithNoUserAndTheDefaults) {
+    EXPECT_STREQ(currentUserName, "");
+    EXPECT_EQ(memcmp(&currentSettings, &defaultSettings, sizeof(UserSettings)), 0);
+}
+
+TEST_F(ProfileTest, LoadsAStoredUserAndLeavesEverythingWhenUnknown) {
+    UserSettings stored = defaultSettings;
+    stored.level = 3;
+    stored.control.scanTime = 25;
+    {
+        TDataFile store(dir.c_str(), sizeof(UserSettings));
+        store.AddUser("Martina", &stored);
+        store.AddUser("ABCDEFGHIJKLMNOPQRSTUVWXYZ", &stored);
+        store.Save();
+    }
+    char name[24] = "before";
+    UserSettings s = defaultSettings;
+    EXPECT_EQ(LoadProfile(dir.c_str(), "Nobody", name, &s, sizeof s), 0);
+    EXPECT_STREQ(name, "before");
+    EXPECT_EQ(s.level, 1);
+
+    EXPECT_EQ(LoadProfile(dir.c_str(), "martina", name, &s, sizeof s), 1);
+    EXPECT_STREQ(name, "martina");
+    EXPECT_EQ(s.level, 3);
+    EXPECT_EQ(s.control.scanTime, 25);
+
+    // A name longer than the buffer holds is cut at 20 characters.
+    memset(name, 'x', sizeof name);
+    EXPECT_EQ(LoadProfile(dir.c_str(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", name, &s, sizeof s), 1);
+    EXPECT_STREQ(name, "ABCDEFGHIJKLMNOPQRST");
+}
+
+}  // namespace
