@@ -631,7 +631,9 @@ class Builder:
         self.check_gaps(entries)
         self.entries = entries
         self.pics = pics
-        manifest = "".join("%d\t%d\t%s\t%s\n" % (g, k, n, p if p else "-") for g, k, n, p in entries)
+        # paths relative to the manifest's folder (the cache)
+        manifest = "".join("%d\t%d\t%s\t%s\n" % (g, k, n, os.path.relpath(p, self.cache) if p else "-")
+                           for g, k, n, p in entries)
         key = digest("archive", manifest, "joinpack" if self.tool("joinpack") else "python")
         stamp = os.path.join(self.cache, "resource.stamp")
         out = os.path.join(self.out, "resource.bin")
