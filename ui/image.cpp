@@ -11,8 +11,13 @@ TImage::TImage(int ax1, int ay1, int ax2, int ay2, uint32_t opts, TJoinFile* arc
     kind = kKindImage;
     state &= ~(Selectable | Framed);
     state |= Sunken;
-    image = LoadImage(archive, static_cast<uint16_t>(group), number);
-    ownsImage = 1;
+    if (group >= 0 && group <= 0xFFFF) SetImage(LoadImage(archive, static_cast<uint16_t>(group), number), true);
+}
+
+void TImage::SetImage(SDL_Surface* img, bool owned) {
+    if (ownsImage && image && image != img) SDL_FreeSurface(image);
+    image = img;
+    ownsImage = owned ? 1 : 0;
     if (image && !(options & Opaque) && screen) screen->SetColourKey(image, kKeyTopLeft);
 }
 

@@ -94,7 +94,7 @@ void TInputLine::HandleEvent(TEvent* e) {
     Redraw();
 }
 
-int TInputLine::RunWidth(uint32_t from, uint32_t to) const {
+int TInputLine::RunWidth(uint32_t from, uint32_t to) {
     if (!screen || to <= from) return 0;
     char* t = new char[to - from + 1];
     for (uint32_t i = from; i < to; ++i) t[i - from] = static_cast<char>(DisplayChar(static_cast<unsigned char>(buffer[i])));

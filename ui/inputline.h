@@ -40,5 +40,5 @@ public:
 
 private:
     // Width of buffer[from, to) after DisplayChar.
-    int RunWidth(uint32_t from, uint32_t to) const;
+    int RunWidth(uint32_t from, uint32_t to);
 };
