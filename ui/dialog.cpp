@@ -21,8 +21,7 @@ TDialog::~TDialog() {
     if (above) {
         TDialog* a = above;
         above = nullptr;
-        a->below = nullptr;
-        delete a;
+        delete a;   // its destructor hands the context's top back to us
     }
     if (savedBackground) {
         if (screen) {

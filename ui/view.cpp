@@ -321,8 +321,17 @@ void DrawCaption(TView* view, int x, int y, const char* text) {
     for (;;) {
         char* mark = strchr(piece, '~');
         if (mark) *mark = 0;
+        // A highlighted piece lights its first letter only, so that both
+        // "~Esci" and "Es~c~i" mark a single letter.
+        if (highlighted && *piece) {
+            char letter[2] = {*piece, 0};
+            screen->pen = hot;
+            screen->DrawText(x, y, letter);
+            x += screen->TextWidth(letter);
+            ++piece;
+        }
         if (*piece) {
-            screen->pen = highlighted ? hot : plain;
+            screen->pen = plain;
             screen->DrawText(x, y, piece);
             x += screen->TextWidth(piece);
         }

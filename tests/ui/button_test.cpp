@@ -156,21 +156,23 @@ TEST_F(ButtonTest, GreyingCheckerboardOverDisabledPictures) {
         TImageButton b(100, 100, 159, 149, pic, 0, 0, c.options);
         b.state &= ~c.clear;
         b.Draw();
-        // Centre of the picture: (130, 125); x + y odd is black when greyed.
-        EXPECT_EQ(env.Px(130, 125), red) << c.options << "/" << c.clear;
-        EXPECT_EQ(env.Px(131, 125), c.greyed ? 0u : red) << c.options << "/" << c.clear;
-        EXPECT_EQ(env.Px(130, 126), c.greyed ? 0u : red) << c.options << "/" << c.clear;
+        // Near the centre of the picture; x + y odd is black when greyed.
+        EXPECT_EQ(env.Px(130, 124), red) << c.options << "/" << c.clear;
+        EXPECT_EQ(env.Px(131, 124), c.greyed ? 0u : red) << c.options << "/" << c.clear;
+        EXPECT_EQ(env.Px(130, 125), c.greyed ? 0u : red) << c.options << "/" << c.clear;
     }
     // Pressed shifts picture and pattern one pixel right and down.
     env.Clear();
     TImageButton b(100, 100, 159, 149, pic, 0, 0, 0);
     b.state = (b.state & ~Enabled) | Pressed;
     b.Draw();
-    EXPECT_EQ(env.Px(131, 126), red);
-    EXPECT_EQ(env.Px(132, 126), 0u);
-    // The pattern stays strictly inside the bevel.
+    EXPECT_EQ(env.Px(131, 125), red);
+    EXPECT_EQ(env.Px(132, 125), 0u);
+    // The pattern stays strictly inside the bevel: (x1 + bevel + 1) is the
+    // first greyed column (shifted by one while pressed).
     int bevel = b.bevel;
-    EXPECT_NE(env.Px(101 + bevel, 102 + bevel), 0u);
+    EXPECT_EQ(env.Px(101 + bevel + 1, 125), 0u);   // x + y odd
+    EXPECT_NE(env.Px(101 + bevel, 124), 0u);       // x + y odd, outside
     SDL_FreeSurface(pic);
 }
 

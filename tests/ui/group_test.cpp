@@ -270,7 +270,7 @@ TEST_F(DialogTest, SaveUnderRestoresExactlyThePixelsUnderTheDialog) {
     auto before = env.Grab(0, 0, 639, 479);
     TMenuContext menu;
     TDialog* d = new TDialog(100, 80, 400, 300, SaveUnder);
-    d->Insert(new TTextButton(20, 20, 120, 60, "~Ok", -1, 4, 0));
+    d->Insert(new TTextButton(120, 100, 220, 140, "~Ok", -1, 4, 0));
     OpenDialog(&menu, d);
     EXPECT_NE(env.Grab(0, 0, 639, 479), before);
     env.scr->SetClip(0, 0, 50, 50);   // a clip left behind by some screen

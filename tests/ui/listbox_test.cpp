@@ -10,6 +10,7 @@
 
 #include "app/commands.h"
 #include "base/dstring.h"
+#include "base/filelist.h"
 #include "support.h"
 #include "ui/dialog.h"
 #include "ui/listbox.h"

@@ -136,7 +136,7 @@ inline Controls Build(Values& v, Pictures& p) {
     c.dialog = d;
     TRect r;
     r = Place(d, 20, 10, 300, 40);
-    d->Insert(c.title = new TStaticText(r.x1, r.y1, r.x2, r.y2, "One of each ~control", CenterVertically));
+    d->Insert(c.title = new TStaticText(r.x1, r.y1, r.x2, r.y2, "One of each control", CenterVertically));
     r = Place(d, 20, 50, 140, 90);
     d->Insert(c.ok = new TTextButton(r.x1, r.y1, r.x2, r.y2, "~Ok", -1, kCmdAccept, CenterText));
     r = Place(d, 150, 50, 290, 90);
