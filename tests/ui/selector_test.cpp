@@ -25,6 +25,7 @@ protected:
         button = new TTextButton(400, 300, 500, 340, "Btn", 0, 9, 0);
     }
     void TearDown() override {
+        if (!button->owner) delete button;
         delete d;
         TakeCommands();
     }
