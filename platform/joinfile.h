@@ -34,6 +34,10 @@ public:
     int32_t FindEntry(uint16_t id) const;                 // first index, or -1
     TJoinElement* LoadEntry(uint16_t id, int32_t k);      // loaded, or null
     unsigned char* LoadEntryData(uint16_t id, int32_t k); // its buffer, or null
+    // Data of entry i, or null when the entry is missing, the file cannot be
+    // read or the entry's stored data does not lie inside the file. The
+    // buffer has one zero byte after its `size` bytes; an entry that is
+    // already loaded is returned as it is.
     unsigned char* LoadByIndex(int32_t i);
     void ReleaseEntry(TJoinElement* entry);
     void ReleaseData(const unsigned char* data);
@@ -56,8 +60,12 @@ SDL_Surface* LoadImageKeyed(TJoinFile* archive, uint16_t id, int32_t k, uint32_t
 bool LoadImages(TJoinFile* archive, SDL_Surface** images, uint16_t id, int32_t k, int32_t n, uint32_t key);
 SDL_Surface* LoadImageFile(const char* path);
 // Colour triples of an entry into a zeroed 256 x 4 buffer, set as the screen
-// palette; a missing entry warns "Cannot find Bookmark %d,%d".
+// palette when there is a screen; a missing entry warns "Cannot find
+// Bookmark %d,%d" and leaves the palette alone.
 void LoadPalette(TJoinFile* archive, uint16_t id, int32_t k);
+// The same triples into `entries` (1024 bytes, zeroed first; at most 256
+// colours); false, with the warning, when the entry is missing.
+bool ReadPalette(TJoinFile* archive, uint16_t id, int32_t k, uint8_t* entries);
 // An SDL stream over a loaded entry's bytes (pictures, fonts and sounds all
 // load this way). The stream does not own the bytes.
 SDL_RWops* EntryStream(TJoinElement* entry);

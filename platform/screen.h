@@ -83,8 +83,9 @@ public:
     void FillQuarter(int cx, int cy, int rx, int ry, int sx, int sy);
     void RoundRect(int x1, int y1, int x2, int y2, int r);
     void FillRoundRect(int x1, int y1, int x2, int y2, int r);
-    // Vertical strips blending A into B (both through MapColour). One band
-    // is the whole rectangle in A; fewer than one draws nothing.
+    // Vertical strips blending pixel value A into pixel value B, component
+    // by component. One band is the whole rectangle in A (there is no step
+    // to take); fewer than one draws nothing.
     void GradientH(int x1, int y1, int x2, int y2, uint32_t colourA, uint32_t colourB, int bands);
     void Blit(int x, int y, SDL_Surface* image);
     void BlitCentered(int x, int y, SDL_Surface* image);

@@ -168,8 +168,8 @@ void TScreen::GradientH(int x1, int y1, int x2, int y2, uint32_t colourA, uint32
     if (x1 > x2) { int t = x1; x1 = x2; x2 = t; }
     if (y1 > y2) { int t = y1; y1 = y2; y2 = t; }
     uint8_t a[3], b[3];
-    SDL_GetRGB(MapColour(colourA), surface->format, &a[0], &a[1], &a[2]);
-    SDL_GetRGB(MapColour(colourB), surface->format, &b[0], &b[1], &b[2]);
+    SDL_GetRGB(colourA, surface->format, &a[0], &a[1], &a[2]);
+    SDL_GetRGB(colourB, surface->format, &b[0], &b[1], &b[2]);
     const int64_t w = int64_t(x2) - x1 + 1;
     bool drawn = false;
     for (int h = 0; h < bands; ++h) {

@@ -27,6 +27,7 @@ import concurrent.futures
 import hashlib
 import io
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -34,7 +35,7 @@ import sys
 import tempfile
 
 # Bump when the output of any step changes for the same inputs.
-VERSION = "3"
+VERSION = "4"
 
 MAGIC = b"Talvereno data.\x00"
 KEY_RGB = (255, 0, 255)          # transparent colour of keyed pictures
@@ -320,10 +321,10 @@ def make_standin(w, h, mode, palette):
     from PIL import Image, ImageDraw
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    d.rectangle([1, 1, max(1, w - 2), max(1, h - 2)], fill=(215, 219, 224, 255), outline=(138, 143, 153, 255))
+    d.rectangle([1, 1, max(1, w - 2), max(1, h - 2)], fill=(216, 216, 216, 255), outline=(140, 140, 140, 255))
     if w > 6 and h > 6:
-        d.line([2, 2, w - 3, h - 3], fill=(138, 143, 153, 255))
-        d.line([2, h - 3, w - 3, 2], fill=(138, 143, 153, 255))
+        d.line([2, 2, w - 3, h - 3], fill=(140, 140, 140, 255))
+        d.line([2, h - 3, w - 3, 2], fill=(140, 140, 140, 255))
     return convert(img, mode, {}, palette)
 
 
@@ -349,30 +350,30 @@ def build_picture(job):
 
 # ---------------------------------------------------------------- archive
 
-def pack_rle(data):
-    out = bytearray()
-    i, n = 0, len(data)
-    lit = bytearray()
+_RUNS = re.compile(rb"(.)\1{2,}", re.S)
 
-    def flush():
-        while lit:
-            chunk = lit[:127]
-            out.append(len(chunk))
-            out.extend(chunk)
-            del lit[:127]
-    while i < n:
-        j = i
-        while j < n and j - i < 127 and data[j] == data[i]:
-            j += 1
-        if j - i >= 3:
-            flush()
-            out.append(128 + (j - i))
-            out.append(data[i])
-            i = j
-        else:
-            lit.append(data[i])
-            i += 1
-    flush()
+
+def pack_rle(data):
+    """Run-length packs: runs of 3 or more equal bytes become repeat packets
+    (at most 127 each), everything between them literal packets."""
+    out = bytearray()
+
+    def literal(chunk):
+        for i in range(0, len(chunk), 127):
+            part = chunk[i:i + 127]
+            out.append(len(part))
+            out.extend(part)
+    pos = 0
+    for m in _RUNS.finditer(data):
+        literal(data[pos:m.start()])
+        n, value = m.end() - m.start(), m.group(1)[0]
+        while n >= 3:
+            step = min(n, 127)
+            out.append(128 + step)
+            out.append(value)
+            n -= step
+        pos = m.end() - n      # a tail of 1 or 2 bytes goes with the next literal
+    literal(data[pos:])
     out.append(0)
     return bytes(out)
 
@@ -486,10 +487,46 @@ def make_bitmap_font(ttf, size, first=32, last=255):
     return head + bytes(offs) + bytes(body)
 
 
+# ---------------------------------------------------------------- catalogue
+
+GROUP_PURPOSES = [
+    ((2, 2), "screen palette (256 colours)"),
+    ((3, 3), "window icon"),
+    ((4, 4), "pointers: 0 default, 1..9 empty slots, 10 exercise screen"),
+    ((5, 5), "bitmap fonts: 0 menus at 640x480, 1 project title"),
+    ((6, 6), "project screen pictures: 2r-2 small, 2r-1 large"),
+    ((8, 10), "animal 1 (kangaroo) picture strip, r = group - 7"),
+    ((11, 13), "landscapes, r = group - 10"),
+    ((14, 16), "jump-counter bubble stages, r = group - 13"),
+    ((17, 19), "apple tree, apple, fallen apples, sign; r = group - 16"),
+    ((20, 22), "bottom panel of animal 1, r = group - 19"),
+    ((23, 25), "number-line segments: zero, marked, start, plain; r = group - 22"),
+    ((26, 28), "instruction button: normal, pressed, focused; r = group - 25"),
+    ((29, 31), "operation panel: normal, empty, highlighted; r = group - 28"),
+    ((32, 34), "command buttons (0..11), command panel (12, 13), continue (14..16) and help (17..19) buttons; r = group - 31"),
+    ((35, 37), "keypad keys 1..9, minus, 0, backspace, enter; r = group - 34"),
+    ((38, 40), "keypad keys, focused faces; r = group - 37"),
+    ((41, 41), "keypad background, index r - 1"),
+    ((49, 51), "animal 2 picture strip, r = group - 48"),
+    ((60, 62), "bottom panel of animal 2, r = group - 59"),
+    ((69, 71), "animal portraits of the options dialog, r = group - 68"),
+    ((80, 82), "bottom panel of animal 3, r = group - 79"),
+    ((89, 91), "animal 3 picture strip, r = group - 88"),
+]
+
+
+def group_purpose(g):
+    for (a, b), text in GROUP_PURPOSES:
+        if a <= g <= b:
+            return text
+    return "-"
+
+
 # ---------------------------------------------------------------- the build
 
 class Builder:
-    def __init__(self, src, out, tools, cache, jobs):
+    def __init__(self, src, out, tools, cache, jobs, catalogue=None):
+        self.catalogue_path = catalogue
         self.src = os.path.abspath(src)
         self.out = os.path.abspath(out)
         self.tools = os.path.abspath(tools) if tools else None
@@ -604,11 +641,18 @@ class Builder:
         if todo:
             print("build_data: rendering %d pictures" % len(todo))
         sizes = {}
-        with concurrent.futures.ProcessPoolExecutor(max_workers=self.jobs) as ex:
-            futs = [(ex.submit(build_picture, j), p) for p, j in unique.values()]
-            for f, p in futs:
+        if self.jobs > 1 and len(todo) > 1:
+            with concurrent.futures.ProcessPoolExecutor(max_workers=self.jobs) as ex:
+                futs = [(ex.submit(build_picture, j), p) for p, j in unique.values()]
+                for f, p in futs:
+                    try:
+                        out, sizes[out] = f.result()
+                    except BuildError as e:
+                        raise BuildError("%s: %s" % (p.where, e))
+        else:
+            for p, j in unique.values():
                 try:
-                    out, sizes[out] = f.result()
+                    out, sizes[out] = build_picture(j)
                 except BuildError as e:
                     raise BuildError("%s: %s" % (p.where, e))
         for p, _ in jobs:
@@ -651,6 +695,43 @@ class Builder:
             write_if_changed(out, data)
         write_if_changed(stamp, key.encode())
         print("build_data: resource.bin with %d entries" % len(entries))
+
+    def catalogue(self):
+        """A Markdown table of the archive: what each group holds, its sources
+        and its picture sizes."""
+        from collections import OrderedDict
+        by = OrderedDict()
+        pics = {(p.group, p.index): p for p in self.pics}
+        for g, k, name, path in self.entries:
+            by.setdefault(g, []).append((k, name, path, pics.get((g, k))))
+        out = ["# Catalogue of resource.bin", "",
+               "Written by the data build; regenerate with `tools/build_data.py --src data --out build/gamedata --tools build/tools --cache build/datacache --catalogue data/CATALOGUE.md`.",
+               "Entry (g, k) is the k-th entry from the first entry of group g.",
+               "Sizes are pixels; r = resolution (1 = 640x480, 2 = 800x600, 3 = 1024x768).", "",
+               "| group | holds | entries | sizes | sources |", "|---|---|---|---|---|"]
+        for g, rows in by.items():
+            sizes, sources = [], []
+            for k, name, path, p in rows:
+                if p is not None and p.size:
+                    sz = "%dx%d" % p.size
+                    if sz not in sizes:
+                        sizes.append(sz)
+                if p is None:
+                    src = "made by the build"
+                elif p.source:
+                    src = os.path.relpath(p.source, self.src)
+                elif p.standin:
+                    src = "stand-in (not drawn yet)"
+                else:
+                    src = "empty slot"
+                if src not in sources:
+                    sources.append(src)
+            if len(sources) > 6:
+                dirs = sorted(set(os.path.dirname(s) for s in sources if "/" in s))
+                sources = ["%d files in %s" % (len(sources), ", ".join(dirs) or "-")]
+            out.append("| %d | %s | %d | %s | %s |" % (g, group_purpose(g), len(rows),
+                                                         ", ".join(sizes) or "-", "<br>".join(sources)))
+        return ("\n".join(out) + "\n").encode("utf-8")
 
     @staticmethod
     def check_gaps(entries):
@@ -756,6 +837,10 @@ class Builder:
         self.fonts()
         self.help_pages()
         self.archive()
+        cat = self.catalogue()
+        write_if_changed(os.path.join(self.cache, "CATALOGUE.md"), cat)
+        if self.catalogue_path:
+            write_if_changed(self.catalogue_path, cat)
 
 
 def main(argv):
@@ -765,9 +850,10 @@ def main(argv):
     ap.add_argument("--tools", help="folder of the built data tools (joinpack, strcomp, mkfont)")
     ap.add_argument("--cache", required=True, help="folder for intermediate files")
     ap.add_argument("--jobs", type=int, default=max(1, os.cpu_count() or 1))
+    ap.add_argument("--catalogue", help="also write the archive catalogue (Markdown) here")
     a = ap.parse_args(argv)
     try:
-        Builder(a.src, a.out, a.tools, a.cache, a.jobs).run()
+        Builder(a.src, a.out, a.tools, a.cache, a.jobs, a.catalogue).run()
     except BuildError as e:
         print("build_data: error: %s" % e, file=sys.stderr)
         return 1

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "base/dstring.h"
@@ -49,7 +50,7 @@ std::string FileBytes(const std::string& path) {
 }
 
 std::string TempPath(const char* name) {
-    return testing::TempDir() + "dorva_base_" + name;
+    return testing::TempDir() + "dorva_base_" + std::to_string(getpid()) + "_" + name;
 }
 
 }  // namespace

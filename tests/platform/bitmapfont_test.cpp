@@ -166,7 +166,9 @@ TEST_F(BitmapTextTest, ProportionalGlyphsAdvanceByTheirOwnWidth) {
 TEST(BitmapFontBytes, MalformedFontsAreRefused) {
     const std::vector<uint8_t> good = BlockFont();
     std::vector<uint8_t> prop = MakeProportionalFont('a', 4, 3, {Solid(5, 4), Solid(12, 4)});
-    ASSERT_NE(Load(prop), nullptr) << "fixture";
+    TFont* fixture = Load(prop);
+    ASSERT_NE(fixture, nullptr);
+    CloseFont(fixture);
     struct Case { const char* what; std::vector<uint8_t> bytes; } cases[] = {
         {"empty", {}},
         {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 11)},

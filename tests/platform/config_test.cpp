@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/config.h"
@@ -10,7 +11,7 @@
 namespace {
 
 std::string WriteTemp(const char* name, const std::string& bytes) {
-    std::string path = testing::TempDir() + "dorva_cfg_" + name;
+    std::string path = testing::TempDir() + "dorva_cfg_" + std::to_string(getpid()) + "_" + name;
     FILE* f = fopen(path.c_str(), "wb");
     fwrite(bytes.data(), 1, bytes.size(), f);
     fclose(f);

@@ -18,6 +18,7 @@ TEST_F(OffscreenTest, StartsWithWholeAreaAndNothingChanged) {
 }
 
 TEST_F(OffscreenTest, DrawingAreaIsCentredOnALargerSurface) {
+    Drop();
     surface_ = SDL_CreateRGBSurface(SDL_SWSURFACE, 50, 40, 16, 0xF800, 0x07E0, 0x001F, 0);
     TScreen small(surface_, 30, 20);
     EXPECT_EQ(small.originX, 10);

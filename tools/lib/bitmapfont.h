@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // One glyph as pixels: `width` columns by the font height rows, row after
@@ -23,3 +24,10 @@ std::vector<uint8_t> MakeProportionalFont(uint8_t first, uint8_t height, uint8_t
 // or the wrong number of pixels.
 std::vector<uint8_t> MakeFixedFont(uint8_t first, uint8_t height, uint8_t width,
                                    const std::vector<TGlyphImage>& glyphs);
+
+// Renders the Latin-1 characters first..last of a TrueType font at a point
+// size into a proportional font: height = the face's height, ascent = its
+// ascent, one-bit glyphs as wide as their advance (or their ink, when
+// wider), nothing lost at the edges. Characters the face has no glyph for
+// get width 0. Empty with a reason in *error on failure.
+std::vector<uint8_t> RenderTrueTypeFont(const char* path, int pointSize, int first, int last, std::string* error);

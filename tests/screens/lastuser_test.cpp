@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "../base/tempfolder.h"
+#include "numberline/usersettings.h"
+#include "screens/lastuser.h"
+
+namespace {
+
+class LastUserTest : public TempFolder {
+protected:
+    std::string file() const { return Path("last.usr"); }
+};
+
+TEST_F(LastUserTest, RoundTripByteForByte) {
+    UserSettings s = defaultSettings;
+    s.level = 4;
+    char name[24];
+    memset(name, 'Q', sizeof name);
+    strcpy(name, "Lia");   // bytes after the zero must not reach the file
+    SaveLastUserTo(file().c_str(), name, &s, sizeof s);
+    std::vector<unsigned char> expected(20, 0);
+    memcpy(expected.data(), "Lia", 3);
+    for (unsigned char c : {160, 0, 0, 0}) expected.push_back(c);
+    const unsigned char* raw = reinterpret_cast<const unsigned char*>(&s);
+    expected.insert(expected.end(), raw, raw + 160);
+    EXPECT_EQ(ReadBytes("last.usr"), expected);
+
+    char loadedName[24] = "someone else";
+    UserSettings loaded = defaultSettings;
+    LoadLastUserFrom(file().c_str(), loadedName, &loaded, sizeof loaded);
+    EXPECT_STREQ(loadedName, "Lia");
+    EXPECT_EQ(memcmp(&loaded, &s, sizeof s), 0);
+}
+
+// Damaged files: the name is replaced as far as it was read; the settings
+// only from a whole record of the right length.
+TEST_F(LastUserTest, DamagedFilesKeepTheSettings) {
+    std::vector<unsigned char> full(20, 0);
+    memcpy(full.data(), "Piero", 5);
+    for (unsigned char c : {160, 0, 0, 0}) full.push_back(c);
+    full.resize(24 + 160, 9);
+    std::vector<unsigned char> longName(full);
+    memset(longName.data(), 'N', 20);
+    std::vector<unsigned char> wrongLength(full);
+    wrongLength[20] = 159;
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        const char* name;
+        bool settingsRead;
+    } cases[] = {
+        {"whole file", full, "Piero", true},
+        {"settings cut short", std::vector<unsigned char>(full.begin(), full.end() - 1), "Piero", false},
+        {"other record length", wrongLength, "Piero", false},
+        {"no length", std::vector<unsigned char>(full.begin(), full.begin() + 22), "Piero", false},
+        {"name cut short", std::vector<unsigned char>(full.begin(), full.begin() + 3), "Pie", false},
+        {"name without zero", longName, "NNNNNNNNNNNNNNNNNNNN", true},
+        {"empty file", {}, "", false},
+    };
+    for (const Case& c : cases) {
+        WriteBytes("last.usr", c.bytes);
+        char name[24];
+        memset(name, 'x', sizeof name);
+        UserSettings s = defaultSettings;
+        LoadLastUserFrom(file().c_str(), name, &s, sizeof s);
+        EXPECT_STREQ(name, c.name) << c.what;
+        EXPECT_EQ(s.level, c.settingsRead ? 0x09090909 : 1) << c.what;
+    }
+    char name[24] = "kept";
+    UserSettings s = defaultSettings;
+    LoadLastUserFrom(Path("missing").c_str(), name, &s, sizeof s);
+    EXPECT_STREQ(name, "kept");
+    LoadLastUserFrom("", name, &s, sizeof s);
+    EXPECT_STREQ(name, "kept");
+}
+
+TEST_F(LastUserTest, SaveReplacesTheWholeFileOrNothing) {
+    UserSettings s = defaultSettings;
+    SaveLastUserTo(file().c_str(), "Old", &s, sizeof s);
+    std::vector<unsigned char> before = ReadBytes("last.usr");
+    // A folder that does not exist: nothing is written, nothing breaks.
+    SaveLastUserTo(Path("no/such/last.usr").c_str(), "New", &s, sizeof s);
+    EXPECT_EQ(ReadBytes("last.usr"), before);
+    SaveLastUserTo(file().c_str(), "New", &s, sizeof s);
+    EXPECT_EQ(ReadBytes("last.usr").size(), 184u);
+    std::string leftovers = "ls -A '" + dir + "' | wc -l";
+    FILE* p = popen(leftovers.c_str(), "r");
+    int n = 0;
+    ASSERT_EQ(fscanf(p, "%d", &n), 1);
+    pclose(p);
+    EXPECT_EQ(n, 1);   // no temporary file left behind
+}
+
+}  // namespace
