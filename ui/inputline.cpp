@@ -11,8 +11,6 @@ TInputLine::TInputLine(int ax1, int ay1, int ax2, int ay2, uint32_t opts, char* 
     : TView(ax1, ay1, ax2, ay2, opts), buffer(buf), maxLength(maxLen), charClasses(classes) {
     kind = kKindInputLine;
     state |= Sunken | DarkFace;
-    // A buffer longer than the limit is cut, so the text always fits.
-    if (buffer && strlen(buffer) > maxLength) buffer[maxLength] = 0;
 }
 
 uint32_t TInputLine::Length() const { return buffer ? static_cast<uint32_t>(strlen(buffer)) : 0; }
