@@ -1,6 +1,7 @@
 // The application object and the process-wide display settings.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <SDL/SDL.h>
 #include "app/context.h"
 
@@ -16,6 +17,9 @@ public:
 
     // Brings up everything; every failure ends the process (FatalError).
     TApp(const char* appId, const char* archiveName, const char* stringFileName);
+    // A bare root that brings nothing up and releases nothing but its chain
+    // (tests of the loops).
+    TApp() = default;
     ~TApp() override;
     void HandleEvent(TEvent* e) override;
 };
@@ -43,6 +47,15 @@ int SelectResolution(int defaultIndex);
 int ScaleToScreen(int v);
 int ScaleToDesign(int v);
 void ScaleRectToScreen(int* x, int* y, int* w, int* h);
+// The command-line arguments after the program name joined by single blanks.
+std::string JoinArguments(int argc, const char* const* argv);
+// Makes `name` the current user with its stored profile (from the data
+// folder chosen before); false when the user data store holds no such user.
+bool LoadCommandLineUser(const char* name);
+// The current folder when it is writable, else the per-user fallback folder
+// (created as needed); the result is what DataFolder() returns.
+void ChooseDataFolder(const char* appId);
+
 // Prefix (ending in '/', or empty) under which user data is written.
 const char* DataFolder();
 void SetDataFolder(const char* prefix);

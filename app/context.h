@@ -54,4 +54,9 @@ void RedrawDialogs(TMenuContext* menu);
 
 // One pointer-and-display step of a loop iteration (compose the pointer,
 // show the changed rectangles, remove the pointer). Shared by Run/RunModal.
+// Sends nothing when neither the screen nor the pointer changed since the
+// last call.
 void PresentFrame();
+// Makes the next PresentFrame compose and show the pointer even when nothing
+// changed (the window system repainted the window without it).
+void ForcePresent();

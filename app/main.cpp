@@ -1,1 +1,21 @@
-int main() { return 0; }
+#include <string>
+
+#include "app/app.h"
+#include "app/placeholdercontext.h"
+#include "base/fatal.h"
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        // The store is looked up where the application will keep it.
+        ChooseDataFolder("DORVA2");
+        std::string name = JoinArguments(argc, argv);
+        if (!LoadCommandLineUser(name.c_str())) FatalError("Non esiste il profilo di ", name.c_str());
+    }
+    ResolutionIndex = SelectResolution(1);
+    application = new TApp("DORVA2", "resource.bin", "dorva.str");
+    SetAbove(application, new TPlaceholderContext());
+    Run(application);
+    delete application;
+    application = nullptr;
+    return 0;
+}

@@ -1,5 +1,7 @@
 #include "base/atomicfile.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -8,11 +10,10 @@
 
 void (*TAtomicFile::afterWrite)(size_t) = nullptr;
 
-TAtomicFile::TAtomicFile(const char* path, const char* tempPath) {
+TAtomicFile::TAtomicFile(const char* path, const char* tempPath, bool durable_) : durable(durable_) {
     if (!path || !*path) return;
     size_t n = strlen(path);
     target = strdup(path);
-    int fd = -1;
     if (tempPath && *tempPath) {
         tempName = strdup(tempPath);
         if (!target || !tempName) return;
@@ -22,18 +23,15 @@ TAtomicFile::TAtomicFile(const char* path, const char* tempPath) {
         if (!target || !tempName) return;
         memcpy(tempName, path, n);
         memcpy(tempName + n, ".XXXXXX", 8);
-        fd = mkstemp(tempName);
+        fd = mkostemp(tempName, O_CLOEXEC);
+        if (fd >= 0) {
+            // mkstemp creates 0600; give the file the usual mode for a shared folder.
+            mode_t mask = umask(0);
+            umask(mask);
+            fchmod(fd, 0666 & ~mask);
+        }
     }
-    if (fd < 0) return;
-    // mkstemp creates 0600; give the file the usual mode for a shared folder.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(tempName);
-    }
+    if (fd >= 0) buffer.resize(1 << 16);
 }
 
 TAtomicFile::~TAtomicFile() {
@@ -43,18 +41,47 @@ TAtomicFile::~TAtomicFile() {
 }
 
 void TAtomicFile::Discard() {
-    if (file) {
-        fclose(file);
-        file = nullptr;
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
         unlink(tempName);
     }
 }
 
+bool TAtomicFile::Flush() {
+    const unsigned char* p = buffer.data();
+    while (buffered > 0 && !failed) {
+        ssize_t n = write(fd, p, buffered);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed = true;
+            break;
+        }
+        p += n;
+        buffered -= static_cast<size_t>(n);
+    }
+    buffered = 0;
+    return !failed;
+}
+
 bool TAtomicFile::Write(const void* data, size_t n) {
-    if (!file || failed) return false;
-    if (n && fwrite(data, 1, n, file) != n) failed = true;
+    if (fd < 0 || failed) return false;
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    size_t left = n;
+    while (left > 0) {
+        if (buffered == buffer.size() && !Flush()) break;
+        size_t take = buffer.size() - buffered < left ? buffer.size() - buffered : left;
+        memcpy(buffer.data() + buffered, p, take);
+        buffered += take;
+        p += take;
+        left -= take;
+    }
     total += n;
-    if (afterWrite) afterWrite(total);
+    if (afterWrite) {
+        // The hook sees the bytes on their way to the disk.
+        Flush();
+        afterWrite(total);
+    }
     return !failed;
 }
 
@@ -63,21 +90,21 @@ void TAtomicFile::SyncFolder() {
     const char* slash = strrchr(target, '/');
     char* folder = slash ? strndup(target, slash - target + 1) : strdup(".");
     if (!folder) return;
-    int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+    int dfd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
     }
     free(folder);
 }
 
 bool TAtomicFile::Commit() {
-    if (!file) return false;
-    bool ok = !failed && fflush(file) == 0 && fsync(fileno(file)) == 0;
-    if (fclose(file) != 0) ok = false;
-    file = nullptr;
+    if (fd < 0) return false;
+    bool ok = Flush() && (!durable || fsync(fd) == 0);
+    if (close(fd) != 0) ok = false;
+    fd = -1;
     if (ok && rename(tempName, target) == 0) {
-        SyncFolder();
+        if (durable) SyncFolder();
         return true;
     }
     unlink(tempName);

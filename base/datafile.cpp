@@ -77,12 +77,26 @@ public:
     // cannot be read (see AtEnd()). `raw` covers header and payload.
     bool Next(int32_t& id, int32_t& kind, int32_t& size, const unsigned char*& payload,
               const unsigned char*& raw) {
+        // Fast path: the whole entry is already in the buffer (and so in the file).
+        size_t have = end - begin;
+        if (have >= 12) {
+            const unsigned char* h = buf.data() + begin;
+            int32_t s = GetLE32(h + 8);
+            if (s >= 0 && have - 12 >= static_cast<size_t>(s)) {
+                raw = h;
+                id = GetLE32(h);
+                kind = GetLE32(h + 4);
+                size = s;
+                payload = h + 12;
+                Consume(12 + static_cast<size_t>(s));
+                return true;
+            }
+        }
         if (!Fill(12)) return false;
-        const unsigned char* h = &buf[begin];
-        int32_t s = GetLE32(h + 8);
+        int32_t s = GetLE32(buf.data() + begin + 8);
         if (s < 0 || s > fileSize - offset - 12) return false;
         if (!Fill(12 + static_cast<size_t>(s))) return false;
-        raw = &buf[begin];
+        raw = buf.data() + begin;
         id = GetLE32(raw);
         kind = GetLE32(raw + 4);
         size = s;
@@ -398,7 +412,7 @@ bool TDataFile::ExportJournal(const char* name, char** exportPathOut, TJournalFo
     TFileLock lock(lockPath, TFileLock::Shared);
     FILE* in = fopen(journalPath, "rb");
     if (!in) return false;
-    TAtomicFile out(exportPath);
+    TAtomicFile out(exportPath, nullptr, false);   // a report, made again on demand
     bool met = false;
     if (out.IsOpen()) {
         JournalReader reader(in);

@@ -15,11 +15,10 @@ namespace {
 const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* const kLine = "The kangaroo jumps 7 steps: 12 + 7 = 19, well done!";
 
-// The dummy driver's video surface at 1024x768, 16 bits.
+// A 1024x768 16-bit video mode (on the dummy driver when benchmarking).
 TScreen* VideoScreen() {
-    SDL_Init(SDL_INIT_VIDEO);
-    SDL_Surface* video = SDL_SetVideoMode(1024, 768, 16, 0);
-    return video ? new TScreen(video, 1024, 768) : nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    return new TScreen(1024, 768, 16, 0);
 }
 
 void BM_FillViewportAndShow(benchmark::State& state) {

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
+#include <charconv>
+#include <initializer_list>
+#include <string_view>
 
 #include "base/datafile.h"
 #include "platform/config.h"
@@ -32,18 +34,31 @@ int32_t GetInt(const unsigned char* data, int32_t size) {
 }
 
 // The stored text up to its zero or the end of the data.
-std::string GetString(const unsigned char* data, int32_t size) {
-    if (!data || size <= 0) return std::string();
+std::string_view GetString(const unsigned char* data, int32_t size) {
+    if (!data || size <= 0) return std::string_view();
     const void* end = memchr(data, 0, static_cast<size_t>(size));
     size_t n = end ? static_cast<const unsigned char*>(end) - data : static_cast<size_t>(size);
-    return std::string(reinterpret_cast<const char*>(data), n);
+    return std::string_view(reinterpret_cast<const char*>(data), n);
 }
 
-char* Format(const char* fmt, const char* s1, const char* s2) {
-    int n = snprintf(nullptr, 0, fmt, s1, s2);
-    char* out = static_cast<char*>(malloc(static_cast<size_t>(n) + 1));
-    if (out) snprintf(out, static_cast<size_t>(n) + 1, fmt, s1, s2);
+// The parts joined in one malloc'ed string (this runs once per report line).
+char* Join(std::initializer_list<std::string_view> parts) {
+    size_t n = 0;
+    for (std::string_view p : parts) n += p.size();
+    char* out = static_cast<char*>(malloc(n + 1));
+    if (!out) return nullptr;
+    char* at = out;
+    for (std::string_view p : parts) {
+        memcpy(at, p.data(), p.size());
+        at += p.size();
+    }
+    *at = 0;
     return out;
+}
+
+std::string_view Number(char (&buf)[16], int32_t v) {
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 }  // namespace
@@ -96,24 +111,21 @@ char* FormatRecord(int32_t kind, const unsigned char* data, int32_t size, void*)
     char number[16];
     switch (kind) {
     case LogKindGameLeft:
-        return Format(" - %s\n\n", GetText(12, 0), nullptr);
+        return Join({" - ", GetText(12, 0), "\n\n"});
     case LogKindDate:
-        return Format("%s : %s - ", GetText(12, 1), GetString(data, size).c_str());
+        return Join({GetText(12, 1), " : ", GetString(data, size), " - "});
     case LogKindTime:
-        return Format("%s\n", GetString(data, size).c_str(), nullptr);
-    case LogKindLevel:
-        snprintf(number, sizeof number, "%d", GetInt(data, size));
-        return Format("%s - %s\n", GetText(4, 26), number);
     case LogKindExercise:
-        return Format("%s\n", GetString(data, size).c_str(), nullptr);
+        return Join({GetString(data, size), "\n"});
+    case LogKindLevel:
+        return Join({GetText(4, 26), " - ", Number(number, GetInt(data, size)), "\n"});
     case LogKindAnswer:
-        snprintf(number, sizeof number, "%d", GetInt(data, size));
-        return Format("%s - %s\n", GetText(12, 7), number);
+        return Join({GetText(12, 7), " - ", Number(number, GetInt(data, size)), "\n"});
     case LogKindAnswerTime:
-        return Format("%s - %s\n", GetText(12, 8), GetString(data, size).c_str());
+        return Join({GetText(12, 8), " - ", GetString(data, size), "\n"});
     case LogKindToButtons:
-        return Format("%s\n", GetText(12, 9), nullptr);
+        return Join({GetText(12, 9), "\n"});
     default:
-        return Format("%s", GetText(12, 10), nullptr);
+        return Join({GetText(12, 10)});
     }
 }

@@ -38,6 +38,7 @@ public:
     uint32_t lockCount = 0;
 
     // Sets the video mode (falls back to a window once, then FatalError).
+    // Destroying it clears the clip area to colour 0 and shows it.
     TScreen(int width, int height, int bitsPerPixel, uint32_t flags);
     // Draws on an existing surface (tests, offscreen rendering); the surface
     // is not owned and is left as it is at destruction. Unless it is the
@@ -56,6 +57,8 @@ public:
     // surface), so nothing can be drawn outside them.
     void SetClip(int x1, int y1, int x2, int y2);
     void ResetClip();
+    // Nested surface lock for direct pixel access (counted in lockCount);
+    // every pixel operation below locks by itself, once per call.
     void Lock();
     void Unlock();
 
@@ -103,14 +106,12 @@ public:
 private:
     bool video_ = false;      // surface is the video surface (updates the display)
     bool ownsMode_ = false;   // made by the video-mode constructor: cleared at the end
-    TRect bounds_;         // drawing area cut to the surface: the widest clip
+    TRect bounds_;            // drawing area cut to the surface: the widest clip
 
     void Init(int w, int h);
     // Fills a rectangle with a raw pixel value, clipped; returns false when
     // nothing lay inside the clip. Does not mark.
     bool RawFill(int x1, int y1, int x2, int y2, uint32_t pixel);
-    void MarkClipped(int x1, int y1, int x2, int y2);
-    void QuadrantPoints(int cx, int cy, int rx, int ry, int sx, int sy, bool spans);
     void DrawBitmapText(int x, int y, const char* text);
     void DrawTrueTypeText(int x, int y, const char* text);
 };

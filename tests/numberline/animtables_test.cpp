@@ -18,11 +18,11 @@ const SizeCase kSizes[] = {
 };
 
 const int kStrip[3] = {28, 42, 42};
-const int kLastCharacter = 1;
+
 
 TEST(AnimTables, EveryTableHasItsSizeAndPicturesOfItsStrip) {
     for (const SizeCase& c : kSizes)
-        for (int ch = 1; ch <= kLastCharacter; ch++)
+        for (int ch = 1; ch <= 3; ch++)
             for (int d = 0; d <= 1; d++)
                 for (int r = 1; r <= 3; r++) {
                     SCOPED_TRACE(testing::Message() << c.name << " character " << ch << " direction " << d
@@ -44,7 +44,7 @@ TEST(AnimTables, EveryTableHasItsSizeAndPicturesOfItsStrip) {
 // animal would creep away from its number a little more on every round.
 TEST(AnimTables, RepeatedSequencesCloseTheirLoop) {
     for (AnimSequence seq : {AnimSequence::Success, AnimSequence::Mistake2})
-        for (int ch = 1; ch <= kLastCharacter; ch++)
+        for (int ch = 1; ch <= 3; ch++)
             for (int d = 0; d <= 1; d++)
                 for (int r = 1; r <= 3; r++) {
                     int n = 0;
@@ -80,7 +80,7 @@ TEST(AnimTables, KangarooFacingLeftAt640) {
     ExpectSteps(1, 0, 1, AnimSequence::Mistake2, {{15, -9, 6}, {16, 11, 0}, {14, -2, -6}});
 }
 
-TEST(AnimTables, DISABLED_CrouchOfCharacterTwoFacingLeftAt640) {
+TEST(AnimTables, CrouchOfCharacterTwoFacingLeftAt640) {
     ExpectSteps(2, 0, 1, AnimSequence::Crouch, {{0, 0, 0}, {1, -1, 2}, {2, -30, -7}});
 }
 

@@ -11,12 +11,14 @@ class OffscreenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { SDL_Init(SDL_INIT_VIDEO); }
 
-    // A surface of w x h 16-bit pixels (RGB 565) cleared to 0, and a screen
-    // whose drawing area is the whole surface.
+    // A surface of w x h pixels (16 bits: RGB 565) cleared to 0, and a
+    // screen whose drawing area is the whole surface.
     void Make(int w, int h, int bpp = 16) {
         Drop();
         if (bpp == 16)
             surface_ = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+        else if (bpp > 16)
+            surface_ = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, bpp, 0xFF0000, 0x00FF00, 0x0000FF, 0);
         else
             surface_ = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, bpp, 0, 0, 0, 0);
         ASSERT_NE(surface_, nullptr);

@@ -152,6 +152,24 @@ TEST_F(OffscreenTest, PutAndGetPixel) {
     EXPECT_EQ(s->lockCount, 0u);
 }
 
+TEST_F(OffscreenTest, PenDrawingWorksOnEveryDepth) {
+    for (int bpp : {8, 16, 24, 32}) {
+        SCOPED_TRACE(bpp);
+        Make(40, 30, bpp);
+        const uint32_t ink = bpp == 8 ? 200 : s->MapRGB(10, 200, 30);
+        s->pen = ink;
+        s->Line(0, 0, 39, 29);
+        s->PutPixel(39, 0, ink);
+        s->FillEllipse(20, 15, 5, 3);
+        EXPECT_EQ(s->GetPixel(0, 0), ink);
+        EXPECT_EQ(s->GetPixel(39, 29), ink);
+        EXPECT_EQ(s->GetPixel(39, 0), ink);
+        EXPECT_EQ(s->GetPixel(25, 15), ink);
+        EXPECT_EQ(s->GetPixel(38, 0), 0u) << "neighbour bytes untouched";
+        EXPECT_EQ(s->GetPixel(26, 15), 0u);
+    }
+}
+
 TEST_F(OffscreenTest, LockNests) {
     s->Lock();
     s->Lock();

@@ -304,6 +304,175 @@ def measure(draw, pose, mirror):
     return (X0 + bb[0] / Z, Y0 + bb[1] / Z, X0 + bb[2] / Z, Y0 + bb[3] / Z), svg, body
 
 
+
+def tube(pts, w, fill):
+    """A rounded limb along the points: the outline, then the fill."""
+    d = "M" + " L".join("%s %s" % (fmt(x), fmt(y)) for x, y in pts)
+    return ('<path d="%s" fill="none" stroke="%s" stroke-width="%s"/>' % (d, OUTLINE, fmt(w + LW)) +
+            '<path d="%s" fill="none" stroke="%s" stroke-width="%s"/>' % (d, fill, fmt(w)))
+
+
+def webfoot(x, y, deg, fill, k=1.0):
+    """Three round toes fanned out at (x, y), pointing along deg (0 = left)."""
+    s = ""
+    for a in (-28, 0, 28):
+        dx, dy = vrot(-6.5 * k, 0, deg + a)
+        s += tube([(x, y), (x + dx, y + dy)], 3.2 * k, fill)
+        s += ell(x + dx, y + dy, 2.3 * k, 2.3 * k, fill, extra=' stroke-width="1.6"').replace('stroke-width="%s" ' % LW, "")
+    return s
+
+
+def leg_chain(origin, angles, lengths):
+    pts = [origin]
+    x, y = origin
+    for a, l in zip(angles, lengths):
+        dx, dy = vrot(-l, 0, a)
+        x, y = x + dx, y + dy
+        pts.append((x, y))
+    return pts
+
+
+# ---------------------------------------------------------------- frog
+F_SKIN, F_SHADE, F_BELLY, F_SPOT = "#72c94d", "#3d8a2e", "#eaf5a6", "#4fa23a"
+FROG_HIND = {
+    # ("bulge", thigh centre, rx, ry, rot) or None, then the leg's points from
+    # the hip to the toes and the toes' direction (0 left, 180 right)
+    "sit": ((13.0, -13.0, 11.0, 8.5, -25), [(19.0, -3.2), (-3.0, -3.2)], 0),
+    "crouch": ((13.0, -10.0, 11.5, 8.0, -15), [(19.0, -3.2), (-4.0, -3.2)], 0),
+    "land": ((12.0, -12.0, 11.0, 8.5, -20), [(21.0, -3.2), (-1.0, -3.2)], 0),
+    "tuck": ((13.0, -12.0, 11.0, 8.5, -25), [(16.0, -4.0), (27.0, 1.0)], 200),
+    "extend": (None, [(13.0, -14.0), (27.0, -9.0), (37.0, -16.0), (47.0, -13.0)], 170),
+    "half": (None, [(13.0, -14.0), (22.0, -4.0), (31.0, -10.0), (39.0, -6.0)], 160),
+}
+FROG_FRONT = {"down": ([(-10.0, -18.0), (-11.0, -9.0), (-13.0, -3.5)], 0),
+              "forward": ([(-10.0, -18.0), (-21.0, -15.0), (-30.0, -13.0)], 10),
+              "reach": ([(-10.0, -18.0), (-17.0, -9.0), (-21.0, -1.0)], -30),
+              "up": ([(-12.0, -18.0), (-27.0, -23.0), (-33.0, -33.0)], 60),
+              "back": ([(-8.0, -18.0), (-2.0, -9.0), (2.0, -3.5)], 180)}
+
+
+def frog(svg, p):
+    hip = (13.0, -14.0)
+    up = p.get("up", (0.0, 0.0))
+    mood = p.get("face", "smile")
+    items = []
+    bulge, pts, toe = FROG_HIND[p.get("hind", "sit")]
+
+    def hind_leg(ox, fill, near):
+        q = [(x + ox, y) for x, y in pts]
+        out = ""
+        if bulge is None:
+            out += tube(q[1:3], 6.0, fill) + tube(q[2:4], 4.5, fill) + webfoot(q[3][0], q[3][1], toe, fill)
+            out += tube(q[0:2], 10.0, fill)
+        else:
+            out += tube(q, 5.0, fill) + webfoot(q[-1][0], q[-1][1], toe, fill)
+            if near:
+                out += sell(svg, bulge[0] + ox, bulge[1], bulge[2], bulge[3], fill, F_SHADE, rot=bulge[4], sdx=2, sdy=-2)
+        return out
+    items.append(hind_leg(-5, F_SHADE, False))
+    fpts, ftoe = FROG_FRONT[p.get("front", "down")]
+
+    def front_leg(ox, fill):
+        q = [(x + ox, y) for x, y in fpts]
+        return tube(q, 4.6, fill) + webfoot(q[-1][0], q[-1][1], ftoe, fill, 0.8)
+    ub = []
+    ub.append(front_leg(5.0, F_SHADE))
+    ub.append(sell(svg, 3.0, -19.0, 21.0, 14.5, F_SKIN, F_SHADE, rot=-14, sdx=-2, sdy=-3))
+    for x, y, r in ((8, -28, 3.2), (15, -22, 2.5), (3, -31, 2.0), (18, -29, 1.8)):
+        ub.append(ell(x, y, r, r, F_SPOT, stroke=False))
+    ub.append(ell(-9.5, -15.5, 10.0, 7.5, F_BELLY, rot=-14, stroke=False))
+    # head
+    hd = []
+    hd.append(sell(svg, -2.0, -39.0, 6.8, 6.8, F_SKIN, F_SHADE, sdx=-1, sdy=-1))
+    hd.append(sell(svg, -13.0, -29.5, 15.0, 10.5, F_SKIN, F_SHADE, rot=-6, sdx=-2, sdy=-2))
+    hd.append(ell(-16.0, -25.0, 9.5, 4.2, F_BELLY, rot=-6, stroke=False))
+    hd.append(ell(-2.0, -39.0, 6.8, 6.8, "none"))
+    hd.append(ell(-14.0, -40.0, 7.6, 7.6, F_SKIN))
+    em = {"smile": "open", "open": "open", "grin": "happy", "happy": "happy"}.get(mood, mood)
+    hd.append(eye(-14.0, -40.5, 5.0, p.get("look", -0.8), em))
+    hd.append(eye(-2.0, -39.5, 4.4, p.get("look", -0.8), em))
+    hd.append(ell(-22.0, -30.5, 2.0, 1.5, F_SHADE, stroke=False) + ell(-26.5, -31.0, 0.9, 0.9, OUTLINE, stroke=False))
+    hd.append(ell(-8.0, -27.5, 3.0, 1.9, "#f4968a", stroke=False))
+    if mood in ("smile", "happy"):
+        hd.append(line("M-26.5 -27.5 Q-19 -21.5 -10.5 -25.5", 2.0))
+    else:
+        hd.append(mouth(-19.0, -26.0, 4.2, mood))
+    head = group(hd, rot(p.get("head", 0.0), -6.0, -22.0))
+    ub.append(head)
+    ub.append(front_leg(0.0, F_SKIN))
+    items.append(group(ub, "translate(%s %s) %s" % (fmt(up[0]), fmt(up[1]), rot(p.get("lean", 0.0), hip[0], hip[1]))))
+    items.append(hind_leg(0, F_SKIN, True))
+    g = group(items, rot(p.get("whole", 0.0), 2.0, -20.0))
+    mv = p.get("move", (0.0, 0.0))
+    # drawn at 1.2 of the sketch size, the toes' lowest pixels on the ground
+    return group([group([g], "translate(%s %s) scale(1.2)" % (fmt(mv[0] + 2.0), fmt(mv[1] - 3.6)))] +
+                 p.get("extra", []))
+
+
+# ---------------------------------------------------------------- rabbit
+R_FUR, R_SHADE, R_BELLY, R_EAR = "#cbc3ea", "#978cc8", "#fbfaff", "#f59ab8"
+RABBIT_HIND = {
+    # haunch (centre, rx, ry, rot), then the foot: heel, toe
+    "sit": ((12.0, -13.0, 12.0, 10.5, -20), (16.0, -3.6), (-6.0, -3.6)),
+    "crouch": ((12.0, -11.0, 12.5, 9.5, -10), (16.0, -3.6), (-7.0, -3.6)),
+    "push": ((13.0, -13.0, 11.0, 10.0, -40), (22.0, -2.0), (34.0, 6.0)),
+    "extend": ((14.0, -14.0, 11.0, 9.5, -60), (26.0, -8.0), (40.0, -6.0)),
+    "tuck": ((12.0, -13.0, 12.0, 10.0, -20), (15.0, -5.0), (-4.0, -7.0)),
+    "reach": ((11.0, -13.0, 11.5, 10.0, -10), (10.0, -3.0), (-10.0, -1.0)),
+    "land": ((12.0, -12.0, 12.5, 9.5, -10), (17.0, -3.6), (-5.0, -3.6)),
+}
+RABBIT_FRONT = {"down": [(-10.0, -24.0), (-12.0, -13.0), (-13.0, -4.0)],
+                "chest": [(-10.0, -26.0), (-15.0, -20.0), (-16.0, -15.0)],
+                "forward": [(-10.0, -24.0), (-20.0, -20.0), (-28.0, -19.0)],
+                "reach": [(-10.0, -24.0), (-16.0, -14.0), (-19.0, -4.0)],
+                "up": [(-9.0, -26.0), (-24.0, -27.0), (-31.0, -36.0)]}
+
+
+def rabbit(svg, p):
+    up = p.get("up", (0.0, 0.0))
+    mood = p.get("face", "smile")
+    items = []
+    haunch, heel, toe = RABBIT_HIND[p.get("hind", "sit")]
+    fpts = RABBIT_FRONT[p.get("front", "down")]
+
+    def foot(ox, fill):
+        return (tube([(heel[0] + ox, heel[1]), (toe[0] + ox, toe[1])], 6.4, fill) +
+                ell(toe[0] + ox, toe[1], 3.6, 3.3, fill, extra=' stroke-width="1.6"').replace('stroke-width="%s" ' % LW, ""))
+
+    def front(ox, fill):
+        q = [(x + ox, y) for x, y in fpts]
+        return tube(q, 5.0, fill) + ell(q[-1][0], q[-1][1], 3.2, 2.8, fill, extra=' stroke-width="1.6"').replace(
+            'stroke-width="%s" ' % LW, "")
+    items.append(foot(-4.5, R_SHADE))
+    items.append(ell(25.0, -19.0, 6.0, 6.0, R_BELLY))   # tail
+    ub = []
+    ub.append(front(5.0, R_SHADE))
+    ub.append(sell(svg, 5.0, -22.0, 16.0, 15.0, R_FUR, R_SHADE, rot=-12, sdx=-2, sdy=-3))
+    ub.append(ell(-4.5, -20.0, 8.0, 10.5, R_BELLY, rot=-12, stroke=False))
+    ea = p.get("ears", 0.0)
+    hd = []
+    hd.append(ell(-1.5, -59.0, 4.6, 12.0, R_SHADE, rot=24 + ea))
+    hd.append(ell(-7.5, -60.0, 4.8, 12.5, R_FUR, rot=10 + ea) + ell(-7.5, -59.5, 2.3, 8.8, R_EAR, rot=10 + ea, stroke=False))
+    hd.append(sell(svg, -11.0, -39.0, 12.5, 11.0, R_FUR, R_SHADE, sdx=-2, sdy=-2))
+    hd.append(ell(-19.0, -34.5, 6.5, 4.6, R_BELLY, stroke=False))
+    hd.append(ell(-24.0, -38.0, 2.2, 1.8, R_EAR, extra=' stroke-width="1.4"').replace('stroke-width="%s" ' % LW, ""))
+    em = {"smile": "open", "open": "open", "grin": "happy", "happy": "happy"}.get(mood, mood)
+    hd.append(eye(-14.5, -42.5, 3.6, p.get("look", -0.8), em))
+    hd.append(ell(-7.0, -34.5, 2.8, 1.8, "#f4968a", stroke=False))
+    hd.append(line("M-27 -36 L-33 -37.5 M-27 -34.5 L-33 -33", 1.2))
+    if mood in ("smile", "happy"):
+        hd.append(line("M-24 -34.5 Q-22.5 -31.5 -20.5 -33.5 Q-18.5 -31.5 -17 -34", 1.8))
+    else:
+        hd.append(mouth(-20.5, -32.0, 3.2, mood))
+    ub.append(group(hd, rot(p.get("head", 0.0), -6.0, -30.0)))
+    ub.append(front(0.0, R_FUR))
+    items.append(sell(svg, haunch[0], haunch[1], haunch[2], haunch[3], R_FUR, R_SHADE, rot=haunch[4], sdx=2, sdy=-2))
+    items.append(group(ub, "translate(%s %s) %s" % (fmt(up[0]), fmt(up[1]), rot(p.get("lean", 0.0), 10.0, -16.0))))
+    items.append(foot(0.0, R_FUR))
+    g = group(items, rot(p.get("whole", 0.0), 4.0, -22.0))
+    mv = p.get("move", (0.0, 0.0))
+    return group([group([g], "translate(%s %s)" % (fmt(mv[0]), fmt(mv[1] - 1.0)))] + p.get("extra", []))
+
 # ---------------------------------------------------------------- layout
 class Pic:
     def __init__(self, index, pose, mirror, kind, frame=None):
@@ -328,7 +497,7 @@ def build_character(ch):
     pics = {}
     for d in (0, 1):
         for f, pose in enumerate(c["jump"]):
-            pose = dict(pose, **c.get("jump_r", {}).get(f, {})) if d else pose
+            pose = dict(pose, **c.get("jump_r" if d else "jump_l", {}).get(f, {}))
             pics[d * n + f] = Pic(d * n + f, pose, d == 1, "jump", f)
         for i, (kl, kr, pose) in enumerate(c["seq"]):
             pose = dict(pose, **c.get("seq_r", {}).get(i, {})) if d else pose
@@ -349,7 +518,7 @@ def build_character(ch):
             elif f in (1, 2):
                 jx = None
             else:
-                jx = -34.0 + c["drift"][d][f] if "drift" in c else -34.0
+                jx = -34.0 + c.get("drift", {}).get(d, {}).get(f, 0.0)
             jy = -H0 + q0
             if f == 0:
                 pic.tl = (-34.0, -float(H0))
@@ -363,10 +532,11 @@ def build_character(ch):
         seqpos = c["place"](d)
         for k, pos in seqpos.items():
             pic = pics[k]
-            if pos is None:
-                pic.tl = (floor1(pic.bb[0]), floor1(pic.bb[1]))
-            else:
-                pic.tl = (std.tl[0] + pos[0], std.tl[1] + pos[1])
+            pos = pos or (None, None)
+            if pos[0] == "crouch2":
+                pos = (-hotspot(ch, d, 2)[0], pos[1])
+            pic.tl = (floor1(pic.bb[0]) if pos[0] is None else std.tl[0] + pos[0],
+                      floor1(pic.bb[1]) if pos[1] is None else std.tl[1] + pos[1])
             hx = pics[k].frame
             if hx is not None and pic.minbr is None:
                 pf, qf, _, _ = hotspot(ch, d, hx)
@@ -442,6 +612,80 @@ def k_tie(d):
     return []
 
 
+
+F_JUMP = [
+    {},
+    {"hind": "crouch", "up": (0, 2)},
+    {"hind": "crouch", "up": (0, 4), "lean": -8},
+    {"hind": "half", "whole": 22, "front": "forward", "face": "open", "move": (0, 4)},
+    {"hind": "extend", "whole": 8, "front": "forward", "face": "grin", "move": (0, 2)},
+    {"hind": "half", "whole": -6, "front": "forward", "face": "grin"},
+    {"hind": "tuck", "whole": -16, "front": "reach", "face": "open"},
+    {"hind": "land", "up": (0, 3), "front": "reach"},
+]
+F_SEQ = [
+    {"hind": "crouch", "up": (0, 4), "face": "grin"},
+    {"hind": "half", "whole": 25, "front": "up", "face": "grin", "move": (0, -12)},
+    {"hind": "extend", "whole": 55, "front": "up", "face": "grin", "move": (4, -38)},
+    {"hind": "tuck", "front": "up", "face": "grin", "move": (0, -60),
+     "extra": [sparkle(-34, -112, 1.0), sparkle(30, -104, 0.8)]},
+    {"hind": "half", "front": "up", "face": "grin", "whole": -8, "move": (0, -64),
+     "extra": [sparkle(-38, -100, 1.2), sparkle(28, -118, 1.0), sparkle(34, -86, 0.7)]},
+    {"hind": "tuck", "front": "reach", "face": "open", "move": (0, -34)},
+    {"hind": "land", "up": (0, 4), "front": "reach", "face": "grin"},
+    {"front": "up", "face": "grin", "extra": [sparkle(-30, -70, 0.9), sparkle(26, -66, 0.9)]},
+    # mistake: surprised, sad, sadder; then shaking the head
+    {"face": "surprised", "front": "back", "move": (3, -2), "extra": [question(-12, -104, 1.3)]},
+    {"face": "sad", "look": 0.3, "extra": [question(-12, -100, 1.2)]},
+    {"face": "sad", "head": 10, "look": 0.5, "extra": [question(-12, -98, 1.15)]},
+    {"face": "sad", "head": -8, "look": -1, "extra": [question(-17, -97, 1.15), sweat(-34, -60)]},
+    {"face": "sad", "head": 8, "look": 1, "extra": [question(-7, -97, 1.15), sweat(20, -62)]},
+]
+R_JUMP = [
+    {},
+    {"hind": "crouch", "up": (0, 2)},
+    {"hind": "crouch", "up": (0, 5), "lean": -10, "ears": 20},
+    {"hind": "push", "whole": 22, "front": "forward", "face": "open", "ears": 25},
+    {"hind": "extend", "whole": 10, "front": "forward", "ears": 35, "face": "grin"},
+    {"hind": "extend", "whole": -4, "front": "forward", "ears": 30, "face": "grin"},
+    {"hind": "reach", "whole": -14, "front": "reach", "ears": 15, "face": "open"},
+    {"hind": "land", "up": (0, 3), "front": "reach", "ears": 10},
+]
+R_SEQ = [
+    {"hind": "crouch", "up": (0, 5), "face": "grin", "ears": 15},
+    {"hind": "push", "whole": 12, "front": "up", "face": "grin", "move": (0, -12), "ears": 20},
+    {"hind": "extend", "whole": 40, "front": "up", "face": "grin", "move": (4, -40), "ears": 30},
+    {"hind": "tuck", "front": "up", "face": "grin", "move": (0, -62), "ears": 10,
+     "extra": [sparkle(-36, -124, 1.0), sparkle(30, -130, 0.8)]},
+    {"hind": "reach", "front": "up", "face": "grin", "whole": -8, "move": (0, -66), "ears": -8,
+     "extra": [sparkle(-40, -112, 1.2), sparkle(30, -140, 1.0), sparkle(36, -100, 0.7)]},
+    {"hind": "reach", "front": "reach", "face": "open", "move": (0, -36), "ears": 25},
+    {"hind": "land", "up": (0, 4), "front": "reach", "face": "grin", "ears": 15},
+    {"front": "up", "face": "grin", "extra": [sparkle(-32, -82, 0.9), sparkle(30, -74, 0.9)]},
+    {"face": "surprised", "front": "chest", "move": (3, -2), "ears": -6, "extra": [question(-12, -122, 1.3)]},
+    {"face": "sad", "look": 0.3, "ears": 22, "front": "chest", "extra": [question(-6, -108, 1.2)]},
+    {"face": "sad", "head": 10, "look": 0.5, "ears": 28, "extra": [question(-6, -104, 1.15)]},
+    {"face": "sad", "head": -8, "look": -1, "ears": 26, "extra": [question(-12, -104, 1.15), sweat(-36, -50)]},
+    {"face": "sad", "head": 8, "look": 1, "ears": 30, "extra": [question(0, -104, 1.15), sweat(22, -56)]},
+]
+
+
+def seq23_place(fixed_left):
+    def place(d):
+        pos = {k: None for k in range(16 + 13 * d, 29 + 13 * d)}
+        if d == 0 and fixed_left:
+            pos[1], pos[2] = (-1, 2), (-31, -5)
+        else:
+            pos[8 * d + 1] = None
+            pos[8 * d + 2] = ("crouch2", None)
+        return pos
+    return place
+
+
+def seq23_tie(d):
+    b = 16 if d == 0 else 29
+    return [(b + 10, b + 12)]
+
 CHARS = {
     1: {"name": "kangaroo", "draw": kangaroo, "H0": 66, "nper": 6, "jump": K_JUMP,
         # sequence pictures in strip order: 12..16 mistakes, 22..24 success
@@ -449,6 +693,17 @@ CHARS = {
         "place": k_place, "tie": k_tie,
         # right-facing frames: the take-off pictures sit further forward
         "jump_r": {1: {"move": (-20, 5)}, 2: {"move": (-12.5, 2)}, 3: {"move": (0.5, -1)}}},
+    2: {"name": "frog", "draw": frog, "H0": 66, "nper": 8, "jump": F_JUMP,
+        "seq": [(16 + i, 29 + i, F_SEQ[i]) for i in range(13)],
+        "place": seq23_place(True), "tie": seq23_tie,
+        # the given crouch of the left-facing frog ends 19 px short of a
+        # drift-free start: the crouch leans back and the flight takes the rest
+        "crouch_fixed": {0: [(-1, 2), (-31, -5)]},
+        "drift": {0: {3: 10.5, 4: 6.0, 5: 3.0, 6: 1.0, 7: 0.0}},
+        "jump_l": {2: {"move": (8.5, 0)}}},
+    3: {"name": "rabbit", "draw": rabbit, "H0": 76, "nper": 8, "jump": R_JUMP,
+        "seq": [(16 + i, 29 + i, R_SEQ[i]) for i in range(13)],
+        "place": seq23_place(False), "tie": seq23_tie},
 }
 
 
@@ -624,7 +879,58 @@ def write_doc(name, w, h, defs, inner):
         f.write(doc)
 
 
-HOMES = {1: home_kangaroo}
+
+
+def home_frog(svg):
+    s = []
+    s.append('<circle cx="30" cy="28" r="13" fill="#ffd23f" stroke="%s" stroke-width="2.5"/>' % OUTLINE)
+    s.append(path("M0 70 Q50 52 100 66 Q140 56 180 64 V200 H0 Z", "#8fd14f"))
+    # the pond
+    s.append(path("M6 104 Q10 84 60 82 Q130 78 170 92 Q182 110 170 128 Q150 188 90 190 Q20 190 8 150 Q2 130 6 104 Z", "#5fb6e8"))
+    s.append(line("M30 110 Q45 106 60 110 M110 100 Q124 96 138 100 M130 176 Q142 172 154 176", 2.0, "#cfe9fb"))
+    # reeds and a stone house by the water
+    for x in (150, 158, 166):
+        s.append(line("M%d 96 Q%d 60 %d 40" % (x, x - 2, x + 2), 4.5) + line("M%d 96 Q%d 60 %d 40" % (x, x - 2, x + 2), 2.2, "#3d8a2e"))
+        s.append(ell(x + 2, 44, 2.6, 7, "#7a4e2a", extra=' stroke-width="1.6"').replace('stroke-width="%s" ' % LW, ""))
+    s.append(path("M60 74 Q60 46 90 44 Q120 46 120 74 Z", "#d7dbe0"))
+    s.append(line("M70 58 Q80 54 86 60 M96 52 Q104 50 110 58 M72 68 Q84 66 90 70", 1.4, "#8a8f99"))
+    s.append(path("M82 74 V64 A8 8 0 0 1 98 64 V74 Z", "#7a4e2a"))
+    s.append(path("M56 50 Q90 22 124 50 Q90 40 56 50 Z", "#e4463b"))
+    # lily pads and a flower
+    s.append(path("M22 150 A14 9 0 1 1 36 160 L30 151 Z", "#6cbf45"))
+    s.append(path("M140 140 A13 8 0 1 1 152 149 L147 141 Z", "#6cbf45"))
+    s.append(ell(30, 147, 4, 3, "#f59ab8", extra=' stroke-width="1.5"').replace('stroke-width="%s" ' % LW, ""))
+    s.append(jump_arc(85, 110))
+    s.append(badge(85, 147, 28.0))
+    return frame_panel("".join(s))
+
+
+def home_rabbit(svg):
+    s = []
+    s.append('<circle cx="152" cy="26" r="13" fill="#ffd23f" stroke="%s" stroke-width="2.5"/>' % OUTLINE)
+    s.append(path("M0 78 Q60 40 130 70 Q160 60 180 66 V200 H0 Z", "#9fd65f"))
+    s.append(path("M0 110 Q80 92 180 106 V200 H0 Z", "#7cc34a"))
+    # the burrow in a grassy hill, with a little round door
+    burrow = []
+    burrow.append(path("M8 104 Q14 48 64 46 Q112 48 120 104 Z", "#8fd14f"))
+    burrow.append(path("M40 104 V84 A16 16 0 0 1 88 84 V104 Z", "#7a4e2a"))
+    burrow.append(path("M46 104 V86 A12 12 0 0 1 82 86 V104 Z", "#d9a066"))
+    burrow.append(line("M64 76 V104", 1.6, "#7a4e2a"))
+    burrow.append(ell(75, 92, 1.6, 1.6, "#ffd23f", stroke=False))
+    burrow.append(ell(26, 70, 5, 5, "#cfe9fb") + line("M26 65 V75 M21 70 H31", 1.4))
+    s.append(group(burrow, "translate(-6 -4) scale(0.86)"))
+    # carrots in the garden
+    for x, y in ((136, 150), (152, 160), (146, 184), (20, 176)):
+        s.append(path("M%d %d l6 0 l-3 18 Z" % (x - 3, y), "#ff9f1c", width=2.0))
+        s.append(line("M%d %d l-4 -7 M%d %d l0 -8 M%d %d l4 -7" % (x, y, x, y, x, y), 3.0, "#3d8a2e"))
+    for x, y in ((150, 120), (20, 140), (110, 190)):
+        s.append(line("M%d %d l3 -9 M%d %d l0 -11 M%d %d l-3 -8" % (x, y, x + 3, y, x + 6, y), 2.0, "#3d8a2e"))
+    s.append(jump_arc(86, 97, 30))
+    s.append(badge(84, 135, 29.0))
+    return frame_panel("".join(s))
+
+
+HOMES = {1: home_kangaroo, 2: home_frog, 3: home_rabbit}
 HOME_GROUP = {1: 19, 2: 59, 3: 79}
 
 

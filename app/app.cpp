@@ -1,0 +1,355 @@
+#include "app/app.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <unistd.h>
+
+#include <SDL/SDL_mixer.h>
+
+#include "app/commands.h"
+#include "app/event.h"
+#include "base/fatal.h"
+#include "base/folder.h"
+#include "base/text.h"
+#include "platform/actor.h"
+#include "platform/config.h"
+#include "platform/font.h"
+#include "platform/joinfile.h"
+#include "platform/screen.h"
+#include "screens/profile.h"
+
+TApp* application = nullptr;
+TMouse* mouse = nullptr;
+SDL_Surface* defaultPointer = nullptr;
+
+int ResolutionIndex = 1;
+int screenWidth = 640;
+int screenHeight = 480;
+int bitsPerPixel = 16;
+int scaleNum = 1;
+int scaleDen = 1;
+uint32_t videoFlags = SDL_FULLSCREEN;
+int audioFrequency = 44100;
+uint16_t audioFormat = 0x8010;
+int audioChannels = 1;
+int audioRequired = 1;
+uint8_t palette[1024] = {};
+
+namespace {
+
+const char* const kConfigFile = "config.ini";
+const char* const kSection = "global";
+constexpr int32_t kProfileRecordSize = 160;
+
+std::string dataFolder;
+unsigned char* stringTable = nullptr;
+
+bool ConfigIsOne(const char* key) {
+    char* value = GetConfig(kConfigFile, kSection, key, "1");
+    bool one = value && strcasecmp(value, "1") == 0;
+    delete[] value;
+    return one;
+}
+
+// The mixer with the application's settings. The audio layer's OpenAudio and
+// CloseAudio take over these two once it is linked in.
+bool mixerOpen = false;
+
+bool OpenMixer() {
+    mixerOpen = Mix_OpenAudio(audioFrequency, audioFormat, audioChannels, 1024) >= 0;
+    if (mixerOpen) Mix_AllocateChannels(20);
+    return mixerOpen;
+}
+
+void CloseMixer() {
+    if (mixerOpen) Mix_CloseAudio();
+    mixerOpen = false;
+}
+
+// The window system takes titles in UTF-8; the string file is Latin-1.
+std::string Latin1ToUtf8(const char* text) {
+    std::string out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
+        if (*p < 0x80) {
+            out += static_cast<char>(*p);
+        } else {
+            out += static_cast<char>(0xC0 | (*p >> 6));
+            out += static_cast<char>(0x80 | (*p & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The fallback data folder when the current folder is not writable:
+// $XDG_DATA_HOME (default ~/.local/share) + /Talvereno/<appId>/, each level
+// created as needed.
+std::string FallbackDataFolder(const char* appId) {
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !home[0]) return "";
+        base = std::string(home) + "/.local/share";
+    }
+    std::string path = base + "/Talvereno/" + appId + "/";
+    for (size_t i = 1; i < path.size(); i++) {
+        if (path[i] == '/' && path[i - 1] != '/') EnsureFolder(path.substr(0, i).c_str());
+    }
+    return path;
+}
+
+void LoadStrings(const char* stringFileName, const char* archiveName) {
+    size_t size = 0;
+    if (stringFileName) {
+        stringTable = LoadStringTable(stringFileName, &size);
+        if (!stringTable) FatalError("Can't load resources:", stringFileName);
+    } else {
+        TJoinElement* entry = resources->LoadEntry(1, 0);
+        if (!entry || !entry->data) FatalError("Can't load resources:", archiveName);
+        size = static_cast<size_t>(entry->dataSize);
+        stringTable = new unsigned char[size];
+        std::memcpy(stringTable, entry->data, size);
+        resources->ReleaseEntry(entry);
+    }
+    SetStringTable(stringTable, size);
+}
+
+void LoadAppPalette() {
+    std::memset(palette, 0, sizeof(palette));
+    if (TJoinElement* entry = resources->LoadEntry(2, 0)) {
+        // More than 256 triples would not fit the palette: the rest is ignored.
+        int count = entry->data ? entry->dataSize / 3 : 0;
+        if (count > 256) count = 256;
+        for (int i = 0; i < count; i++) std::memcpy(&palette[i * 4], &entry->data[i * 3], 3);
+        resources->ReleaseEntry(entry);
+    }
+    screen->SetPalette(palette);
+}
+
+void SetWindowIcon() {
+    TJoinElement* entry = resources->LoadEntry(3, 0);
+    if (!entry) return;
+    SDL_Surface* icon = SDL_LoadBMP_RW(EntryStream(entry), 1);
+    resources->ReleaseEntry(entry);
+    if (!icon) FatalError(GetText(1, 3), SDL_GetError());
+    if (icon->w % 8 != 0) FatalError(GetText(1, 3), "Icon width must be a muliple of 8");
+    if (!icon->format->palette || icon->format->BytesPerPixel != 1)
+        FatalError(GetText(1, 3), "Icon must have a palette");
+    int rowBytes = icon->w / 8;
+    std::string mask(static_cast<size_t>(rowBytes * icon->h), '\0');
+    SDL_LockSurface(icon);
+    const Uint8* pixels = static_cast<const Uint8*>(icon->pixels);
+    Uint8 transparent = pixels[0];
+    for (int y = 0; y < icon->h; y++) {
+        for (int x = 0; x < icon->w; x++) {
+            if (pixels[y * icon->pitch + x] != transparent) mask[y * rowBytes + x / 8] |= static_cast<char>(0x80 >> (x % 8));
+        }
+    }
+    SDL_UnlockSurface(icon);
+    SDL_WM_SetIcon(icon, reinterpret_cast<Uint8*>(&mask[0]));
+    SDL_FreeSurface(icon);
+}
+
+void LoadDefaultFont() {
+    const char* path = "fonts/menu.ttf";
+    TFont* font = nullptr;
+    if (screenWidth != 640 && access(path, R_OK) == 0) font = OpenFont(path, 16 * scaleNum / scaleDen);
+    // A readable but broken TrueType file falls back to the archive font too.
+    if (!font) {
+        if (TJoinElement* entry = resources->LoadEntry(5, 0)) {
+            if (entry->data) font = LoadBitmapFont(entry->data, static_cast<size_t>(entry->dataSize));
+            resources->ReleaseEntry(entry);
+        }
+        if (!font) FatalError(GetText(1, 5), "App Default Font");
+    }
+    screen->font = font;
+}
+
+}  // namespace
+
+TApp::TApp(const char* appId, const char* archiveName, const char* stringFileName)
+    : appId(CopyString(appId)), archiveName(CopyString(archiveName)), stringFileName(CopyString(stringFileName)) {
+    iconified = 0;
+    quitRequested = 0;
+
+    ChooseDataFolder(appId);
+
+    resources = new TJoinFile(archiveName);
+    if (resources->ReadDirectory() <= 0) FatalError("Can't load resources:", archiveName);
+    LoadStrings(stringFileName, archiveName);
+
+    if (ConfigIsOne("FULLSCREEN"))
+        videoFlags |= SDL_FULLSCREEN;
+    else
+        videoFlags &= ~static_cast<uint32_t>(SDL_FULLSCREEN);
+    bool audio = ConfigIsOne("AUDIO");
+    Uint32 subsystems = SDL_INIT_VIDEO | (audio ? SDL_INIT_AUDIO : 0);
+    if (ConfigIsOne("JOYSTICK")) subsystems |= SDL_INIT_JOYSTICK;
+    // DIRECTX picks a video driver that only exists on another platform:
+    // the key is read for compatibility and has no effect here.
+    ConfigIsOne("DIRECTX");
+
+    if (SDL_Init(subsystems) < 0) FatalError(GetText(1, 1), SDL_GetError());
+    std::atexit(SDL_Quit);
+
+    screen = new TScreen(screenWidth, screenHeight, bitsPerPixel, videoFlags);
+
+    if (audio && !OpenMixer() && audioRequired == 1) FatalError(GetText(1, 2), SDL_GetError());
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    SDL_EnableUNICODE(1);
+    SDL_WM_SetCaption(Latin1ToUtf8(GetText(0, 1)).c_str(), Latin1ToUtf8(GetText(0, 2)).c_str());
+
+    LoadAppPalette();
+    SetWindowIcon();
+
+    defaultPointer = LoadImageKeyed(resources, 4, 0, 24);
+    if (!defaultPointer) FatalError(GetText(1, 4), "App Default Cursor");
+    SDL_ShowCursor(SDL_DISABLE);
+
+    LoadDefaultFont();
+
+    mouse = new TMouse(defaultPointer);
+    InstallEventFilter();
+}
+
+TApp::~TApp() {
+    delete above;
+    above = nullptr;
+    ClearCommands();
+    if (!appId) return;   // a bare root brought nothing up
+
+    delete mouse;
+    mouse = nullptr;
+    SDL_FreeSurface(defaultPointer);
+    defaultPointer = nullptr;
+
+    std::memset(palette, 0, sizeof(palette));
+    if (screen) screen->SetPalette(palette);
+
+    CloseMixer();
+
+    if (screen) {
+        if (screen->font) CloseFont(screen->font);
+        delete screen;
+        screen = nullptr;
+    }
+
+    delete resources;
+    resources = nullptr;
+    SetStringTable(nullptr, 0);
+    delete[] stringTable;
+    stringTable = nullptr;
+
+    std::free(stringFileName);
+    std::free(archiveName);
+    std::free(appId);
+}
+
+void TApp::HandleEvent(TEvent* e) {
+    const SDL_Event& s = e->sdl;
+    switch (s.type) {
+    case SDL_KEYDOWN:
+        if (s.key.keysym.sym == SDLK_q || s.key.keysym.sym == SDLK_F4) {
+            bool ctrl = (s.key.keysym.mod & KMOD_CTRL) != 0;
+            bool alt = (s.key.keysym.mod & KMOD_ALT) != 0;
+            if (ctrl != alt) PostCommand(kCmdQuit);
+        }
+        break;
+    case SDL_QUIT:
+        PostCommand(kCmdQuit);
+        break;
+    case SDL_ACTIVEEVENT:
+        if (s.active.state & SDL_APPMOUSEFOCUS) {
+            if (s.active.gain)
+                RequestPointerResync();
+            else if (mouse)
+                mouse->visible = 0;
+        }
+        if (s.active.state & SDL_APPACTIVE) {
+            if (s.active.gain) {
+                if (screen) {
+                    // Shown at the end of this iteration, with the pointer.
+                    TRect clip = screen->clip;
+                    screen->ResetClip();
+                    screen->MarkChanged(0, 0, screen->width - 1, screen->height - 1);
+                    screen->SetClip(clip.x1, clip.y1, clip.x2, clip.y2);
+                }
+                iconified = 0;
+            } else {
+                iconified = 1;
+            }
+        }
+        break;
+    case SDL_VIDEOEXPOSE:
+        // The window system repainted from the surface, where the pointer
+        // is not drawn.
+        ForcePresent();
+        break;
+    default:
+        break;
+    }
+    if (e->mouseMoved && mouse) mouse->MoveTo(e->mouseX, e->mouseY);
+}
+
+int SelectResolution(int defaultIndex) {
+    static const struct {
+        const char* name;
+        int width, height, num, den;
+    } modes[] = {
+        {"640x480", 640, 480, 1, 1},
+        {"800x600", 800, 600, 5, 4},
+        {"1024x768", 1024, 768, 8, 5},
+    };
+    char* value = GetConfig(kConfigFile, kSection, "RESOLUTION", "");
+    int index = defaultIndex;
+    for (int i = 0; i < 3; i++) {
+        if (value && strcasecmp(value, modes[i].name) == 0) {
+            index = i + 1;
+            screenWidth = modes[i].width;
+            screenHeight = modes[i].height;
+            scaleNum = modes[i].num;
+            scaleDen = modes[i].den;
+        }
+    }
+    delete[] value;
+    return index;
+}
+
+int ScaleToScreen(int v) { return v * scaleNum / scaleDen; }
+
+int ScaleToDesign(int v) { return v * scaleDen / scaleNum; }
+
+void ScaleRectToScreen(int* x, int* y, int* w, int* h) {
+    *x = ScaleToScreen(*x);
+    *y = ScaleToScreen(*y);
+    *w = ScaleToScreen(*w);
+    *h = ScaleToScreen(*h);
+}
+
+const char* DataFolder() { return dataFolder.c_str(); }
+
+void SetDataFolder(const char* prefix) { dataFolder = prefix ? prefix : ""; }
+
+std::string JoinArguments(int argc, const char* const* argv) {
+    std::string name;
+    for (int i = 1; i < argc; i++) {
+        if (i > 1) name += ' ';
+        name += argv[i];
+    }
+    return name;
+}
+
+bool LoadCommandLineUser(const char* name) {
+    static_assert(sizeof(UserSettings) == kProfileRecordSize, "profile record size");
+    currentUserName[0] = 0;
+    return LoadProfile(name, currentUserName, &currentSettings, kProfileRecordSize) == 1;
+}
+
+void ChooseDataFolder(const char* appId) {
+    SetDataFolder(IsFolderReadOnly() ? FallbackDataFolder(appId).c_str() : "");
+}

@@ -1,0 +1,8 @@
+// The first screen until the menus exist: a plain page with the window title.
+#pragma once
+#include "app/context.h"
+
+class TPlaceholderContext : public TContext {
+public:
+    void Start() override;
+};

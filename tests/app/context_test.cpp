@@ -1,0 +1,240 @@
+// The context chain, the main loop and the modal loop.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <SDL/SDL.h>
+
+#include "app/app.h"
+#include "app/commands.h"
+#include "app/context.h"
+#include "app/event.h"
+
+namespace {
+
+std::vector<std::string> journal;
+
+// Logs what the framework does to it; behaviour is plugged in per test.
+class TProbe : public TContext {
+public:
+    std::string name;
+    std::function<void(TProbe*, TEvent*)> onEvent;
+    std::function<void(TProbe*)> onIdle;
+    int events = 0;
+    int idles = 0;
+
+    explicit TProbe(std::string n) : name(std::move(n)) {}
+    ~TProbe() override { journal.push_back(name + ":delete"); }
+    void Start() override { journal.push_back(name + ":Start"); }
+    void Stop() override { journal.push_back(name + ":Stop"); }
+    void HandleEvent(TEvent* e) override {
+        events++;
+        if (e->command) journal.push_back(name + ":command " + std::to_string(e->command));
+        if (onEvent) onEvent(this, e);
+    }
+    void Idle() override {
+        idles++;
+        if (onIdle) onIdle(this);
+    }
+};
+
+// Posts `code` at the idle step number `at` of this context.
+std::function<void(TProbe*)> PostAtIdle(int at, int code) {
+    return [at, code](TProbe* p) {
+        if (p->idles == at) PostCommand(code);
+    };
+}
+
+class ChainTest : public ::testing::Test {
+protected:
+    TApp* app = nullptr;
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ResetInputState();
+        journal.clear();
+        app = new TApp();
+    }
+    void TearDown() override {
+        delete app;
+        ResetInputState();
+        SDL_Quit();
+    }
+};
+
+TEST_F(ChainTest, SetAboveStopsAndDeletesTopDown) {
+    TProbe* a = new TProbe("a");
+    TProbe* b = new TProbe("b");
+    SetAbove(app, a);
+    SetAbove(a, b);
+    EXPECT_EQ(a->below, app);
+    EXPECT_EQ(b->below, a);
+    EXPECT_EQ(a->started, 1);
+    SetAbove(app, new TProbe("c"));
+    const std::vector<std::string> expected = {"a:Start", "b:Start", "b:Stop", "a:Stop", "a:delete", "b:delete", "c:Start"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(RootOf(app->above), app);
+}
+
+TEST_F(ChainTest, QuitReachesEveryContextThenStopsTopDown) {
+    TProbe* a = new TProbe("a");
+    TProbe* b = new TProbe("b");
+    SetAbove(app, a);
+    SetAbove(a, b);
+    b->onIdle = PostAtIdle(3, kCmdQuit);
+    journal.clear();
+    ::Run(app);
+    const std::vector<std::string> expected = {"a:command 1", "b:command 1", "b:Stop", "a:Stop"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(b->idles, 4);   // the quitting iteration still gets its idle step
+    EXPECT_EQ(a->started, 0);
+    EXPECT_EQ(app->started, 0);
+}
+
+TEST_F(ChainTest, StopPropagationHidesTheEventFromContextsAbove) {
+    TProbe* a = new TProbe("a");
+    TProbe* b = new TProbe("b");
+    TProbe* c = new TProbe("c");
+    SetAbove(app, a);
+    SetAbove(a, b);
+    SetAbove(b, c);
+    b->onEvent = [](TProbe* p, TEvent*) { StopPropagation(p); };
+    c->onIdle = PostAtIdle(5, kCmdQuit);
+    ::Run(app);
+    EXPECT_EQ(a->events, 6);
+    EXPECT_EQ(b->events, 6);
+    EXPECT_EQ(c->events, 0);
+    EXPECT_EQ(c->idles, 6);   // the per-frame step still reaches it
+}
+
+TEST_F(ChainTest, ReplaceWithSwapsTheScreenMidLoop) {
+    TProbe* a = new TProbe("a");
+    TProbe* b = new TProbe("b");
+    SetAbove(app, a);
+    SetAbove(a, b);
+    TProbe* d = new TProbe("d");
+    a->onIdle = PostAtIdle(1, 30);
+    a->onEvent = [d](TProbe* p, TEvent* e) {
+        if (e->command == 30) ReplaceWith(p, d);   // p is gone after this
+    };
+    d->onIdle = PostAtIdle(1, kCmdQuit);
+    journal.clear();
+    ::Run(app);
+    const std::vector<std::string> expected = {"a:command 30", "b:Stop",       "a:Stop", "a:delete", "b:delete",
+                                               "d:Start",      "d:command 1", "d:Stop"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(app->above, d);
+}
+
+TEST_F(ChainTest, ModalLoopEndsOnCommand6AndFreezesTheChain) {
+    TProbe* a = new TProbe("a");
+    SetAbove(app, a);
+    TProbe* modal = new TProbe("modal");
+    modal->onIdle = PostAtIdle(2, kCmdEndModal);
+    int aEvents = 0;
+    a->onIdle = [&](TProbe* p) {
+        if (p->idles == 1) {
+            aEvents = p->events;
+            RunModal(app, modal);
+            EXPECT_EQ(p->events, aEvents);   // frozen underneath
+            EXPECT_EQ(app->quitRequested, 0);
+            PostCommand(kCmdQuit);
+        }
+    };
+    journal.clear();
+    ::Run(app);
+    const std::vector<std::string> expected = {"modal:Start", "modal:command 6", "modal:Stop", "modal:delete",
+                                               "a:command 1", "a:Stop"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(ChainTest, QuitInsideModalLoopEndsTheMainLoop) {
+    TProbe* a = new TProbe("a");
+    SetAbove(app, a);
+    TProbe* modal = new TProbe("modal");
+    modal->onIdle = PostAtIdle(1, kCmdQuit);
+    a->onIdle = [&](TProbe* p) {
+        if (p->idles == 1) RunModal(app, modal);
+    };
+    journal.clear();
+    ::Run(app);
+    const std::vector<std::string> expected = {"modal:Start", "modal:command 1", "modal:Stop", "modal:delete",
+                                               "a:Stop"};
+    EXPECT_EQ(journal, expected);
+    EXPECT_EQ(app->quitRequested, 1);
+    EXPECT_EQ(a->idles, 1);
+}
+
+TEST_F(ChainTest, ApplicationQuitsOnCtrlOrAltWithQOrF4) {
+    struct Case {
+        SDLKey sym;
+        int mod;
+        bool quits;
+    };
+    const Case cases[] = {
+        {SDLK_q, KMOD_LCTRL, true},  {SDLK_q, KMOD_RALT, true},   {SDLK_F4, KMOD_LALT, true},
+        {SDLK_F4, KMOD_RCTRL, true}, {SDLK_q, KMOD_NONE, false},  {SDLK_q, KMOD_LCTRL | KMOD_LALT, false},
+        {SDLK_w, KMOD_LCTRL, false}, {SDLK_q, KMOD_LSHIFT, false},
+    };
+    for (const Case& c : cases) {
+        TEvent e;
+        ClearEvent(&e);
+        e.sdl.type = SDL_KEYDOWN;
+        e.sdl.key.keysym.sym = c.sym;
+        e.sdl.key.keysym.mod = static_cast<SDLMod>(c.mod);
+        app->HandleEvent(&e);
+        EXPECT_EQ(CommandsPending(), c.quits) << "sym " << c.sym << " mod " << c.mod;
+        ClearCommands();
+    }
+    TEvent e;
+    ClearEvent(&e);
+    e.sdl.type = SDL_QUIT;
+    app->HandleEvent(&e);
+    PumpEvent(&e);
+    EXPECT_EQ(e.command, kCmdQuit);
+}
+
+TEST_F(ChainTest, ApplicationTracksIconifiedState) {
+    TEvent e;
+    ClearEvent(&e);
+    e.sdl.type = SDL_ACTIVEEVENT;
+    e.sdl.active.state = SDL_APPACTIVE;
+    e.sdl.active.gain = 0;
+    app->HandleEvent(&e);
+    EXPECT_EQ(app->iconified, 1);
+    e.sdl.active.gain = 1;
+    app->HandleEvent(&e);
+    EXPECT_EQ(app->iconified, 0);
+}
+
+TEST(ScaleTest, DesignToScreen) {
+    struct Case {
+        int num, den, v, screenValue, designValue;
+    };
+    const Case cases[] = {
+        {1, 1, 100, 100, 100}, {5, 4, 100, 125, 100}, {8, 5, 100, 160, 100},
+        {5, 4, 3, 3, 2},       {8, 5, 3, 4, 2},       {5, 4, -3, -3, -2},
+    };
+    for (const Case& c : cases) {
+        scaleNum = c.num;
+        scaleDen = c.den;
+        int x = c.v, y = c.v, w = c.v, h = c.v;
+        ScaleRectToScreen(&x, &y, &w, &h);
+        EXPECT_EQ(ScaleToScreen(c.v), c.screenValue) << c.num << "/" << c.den << " of " << c.v;
+        EXPECT_EQ(w, c.screenValue) << c.num << "/" << c.den << " of " << c.v;
+        EXPECT_EQ(ScaleToDesign(c.screenValue), c.designValue) << c.num << "/" << c.den << " of " << c.v;
+    }
+    scaleNum = scaleDen = 1;
+}
+
+TEST(CommandLineTest, ArgumentsJoinWithSingleBlanks) {
+    const char* none[] = {"dorva"};
+    const char* one[] = {"dorva", "Anna"};
+    const char* two[] = {"dorva", "Red", "Fox"};
+    EXPECT_EQ(JoinArguments(1, none), "");
+    EXPECT_EQ(JoinArguments(2, one), "Anna");
+    EXPECT_EQ(JoinArguments(3, two), "Red Fox");
+}
+
+}  // namespace

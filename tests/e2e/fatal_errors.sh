@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Start-up failures end the program with status 1 and say why.
+source "$(dirname "$0")/lib/common.bash" "$@"
+
+game=$(copy_data)
+
+run_headless "$game" Nobody Here
+[ "$STATUS" -eq 1 ] || fail "unknown user: status $STATUS, expected 1"
+grep -q "Non esiste il profilo di" <<<"$ERRTEXT" || fail "unknown user: message missing in: $ERRTEXT"
+grep -q "Nobody Here" <<<"$ERRTEXT" || fail "unknown user: name missing in: $ERRTEXT"
+
+# A name far too long for any profile is simply not found.
+long=$(printf 'x%.0s' $(seq 300))
+run_headless "$game" "$long"
+[ "$STATUS" -eq 1 ] || fail "long name: status $STATUS, expected 1"
+grep -q "Non esiste il profilo di" <<<"$ERRTEXT" || fail "long name: message missing in: $ERRTEXT"
+
+if [ -f "$game/dorva.str" ]; then
+    mv "$game/dorva.str" "$WORK/dorva.str"
+    run_headless "$game"
+    [ "$STATUS" -eq 1 ] || fail "missing dorva.str: status $STATUS, expected 1"
+    grep -q "Can't load resources: dorva.str" <<<"$ERRTEXT" || fail "missing dorva.str: message missing in: $ERRTEXT"
+    mv "$WORK/dorva.str" "$game/dorva.str"
+fi
+
+# A foreign file in place of the archive, then no archive at all.
+head -c 5000 /dev/urandom >"$game/resource.bin"
+run_headless "$game"
+[ "$STATUS" -eq 1 ] || fail "foreign resource.bin: status $STATUS, expected 1"
+grep -q "Can't load resources: resource.bin" <<<"$ERRTEXT" || fail "foreign resource.bin: message missing in: $ERRTEXT"
+
+rm -f "$game/resource.bin"
+run_headless "$game"
+[ "$STATUS" -eq 1 ] || fail "missing resource.bin: status $STATUS, expected 1"
+grep -q "Can't load resources: resource.bin" <<<"$ERRTEXT" || fail "missing resource.bin: message missing in: $ERRTEXT"
+
+echo "PASS"

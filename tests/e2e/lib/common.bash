@@ -1,0 +1,73 @@
+# Shared set-up of the end-to-end scripts: arguments, a scratch copy of the
+# data folder, an X display, and running the game with a time limit.
+# Usage (from a script): source "$(dirname "$0")/lib/common.bash" "$@"
+
+set -uo pipefail
+
+DORVA=$(readlink -f "${1:?path of the dorva binary}")
+DATA=$(readlink -f "${2:?path of the data folder}")
+WORK=$(mktemp -d /tmp/dorva-e2e.XXXXXX)
+XVFB_PID=
+GAME_PID=
+
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+unset SDL_VIDEODRIVER
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A fresh copy of the data folder in $WORK/game; prints its path.
+copy_data() {
+    mkdir -p "$WORK/game"
+    cp -a "$DATA/." "$WORK/game/"
+    echo "$WORK/game"
+}
+
+# Skips the whole script (success) when the data folder is not built yet.
+need_full_data() {
+    if [ ! -f "$DATA/resource.bin" ] || [ ! -f "$DATA/dorva.str" ]; then
+        echo "SKIP: $DATA has no resource.bin or dorva.str yet"
+        exit 0
+    fi
+}
+
+# Makes sure DISPLAY names a running X server, starting Xvfb when needed.
+need_display() {
+    if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+        return
+    fi
+    local n
+    for n in $(seq 91 140); do
+        [ -e "/tmp/.X$n-lock" ] && continue
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        export DISPLAY=":$n"
+        local i
+        for i in $(seq 50); do
+            xdotool getdisplaygeometry >/dev/null 2>&1 && return
+            kill -0 "$XVFB_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill "$XVFB_PID" 2>/dev/null
+        XVFB_PID=
+    done
+    fail "no X display and Xvfb could not be started"
+}
+
+# Runs the game in folder $1 with the remaining arguments, without a display
+# (so a fatal error cannot wait for a click); sets STATUS and ERRTEXT.
+run_headless() {
+    local dir=$1
+    shift
+    ERRTEXT=$(cd "$dir" && env -u DISPLAY timeout 20 "$DORVA" "$@" 2>&1 >/dev/null)
+    STATUS=$?
+}
