@@ -417,14 +417,19 @@ def text(x, y, s, size, fill, spacing=0):
 
 
 def frog(x, y, s):
-    o = [ellipse(x - 14 * s, y + 8 * s, 12 * s, 5 * s, APPLEG, 2.0, ' transform="rotate(30 %s %s)"' % (f2(x - 14 * s), f2(y + 8 * s))),
-         ellipse(x, y, 22 * s, 15 * s, GRASS, LW),
-         ellipse(x + 4 * s, y + 5 * s, 12 * s, 8 * s, LGRASS, 0),
-         circle(x + 12 * s, y - 14 * s, 7 * s, GRASS, LW), circle(x - 2 * s, y - 15 * s, 7 * s, GRASS, LW),
-         circle(x + 12 * s, y - 15 * s, 4.2 * s, WHITE, 1.5), circle(x - 2 * s, y - 16 * s, 4.2 * s, WHITE, 1.5),
-         circle(x + 13.5 * s, y - 15 * s, 2 * s, OUTLINE, 0), circle(x - 0.5 * s, y - 16 * s, 2 * s, OUTLINE, 0),
-         path("M%s %s Q%s %s %s %s" % (f2(x + 2 * s), f2(y - 4 * s), f2(x + 10 * s), f2(y + 2 * s), f2(x + 18 * s), f2(y - 5 * s)), "none", 2.0),
-         ellipse(x + 18 * s, y + 11 * s, 8 * s, 4 * s, APPLEG, 2.0, ' transform="rotate(-25 %s %s)"' % (f2(x + 18 * s), f2(y + 11 * s)))]
+    """A frog in mid-leap to the right: hind legs stretched back, front legs
+    reaching for the landing."""
+    def rot(px, py, deg, e):
+        return e + ' transform="rotate(%s %s %s)"' % (f2(deg), f2(px), f2(py))
+    o = [ellipse(x - 26 * s, y + 12 * s, 15 * s, 4.5 * s, APPLEG, 2.0, rot(x - 26 * s, y + 12 * s, 28, "")),
+         ellipse(x - 38 * s, y + 19 * s, 7 * s, 3.5 * s, APPLEG, 2.0, rot(x - 38 * s, y + 19 * s, 10, "")),
+         ellipse(x + 20 * s, y + 13 * s, 9 * s, 3.5 * s, APPLEG, 2.0, rot(x + 20 * s, y + 13 * s, 55, "")),
+         ellipse(x, y, 22 * s, 14 * s, GRASS, LW, rot(x, y, -15, "")),
+         ellipse(x + 3 * s, y + 5 * s, 13 * s, 6.5 * s, LGRASS, 0, rot(x + 3 * s, y + 5 * s, -15, "")),
+         circle(x + 16 * s, y - 15 * s, 7 * s, GRASS, LW), circle(x + 2 * s, y - 18 * s, 7 * s, GRASS, LW),
+         circle(x + 16 * s, y - 16 * s, 4.2 * s, WHITE, 1.5), circle(x + 2 * s, y - 19 * s, 4.2 * s, WHITE, 1.5),
+         circle(x + 17.5 * s, y - 16 * s, 2 * s, OUTLINE, 0), circle(x + 3.5 * s, y - 19 * s, 2 * s, OUTLINE, 0),
+         path("M%s %s Q%s %s %s %s" % (f2(x + 6 * s), f2(y - 7 * s), f2(x + 14 * s), f2(y - 1 * s), f2(x + 21 * s), f2(y - 9 * s)), "none", 2.0)]
     return "\n".join(o)
 
 
