@@ -6,14 +6,13 @@
 #include <string>
 #include <unistd.h>
 
-#include <SDL/SDL_mixer.h>
-
 #include "app/commands.h"
 #include "app/event.h"
 #include "base/fatal.h"
 #include "base/folder.h"
 #include "base/text.h"
 #include "platform/actor.h"
+#include "platform/audio.h"
 #include "platform/config.h"
 #include "platform/font.h"
 #include "platform/joinfile.h"
@@ -53,19 +52,14 @@ bool ConfigIsOne(const char* key) {
     return one;
 }
 
-// The mixer with the application's settings. The audio layer's OpenAudio and
-// CloseAudio take over these two once it is linked in.
-bool mixerOpen = false;
-
+// Opens the mixer with the application's settings; false on failure.
 bool OpenMixer() {
-    mixerOpen = Mix_OpenAudio(audioFrequency, audioFormat, audioChannels, 1024) >= 0;
-    if (mixerOpen) Mix_AllocateChannels(20);
-    return mixerOpen;
-}
-
-void CloseMixer() {
-    if (mixerOpen) Mix_CloseAudio();
-    mixerOpen = false;
+    SDL_AudioSpec spec = {};
+    spec.freq = audioFrequency;
+    spec.format = audioFormat;
+    spec.channels = static_cast<Uint8>(audioChannels);
+    spec.samples = 1024;
+    return OpenAudio(&spec) >= 0;
 }
 
 // The window system takes titles in UTF-8; the string file is Latin-1.
@@ -231,7 +225,7 @@ TApp::~TApp() {
     std::memset(palette, 0, sizeof(palette));
     if (screen) screen->SetPalette(palette);
 
-    CloseMixer();
+    CloseAudio();
 
     if (screen) {
         if (screen->font) CloseFont(screen->font);

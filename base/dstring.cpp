@@ -5,10 +5,15 @@
 dstring::dstring(const char* text) { Assign(text); }
 
 void dstring::Assign(const char* text) {
-    if (text == Text() && text) return;   // assigning its own text
+    // Copy before releasing: `text` may point into the old text.
+    unsigned char* copy = nullptr;
+    size_t n = 0;
+    if (text) {
+        n = strlen(text);
+        copy = new unsigned char[n + 1];
+        memcpy(copy, text, n + 1);
+    }
     FreeData();
-    if (!text) return;
-    size_t n = strlen(text);
-    SetDataSize(static_cast<int32_t>(n + 1));
-    memcpy(data, text, n + 1);
+    data = copy;
+    dataSize = copy ? static_cast<int32_t>(n + 1) : 0;
 }

@@ -49,6 +49,7 @@ char* Join(std::initializer_list<std::string_view> parts) {
     if (!out) return nullptr;
     char* at = out;
     for (std::string_view p : parts) {
+        if (p.empty()) continue;
         memcpy(at, p.data(), p.size());
         at += p.size();
     }

@@ -15,7 +15,7 @@ extern const char operationSigns[6];
 struct TExercise {
     int16_t operation = OpAdd;
     int32_t a = 0, b = 0, c = 0;
-    char* text = nullptr;   // instruction (malloc'ed), replaced by every new exercise
+    char* text = nullptr;   // instruction (malloc'ed; null before the first exercise)
     char line[20] = {};     // "a + b = c" for the activity log
 };
 extern TExercise Exercise;

@@ -157,7 +157,7 @@ def parse_options(text, where):
 def parse_size(text, where):
     try:
         w, h = (int(v) for v in text.lower().split("x"))
-    except ValueError:
+    except (ValueError, TypeError):
         raise BuildError("%s: size %r is not WxH" % (where, text))
     if not (0 < w <= 4096 and 0 < h <= 4096):
         raise BuildError("%s: size %r out of range" % (where, text))
@@ -179,7 +179,21 @@ def collect_pictures(art_dir):
                 index = int(idx)
             except ValueError:
                 raise BuildError("%s: index %r is not a number" % (where, idx))
+            if not 0 <= index < 65536:
+                raise BuildError("%s: index %d out of range" % (where, index))
             opts = parse_options(options, where)
+            if "bg" in opts and not re.fullmatch(r"[0-9a-fA-F]{6}", opts["bg"]):
+                raise BuildError("%s: bg=%s is not RRGGBB" % (where, opts["bg"]))
+            if "scale" in opts:
+                try:
+                    ok = 0 < float(opts["scale"]) <= 8
+                except ValueError:
+                    ok = False
+                if not ok:
+                    raise BuildError("%s: scale=%s is not a number in 0..8" % (where, opts["scale"]))
+            unknown = set(opts) - {"bg", "scale", "sizes"}
+            if unknown:
+                raise BuildError("%s: unknown option %s" % (where, ", ".join(sorted(unknown))))
             if source != "-" and mode not in ("opaque", "keyed", "pointer8", "icon8"):
                 raise BuildError("%s: unknown mode %r" % (where, mode))
             src = None
@@ -194,7 +208,9 @@ def collect_pictures(art_dir):
                 try:
                     b = int(g[:-2])
                 except ValueError:
-                    raise BuildError("%s: group %r" % (where, g))
+                    raise BuildError("%s: group %r is neither a number nor B+r" % (where, g))
+                if not 0 <= b < 65533:
+                    raise BuildError("%s: group %r out of range" % (where, g))
                 if sizes is not None and len(sizes) != 3:
                     raise BuildError("%s: sizes= needs three sizes for a %s group" % (where, g))
                 for r in (1, 2, 3):
@@ -208,6 +224,8 @@ def collect_pictures(art_dir):
                     gi = int(g)
                 except ValueError:
                     raise BuildError("%s: group %r is neither a number nor B+r" % (where, g))
+                if not 0 <= gi < 65536:
+                    raise BuildError("%s: group %d out of range" % (where, gi))
                 o = dict(opts)
                 if sizes:
                     if len(sizes) != 1:
@@ -586,7 +604,10 @@ class Builder:
         for ln, cols in table_rows(path):
             if len(cols) < 4:
                 raise BuildError("%s:%d: expected group index kind WxH" % (path, ln))
-            g, k = int(cols[0]), int(cols[1])
+            try:
+                g, k = int(cols[0]), int(cols[1])
+            except ValueError:
+                raise BuildError("%s:%d: group and index must be numbers" % (path, ln))
             size = parse_size(cols[3], "%s:%d" % (path, ln)) if cols[3] not in ("", "-") else None
             slots[(g, k)] = (cols[2], size)
         return slots
@@ -758,8 +779,8 @@ class Builder:
             if not os.path.isfile(ttf):
                 raise BuildError("%s: font %s is not installed (Debian fonts-dejavu-core, fonts-liberation2, fonts-freefont-ttf)" % (where, ttf))
             if name.startswith("bitmap"):
-                if len(cols) < 3:
-                    raise BuildError("%s: a bitmap font needs a point size" % where)
+                if len(cols) < 3 or not cols[2].strip().isdigit() or not 4 <= int(cols[2]) <= 96:
+                    raise BuildError("%s: a bitmap font needs a point size of 4..96" % where)
                 table[name] = (ttf, int(cols[2]))
             else:
                 if "/" in name or not name.endswith(".ttf") or name != name.lower():

@@ -29,7 +29,7 @@ CMDB = {"left": (68, 62), "ok": (72, 62), "right": (68, 62)}
 CONT = (241, 79)         # continue / help button: panel less the margins
 KEY = (40, 32)           # keypad key
 ENTER = (100, 32)
-PAD = (174, 196)         # keypad background
+PAD = (180, 200)         # keypad background: covers the bottom panel
 SEG = (58, 46)           # number-line segment
 
 

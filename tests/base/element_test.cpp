@@ -214,6 +214,9 @@ TEST(Dstring, AssignCopiesAndReleases) {
     EXPECT_STREQ(s.Text(), "hello");
     s.Assign(s.Text());   // its own text
     EXPECT_STREQ(s.Text(), "hello");
+    s.Assign(s.Text() + 2);   // a part of it (ASan: no use after free)
+    EXPECT_STREQ(s.Text(), "llo");
+    EXPECT_EQ(s.dataSize, 4);
     s.Assign(nullptr);
     EXPECT_EQ(s.Text(), nullptr);
     EXPECT_EQ(s.dataSize, 0);

@@ -35,7 +35,7 @@ protected:
     void WriteBytes(const std::string& rel, const std::vector<unsigned char>& v) const {
         FILE* f = fopen(Path(rel).c_str(), "wb");
         ASSERT_NE(f, nullptr) << rel;
-        fwrite(v.data(), 1, v.size(), f);
+        if (!v.empty()) fwrite(v.data(), 1, v.size(), f);
         fclose(f);
     }
 };

@@ -293,6 +293,9 @@ TEST_F(BuildData, BadSourcesStopTheBuildWithTheirPlace) {
         {"art/t/pictures.tsv", "9\t0\tdot.svg\tkeyed\t\n9\t0\tdot.svg\tkeyed\t\n", "entry (9, 0) already given"},
         {"art/t/pictures.tsv", "2\t0\tdot.svg\tkeyed\t\n", "entry (2, 0) is made by the pipeline"},
         {"art/t/pictures.tsv", "9+r\t0\tdot.svg\tkeyed\tsizes=10x10\n", "sizes= needs three sizes"},
+        {"art/t/pictures.tsv", "9\t0\tdot.svg\topaque\tbg=green\n", "pictures.tsv:1: bg=green is not RRGGBB"},
+        {"art/t/pictures.tsv", "9\t0\tdot.svg\topaque\tsize=3x3\n", "pictures.tsv:1: unknown option size"},
+        {"art/t/pictures.tsv", "70000\t0\tdot.svg\tkeyed\t\n", "pictures.tsv:1: group 70000 out of range"},
         {"art/palette.tsv", "0\t000000\n", "have no colour"},
     };
     for (const Case& c : cases) {

@@ -371,6 +371,9 @@ def frog(svg, p):
         return out
     items.append(hind_leg(-5, F_SHADE, False))
     fpts, ftoe = FROG_FRONT[p.get("front", "down")]
+    if p.get("front", "down") == "down":
+        # hands stay on the ground when the body sinks or leans
+        fpts = fpts[:-1] + [(fpts[-1][0], fpts[-1][1] - up[1] - 0.45 * abs(p.get("lean", 0.0)))]
 
     def front_leg(ox, fill):
         q = [(x + ox, y) for x, y in fpts]
@@ -434,6 +437,8 @@ def rabbit(svg, p):
     items = []
     haunch, heel, toe = RABBIT_HIND[p.get("hind", "sit")]
     fpts = RABBIT_FRONT[p.get("front", "down")]
+    if p.get("front", "down") == "down":
+        fpts = fpts[:-1] + [(fpts[-1][0], fpts[-1][1] - up[1] - 0.5 * abs(p.get("lean", 0.0)))]
 
     def foot(ox, fill):
         return (tube([(heel[0] + ox, heel[1]), (toe[0] + ox, toe[1])], 6.4, fill) +
@@ -593,7 +598,7 @@ K_SEQ = [
      "extra": [question(-7, -103, 1.2), sweat(14, -58)]},
     # 17, 18, 19: success leap (crouch, stretch, high in the air)
     {"up": (1, 6), "lean": -10, "face": "grin", "arms": "down", "move": (0, 0)},
-    {"ankle": (15.0, 0.0), "foot": -60, "face": "open", "arms": "up", "move": (-6, -13), "whole": -6},
+    {"ankle": (15.0, -3.0), "foot": -32, "face": "open", "arms": "up", "move": (-6, -14), "whole": -6},
     {"ankle": (5.0, -9.0), "foot": 14, "face": "grin", "arms": "up", "move": (-68, -110), "whole": 4,
      "extra": [sparkle(-108, -150, 1.2), sparkle(-50, -176, 1.0), sparkle(-38, -140, 0.8)]},
 ]
@@ -664,9 +669,9 @@ R_SEQ = [
     {"front": "up", "face": "grin", "extra": [sparkle(-32, -82, 0.9), sparkle(30, -74, 0.9)]},
     {"face": "surprised", "front": "chest", "move": (3, -2), "ears": -6, "extra": [question(-12, -122, 1.3)]},
     {"face": "sad", "look": 0.3, "ears": 22, "front": "chest", "extra": [question(-6, -108, 1.2)]},
-    {"face": "sad", "head": 10, "look": 0.5, "ears": 28, "extra": [question(-6, -104, 1.15)]},
-    {"face": "sad", "head": -8, "look": -1, "ears": 26, "extra": [question(-12, -104, 1.15), sweat(-36, -50)]},
-    {"face": "sad", "head": 8, "look": 1, "ears": 30, "extra": [question(0, -104, 1.15), sweat(22, -56)]},
+    {"face": "sad", "head": 10, "look": 0.5, "ears": 28, "extra": [question(-6, -110, 1.15)]},
+    {"face": "sad", "head": -8, "look": -1, "ears": 26, "extra": [question(-12, -110, 1.15), sweat(-36, -50)]},
+    {"face": "sad", "head": 8, "look": 1, "ears": 30, "extra": [question(0, -110, 1.15), sweat(22, -56)]},
 ]
 
 

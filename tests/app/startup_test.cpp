@@ -1,0 +1,105 @@
+// The application object brought up on a copy of the built data folder
+// (dummy video and audio drivers).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/app.h"
+#include "app/context.h"
+#include "app/event.h"
+#include "platform/actor.h"
+#include "platform/audio.h"
+#include "platform/font.h"
+#include "platform/joinfile.h"
+#include "platform/screen.h"
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    std::string oldDir, dir;
+    void SetUp() override {
+        const char* bin = std::getenv("DORVA_BINARY_DIR");
+        std::string data = std::string(bin ? bin : ".") + "/gamedata";
+        struct stat st;
+        if (stat((data + "/resource.bin").c_str(), &st) != 0 || stat((data + "/dorva.str").c_str(), &st) != 0)
+            GTEST_SKIP() << "no built data folder at " << data;
+        char buf[4096];
+        ASSERT_NE(getcwd(buf, sizeof buf), nullptr);
+        oldDir = buf;
+        char tmpl[] = "/tmp/dorva-startup-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        ASSERT_EQ(std::system(("cp -a '" + data + "/.' '" + dir + "/'").c_str()), 0);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        if (dir.empty()) return;
+        EXPECT_EQ(chdir(oldDir.c_str()), 0);
+        std::system(("rm -rf '" + dir + "'").c_str());
+        screenWidth = 640;
+        screenHeight = 480;
+        scaleNum = scaleDen = 1;
+        ResolutionIndex = 1;
+    }
+    void WriteConfig(const char* text) {
+        FILE* f = std::fopen("config.ini", "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    }
+};
+
+TEST_F(StartupTest, BringsUpAndReleasesEverything) {
+    WriteConfig("[global]\nRESOLUTION=800x600\nFULLSCREEN=0\nAUDIO=0\nJOYSTICK=0\n");
+    ResolutionIndex = SelectResolution(1);
+    ASSERT_EQ(ResolutionIndex, 2);
+    application = new TApp("DORVA2", "resource.bin", "dorva.str");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->width, 800);
+    EXPECT_EQ(screen->height, 600);
+    EXPECT_STREQ(DataFolder(), "");
+
+    // The palette is the archive's triples, the fourth byte left 0.
+    TJoinElement* entry = resources->LoadEntry(2, 0);
+    ASSERT_NE(entry, nullptr);
+    int count = entry->dataSize / 3 < 256 ? entry->dataSize / 3 : 256;
+    for (int i = 0; i < count; i++) {
+        EXPECT_EQ(std::memcmp(&palette[i * 4], &entry->data[i * 3], 3), 0) << "colour " << i;
+        EXPECT_EQ(palette[i * 4 + 3], 0) << "colour " << i;
+    }
+    resources->ReleaseEntry(entry);
+
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_EQ(mouse->image, defaultPointer);
+    EXPECT_EQ(mouse->x, 400);
+    EXPECT_EQ(mouse->y, 300);
+    ASSERT_NE(screen->font, nullptr);
+    EXPECT_EQ(screen->font->IsTrueType(), access("fonts/menu.ttf", R_OK) == 0);
+    EXPECT_FALSE(CommandsPending());
+    EXPECT_FALSE(IsAudioOpen());   // AUDIO=0
+
+    delete application;
+    application = nullptr;
+    EXPECT_EQ(screen, nullptr);
+    EXPECT_EQ(mouse, nullptr);
+    EXPECT_EQ(resources, nullptr);
+}
+
+TEST_F(StartupTest, BitmapFontAt640AndTheMixerWithAudio) {
+    WriteConfig("[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=1\nJOYSTICK=0\n");
+    ResolutionIndex = SelectResolution(1);
+    application = new TApp("DORVA2", "resource.bin", "dorva.str");
+    ASSERT_NE(screen->font, nullptr);
+    EXPECT_FALSE(screen->font->IsTrueType());   // even when fonts/menu.ttf exists
+    EXPECT_TRUE(IsAudioOpen());
+    delete application;
+    application = nullptr;
+    EXPECT_FALSE(IsAudioOpen());
+}
+
+}  // namespace
