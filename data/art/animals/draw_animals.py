@@ -408,7 +408,7 @@ def frog(svg, p):
     g = group(items, rot(p.get("whole", 0.0), 2.0, -20.0))
     mv = p.get("move", (0.0, 0.0))
     # drawn at 1.2 of the sketch size, the toes' lowest pixels on the ground
-    return group([group([g], "translate(%s %s) scale(1.2)" % (fmt(mv[0] + 2.0), fmt(mv[1] - 3.6)))] +
+    return group([group([g], "translate(%s %s) scale(1.2)" % (fmt(mv[0] + 2.0), fmt(mv[1] - 3.3)))] +
                  p.get("extra", []))
 
 
