@@ -1,0 +1,47 @@
+// Redrawing a full-screen dialog of 20 controls (the gallery scene) on the
+// offscreen 16-bit screen; one 60 Hz frame is 16.7 ms.
+#include <benchmark/benchmark.h>
+
+#include "app/context.h"
+#include "tests/ui/gallery/scene.h"
+#include "tests/ui/support.h"
+
+static void RedrawFullScreenDialog(benchmark::State& state) {
+    int w = static_cast<int>(state.range(0));
+    uitest::Env env;
+    env.Make(w, w * 3 / 4);
+    {
+        gallery::Values values;
+        gallery::Pictures pictures;
+        TMenuContext menu;
+        gallery::Controls c = gallery::Build(values, pictures);
+        OpenDialog(&menu, c.dialog);
+        int controls = c.dialog->ChildCount();
+        for (auto _ : state) {
+            c.dialog->Redraw();
+            env.scr->ShowChanged();
+        }
+        state.counters["controls"] = controls;
+    }
+    env.Drop();
+}
+BENCHMARK(RedrawFullScreenDialog)->Arg(1024)->Arg(640)->Unit(benchmark::kMillisecond);
+
+// Greying and re-activating it, as opening and closing a dialog on top does.
+static void GreyAndRestoreDialog(benchmark::State& state) {
+    uitest::Env env;
+    env.Make(1024, 768);
+    {
+        gallery::Values values;
+        gallery::Pictures pictures;
+        TMenuContext menu;
+        gallery::Controls c = gallery::Build(values, pictures);
+        OpenDialog(&menu, c.dialog);
+        for (auto _ : state) {
+            c.dialog->SetState(Active, false);
+            c.dialog->SetState(Active, true);
+        }
+    }
+    env.Drop();
+}
+BENCHMARK(GreyAndRestoreDialog)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,63 @@
+#include "ui/colorselector.h"
+
+#include "app/event.h"
+
+TColorSelector::TColorSelector(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int32_t* value)
+    : TView(ax1, ay1, ax2, ay2, opts), valuePtr(value) {
+    kind = kKindColorSelector;
+    state |= Sunken;
+}
+
+TRect TColorSelector::Inner() const {
+    TRect r;
+    SetRect(&r, x1 + bevel + 1, y1 + bevel + 1, x2 - bevel - 1, y2 - bevel - 1);
+    return r;
+}
+
+void TColorSelector::Draw() {
+    TView::Draw();
+    int b = bevel;
+    int wd = x2 - x1 - 2 * b - 1, hd = y2 - y1 - 2 * b - 1;
+    int value = valuePtr ? *valuePtr : -1;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            int cx1 = x1 + b + 1 + (c * wd) / 8, cx2 = x1 + b + ((c + 1) * wd) / 8;
+            int cy1 = y1 + b + 1 + (r * hd) / 4, cy2 = y1 + b + ((r + 1) * hd) / 4;
+            int idx = 8 * r + c;
+            DrawBevelBox(cx1, cy1, cx2, cy2, 2, (state & (Active | Enabled)) | NoFill | (idx == value ? Sunken : 0));
+            if (cx2 - cx1 >= 4 && cy2 - cy1 >= 4) FillArea(cx1 + 2, cy1 + 2, cx2 - 2, cy2 - 2, PalettePixel(idx));
+        }
+    }
+}
+
+void TColorSelector::HandleEvent(TEvent* e) {
+    TView::HandleEvent(e);
+    if (!(state & Focused) || !valuePtr) return;
+    int v = *valuePtr;
+    if (v < 0 || v > 31) v = 0;
+    int r = v / 8, c = v % 8;
+    bool acted = false;
+    if (e->keyFlags & (kKeyDown | kKeyRepeat)) {
+        acted = e->keyCode >= 273 && e->keyCode <= 276;
+        switch (e->keyCode) {
+        case 273: if (r > 0) --r; break;
+        case 274: if (r < 3) ++r; break;
+        case 275: if (c < 7) ++c; break;
+        case 276: if (c > 0) --c; break;
+        default: break;
+        }
+    }
+    TRect in = Inner();
+    if ((e->mouseFlags & kMouseLeftPressed) && e->mouseX >= in.x1 && e->mouseX <= in.x2 && e->mouseY >= in.y1 &&
+        e->mouseY <= in.y2) {
+        c = ((e->mouseX - in.x1) * 8) / (in.x2 - in.x1 + 1);
+        r = ((e->mouseY - in.y1) * 4) / (in.y2 - in.y1 + 1);
+        acted = true;
+    }
+    if (!acted) return;
+    int nv = 8 * r + c;
+    if (nv != *valuePtr) {
+        *valuePtr = nv;
+        Redraw();
+    }
+}

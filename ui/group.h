@@ -1,0 +1,43 @@
+// A view that owns child views, routes events to them and moves the focus.
+#pragma once
+#include "ui/view.h"
+
+class TGroup;
+
+// The children list of a group knows its group.
+class TViewList : public TList {
+public:
+    TGroup* group = nullptr;
+};
+
+class TGroup : public TView {
+public:
+    TViewList* children = nullptr;   // owned
+    TView* current = nullptr;        // the focused child or null
+
+    TGroup(int x1, int y1, int x2, int y2, uint32_t options);
+    ~TGroup() override;              // destroys every child
+
+    void Redraw() override;
+    void SetState(uint32_t mask, bool on) override;
+    void HandleEvent(TEvent* e) override;
+    void Open() override;
+    void Close() override;
+    void Idle() override;
+    virtual void FocusPrevious();
+    virtual void FocusNext();
+
+    // Appends the view; the group owns it from now on.
+    void Insert(TView* view);
+    // Unlinks and destroys a child (clearing `current` when it was that).
+    void Delete(TView* view);
+    void SelectControl(TView* view);
+    // Offsets to screen coordinates: x1 < 0 and x2 <= 0 count from the
+    // group's right edge, y1 < 0 and y2 <= 0 from its bottom edge.
+    void RelativeRect(TRect* out, int x1, int y1, int x2, int y2) const;
+    TView* FirstChild() const;
+    TView* LastChild() const;
+    static TView* Next(TView* v) { return static_cast<TView*>(v->next); }
+    static TView* Prev(TView* v) { return static_cast<TView*>(v->prev); }
+    int ChildCount() const { return children->count; }
+};

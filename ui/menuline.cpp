@@ -1,0 +1,76 @@
+#include "ui/menuline.h"
+
+#include "app/app.h"
+#include "app/commands.h"
+#include "app/event.h"
+#include "ui/group.h"
+
+TMenuLine::TMenuLine(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, int cmd, uint32_t opts)
+    : TView(ax1, ay1, ax2, ay2, opts), hotKey(hk), command(cmd), text(CopyText(t)) {
+    kind = kKindMenuLine;
+    if (hotKey == -1) hotKey = HotKeyOf(text);
+    state &= ~Outlined;
+}
+
+TMenuLine::~TMenuLine() { delete[] text; }
+
+void TMenuLine::Draw() {
+    if (!screen) return;
+    int bar, caption;
+    if (state & Focused) {
+        bar = kRoleBlack;
+        caption = (state & Active) ? kRoleFace : kRoleFaceOff;
+    } else if (state & Active) {
+        bar = kRoleFace;
+        caption = (state & Enabled) ? kRoleBlack : kRoleFaceOff;
+    } else {
+        bar = kRoleFaceOff;
+        caption = kRoleBlack;
+    }
+    FillArea(x1, y1, x2, y2, RolePixel(bar));
+    if (!UseFont()) return;
+    screen->pen = RolePixel(caption);
+    screen->vAlign = kAlignMiddle;
+    int x;
+    if (options & CenterText) {
+        screen->hAlign = kAlignCenter;
+        x = (x1 + x2) / 2;
+    } else {
+        screen->hAlign = kAlignLeft;
+        x = x1 + screenWidth / 32;
+    }
+    DrawCaption(this, x, (y1 + y2) / 2, text);
+}
+
+void TMenuLine::Activate() {
+    state &= ~Hover;
+    if (command != 0) PostCommand(command);
+}
+
+void TMenuLine::HandleEvent(TEvent* e) {
+    TView::HandleEvent(e);
+    bool matched = false;
+    if (e->keyFlags & kKeyDown) {
+        matched = MatchesHotKey(e, hotKey);
+        if ((state & Focused) && e->keyCode == 13) matched = true;
+    }
+    if ((state & Focused) && (e->keyFlags & (kKeyDown | kKeyRepeat)) && (e->keyCode == 273 || e->keyCode == 274)) {
+        PostCommand(e->keyCode == 273 ? kCmdSelectorUp : kCmdSelectorDown);
+        ClearKeyPart(e);
+    }
+    if (state & Hover) {
+        if (e->mouseFlags & (kMouseLeftHeld | kMouseLeftPressed)) Select();
+        if ((state & Focused) && (e->mouseFlags & kMouseLeftReleased)) Activate();
+    }
+    if ((state & Focused) && (e->command == kCmdSelectorUp || e->command == kCmdSelectorDown)) {
+        bool up = e->command == kCmdSelectorUp;
+        ClearCommand(e);
+        TView* v = up ? static_cast<TView*>(prev) : static_cast<TView*>(next);
+        while (v && !v->CanFocus()) v = up ? static_cast<TView*>(v->prev) : static_cast<TView*>(v->next);
+        if (v && v->kind == kKindMenuLine) v->Select();
+    }
+    if (matched && CanFocus()) {
+        Select();
+        Activate();
+    }
+}

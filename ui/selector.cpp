@@ -1,0 +1,279 @@
+#include "ui/selector.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "app/app.h"
+#include "app/commands.h"
+#include "app/event.h"
+
+TSelectorItem::TSelectorItem(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, void* value,
+                             uint32_t opts)
+    : TView(ax1, ay1, ax2, ay2, opts), text(CopyText(t)), hotKey(hk), valuePtr(value) {
+    kind = kKindSelectorItem;
+    state &= ~Outlined;
+    if (hotKey == -1) hotKey = HotKeyOf(text);
+    int s = (options & FitBounds) ? (y2 - y1) - 4 : screenWidth / 48 + 2;
+    int top = (y1 + y2) / 2 - s / 2;
+    if (s & 1) ++s;
+    markSize = s;
+    SetRect(&markRect, x1 + s, top, x1 + 2 * s, top + s);
+}
+
+TSelectorItem::~TSelectorItem() { delete[] text; }
+
+bool TSelectorItem::Alone() const {
+    TGroup* g = Group();
+    return g && g->ChildCount() == 1;
+}
+
+uint32_t TSelectorItem::CaptionColor() const {
+    if (state & Enabled) return RolePixel(kRoleCaption);
+    return RolePixel((state & Active) ? kRoleFaceOff : kRoleFace);
+}
+
+void TSelectorItem::Draw() {
+    if (!screen) return;
+    FillArea(x1, y1, x2, y2, FaceColor());
+    if (IsChecked()) state |= Pressed;
+    else state &= ~Pressed;
+    DrawMark(markRect.x1, markRect.y1, markRect.x2, markRect.y2, screenWidth / 320);
+    if (!UseFont()) return;
+    screen->pen = CaptionColor();
+    screen->hAlign = kAlignLeft;
+    screen->vAlign = kAlignMiddle;
+    DrawCaption(this, markRect.x2 + markSize, (markRect.y1 + markRect.y2) / 2, text);
+}
+
+void TSelectorItem::HandleEvent(TEvent* e) {
+    TView::HandleEvent(e);
+    if ((state & Hover) && (state & Enabled) && (e->mouseFlags & kMouseLeftPressed)) Activate();
+    if (!(e->keyFlags & kKeyDown)) return;
+    bool pick = MatchesHotKey(e, hotKey) || ((state & Focused) && (e->keyCode == 13 || e->keyCode == 32));
+    if (!pick || !CanFocus()) return;
+    if (TGroup* g = Group()) {
+        if (TGroup* d = g->Group()) d->SelectControl(g);
+    }
+    Select();
+    Activate();
+}
+
+TCheckBox::TCheckBox(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, uint8_t* value)
+    : TSelectorItem(ax1, ay1, ax2, ay2, t, hk, value) {
+    kind = kKindCheckBox;
+}
+
+bool TCheckBox::IsChecked() { return valuePtr && *static_cast<uint8_t*>(valuePtr) != 0; }
+
+void TCheckBox::Activate() {
+    state &= ~Hover;
+    if (!valuePtr) return;
+    // The value, not a possibly stale Pressed bit, tells what to toggle.
+    uint8_t v = IsChecked() ? 0 : 1;
+    *static_cast<uint8_t*>(valuePtr) = v;
+    SetState(Pressed, v != 0);
+}
+
+void TCheckBox::DrawMark(int ax1, int ay1, int ax2, int ay2, int t) {
+    bool checked = IsChecked();
+    DrawBevelBox(ax1, ay1, ax2, ay2, t, (state & (Active | Enabled)) | (checked ? Sunken : 0));
+    if (!checked) return;
+    screen->pen = RolePixel((state & Active) && !(state & Enabled) ? kRoleFaceOff : kRoleBlack);
+    for (int i = 0; i < t; ++i) {
+        int x = ax1 + t + 1 + i;
+        screen->Line(x, (ay1 + ay2) / 2 - i, x, ay2 - t - 1);
+        screen->Line(x, ay2 - t - 1, ax2 - t - 1, ay1 + t + 1 + i);
+    }
+}
+
+void TCheckBox::DrawFocusFrame() {
+    if (Alone()) return;
+    const TRect& m = markRect;
+    if (state & Rounded) screen->RoundRect(m.x1 - 1, m.y1 - 1, m.x2 + 1, m.y2 + 1, ScaleToScreen(10));
+    else screen->FrameRect(m.x1 - 1, m.y1 - 1, m.x2 + 1, m.y2 + 1);
+}
+
+TRadioButton::TRadioButton(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, int idx, int32_t* value)
+    : TSelectorItem(ax1, ay1, ax2, ay2, t, hk, value), index(idx) {
+    kind = kKindRadioButton;
+}
+
+bool TRadioButton::IsChecked() { return valuePtr && *static_cast<int32_t*>(valuePtr) == index; }
+
+void TRadioButton::Activate() {
+    state &= ~Hover;
+    if (!valuePtr || IsChecked()) return;
+    TGroup* g = Group();
+    if (g) g->SetState(Pressed, false);
+    *static_cast<int32_t*>(valuePtr) = index;
+    if (g) g->Redraw();
+    Redraw();
+}
+
+void TRadioButton::DrawMark(int ax1, int ay1, int ax2, int ay2, int t) {
+    bool checked = IsChecked();
+    int cx = (ax1 + ax2) / 2, cy = (ay1 + ay2) / 2;
+    uint32_t light = RolePixel((state & Active) ? kRoleLight : kRoleLightOff);
+    uint32_t dark = RolePixel((state & Active) ? kRoleDark : kRoleDarkOff);
+    if (checked) std::swap(light, dark);
+    for (int i = 0; i < t; ++i) {
+        screen->pen = light;
+        screen->Line(ax1 + i, cy, cx, ay1 + i);
+        screen->Line(ax1 + i, cy, cx, ay2 - i);
+        screen->pen = dark;
+        screen->Line(cx, ay1 + i, ax2 - i, cy);
+        screen->Line(cx, ay2 - i, ax2 - i, cy);
+    }
+    if (!checked) return;
+    screen->pen = RolePixel((state & Active) && !(state & Enabled) ? kRoleFaceOff : kRoleBlack);
+    for (int dy = -t; dy <= t; ++dy) {
+        int h = t - std::abs(dy);
+        screen->Line(cx - h, cy + dy, cx + h, cy + dy);
+    }
+}
+
+void TRadioButton::DrawFocusFrame() {
+    if (Alone()) return;
+    const TRect& m = markRect;
+    int cx = (m.x1 + m.x2) / 2, cy = (m.y1 + m.y2) / 2;
+    screen->Line(m.x1 - 1, cy, cx, m.y1 - 1);
+    screen->Line(cx, m.y1 - 1, m.x2 + 1, cy);
+    screen->Line(m.x2 + 1, cy, cx, m.y2 + 1);
+    screen->Line(cx, m.y2 + 1, m.x1 - 1, cy);
+}
+
+TSItem* NewItem(const char* text, int hotKey, TSItem* next) {
+    return new TSItem{CopyText(text), hotKey, next};
+}
+
+void FreeItems(TSItem* items) {
+    while (items) {
+        TSItem* n = items->next;
+        delete[] items->text;
+        delete items;
+        items = n;
+    }
+}
+
+TCustomSelector::TCustomSelector(int ax1, int ay1, int ax2, int ay2, const char* t, uint32_t opts, void* value,
+                                 TSItem* items)
+    : TGroup(ax1, ay1, ax2, ay2, opts), valuePtr(value), pendingItems(items) {
+    kind = kKindCheckBoxes;
+    state |= Sunken | Rounded;
+    if (t && *t) title = CopyText(t);
+}
+
+TCustomSelector::~TCustomSelector() {
+    delete[] title;
+    FreeItems(pendingItems);
+}
+
+void TCustomSelector::Draw() {
+    TView::Draw();
+    if (!title || !UseFont()) return;
+    screen->pen = RolePixel(kRoleCaption);
+    screen->hAlign = kAlignCenter;
+    screen->vAlign = kAlignMiddle;
+    DrawCaption(this, (x1 + x2) / 2, y1 + titleHeight, title);
+}
+
+void TCustomSelector::DrawFocusFrame() {
+    if (state & Rounded) screen->RoundRect(x1 + 5, y1 + 5, x2 - 5, y2 - 5, ScaleToScreen(10));
+    else screen->FrameRect(x1 + 5, y1 + 5, x2 - 5, y2 - 5);
+}
+
+void TCustomSelector::SetState(uint32_t mask, bool on) {
+    if (mask == Focused && on) {
+        TView::SetState(Focused, true);
+        if (current) current->SetState(Focused, true);
+        return;
+    }
+    TGroup::SetState(mask, on);
+}
+
+void TCustomSelector::Open() {
+    if (state & Opened) return;
+    state |= Opened;
+    TGroup::Open();
+    int n = 0;
+    for (TSItem* i = pendingItems; i; i = i->next) ++n;
+    int H = y2 - y1;
+    if (title) titleHeight = H / (n + 2);
+    int m = screenWidth / 80;
+    int i = 0;
+    while (TSItem* entry = pendingItems) {
+        pendingItems = entry->next;
+        entry->next = nullptr;
+        int centre = title ? y1 + H * (i + 2) / (n + 2) : y1 + H * (i + 1) / (n + 1);
+        AddItem(x1 + m + 1, centre - m - 2, x2 - m - 1, centre + m + 2, entry);
+        FreeItems(entry);
+        ++i;
+    }
+    if (!current && FirstChild()) {
+        current = FirstChild();
+        if (state & Focused) current->state |= Focused;
+    }
+}
+
+void TCustomSelector::HandleEvent(TEvent* e) {
+    TGroup::HandleEvent(e);
+    if ((Group() && !(state & Focused)) || !FirstChild()) return;
+    if (e->keyFlags & (kKeyDown | kKeyRepeat)) {
+        if (e->keyCode == 273) PostCommand(kCmdSelectorUp);
+        else if (e->keyCode == 274) PostCommand(kCmdSelectorDown);
+    }
+    if (e->command == kCmdSelectorUp) FocusPrevious();
+    else if (e->command == kCmdSelectorDown) FocusNext();
+}
+
+// A new item becomes current (inheriting the group's focus).
+static void MakeCurrent(TGroup* g, TView* item) {
+    if (g->current) g->current->state &= ~Focused;
+    g->current = item;
+    if (g->state & Focused) item->state |= Focused;
+}
+
+TCheckBoxes::TCheckBoxes(int ax1, int ay1, int ax2, int ay2, const char* t, uint32_t opts, uint8_t* value,
+                         TSItem* items)
+    : TCustomSelector(ax1, ay1, ax2, ay2, t, opts, value, items) {
+    kind = kKindCheckBoxes;
+}
+
+void TCheckBoxes::AddItem(int ax1, int ay1, int ax2, int ay2, TSItem* entry) {
+    uint8_t* bytes = static_cast<uint8_t*>(valuePtr);
+    Insert(new TCheckBox(ax1, ay1, ax2, ay2, entry->text, entry->hotKey, bytes ? bytes + ChildCount() : nullptr));
+}
+
+TRadioButtons::TRadioButtons(int ax1, int ay1, int ax2, int ay2, const char* t, uint32_t opts, int32_t* value,
+                             TSItem* items)
+    : TCustomSelector(ax1, ay1, ax2, ay2, t, opts, value, items) {
+    kind = kKindRadioButtons;
+}
+
+void TRadioButtons::AddItem(int ax1, int ay1, int ax2, int ay2, TSItem* entry) {
+    int32_t* value = static_cast<int32_t*>(valuePtr);
+    int idx = ChildCount() + 1;
+    TRadioButton* b = new TRadioButton(ax1, ay1, ax2, ay2, entry->text, entry->hotKey, idx, value);
+    Insert(b);
+    if (value && *value == idx) MakeCurrent(this, b);
+}
+
+void TRadioButtons::FocusPrevious() {
+    TView* old = current;
+    TCustomSelector::FocusPrevious();
+    if (current && current != old) current->Activate();
+}
+
+void TRadioButtons::FocusNext() {
+    TView* old = current;
+    TCustomSelector::FocusNext();
+    if (current && current != old) current->Activate();
+}
+
+void EnableItem(TCustomSelector* selector, int position, bool on) {
+    if (!selector) return;
+    TView* item = static_cast<TView*>(selector->children->At(position - 1));
+    if (!item) return;
+    item->SetState(Enabled, on);
+    if (!on && selector->current == item) selector->current = selector->FirstChild();
+}
