@@ -13,12 +13,19 @@ start_check_quit() {
     printf '%b' "$config" >"$game/config.ini"
     (cd "$game" && exec timeout 30 "$DORVA" "$@") 2>"$WORK/stderr" &
     GAME_PID=$!
-    local wid
-    wid=$(timeout 15 xdotool search --sync --classname dorva 2>/dev/null | head -n1)
-    [ -n "$wid" ] || fail "no window appeared ($config); stderr: $(cat "$WORK/stderr")"
-    local geometry
-    geometry=$(xwininfo -id "$wid" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-    [ "$geometry" = "$size" ] || fail "window is $geometry, expected $size ($config)"
+    # The video layer may replace its first window while it sets the mode,
+    # so look at the newest window of the class until one has settled.
+    local wid="" geometry="" candidate tries
+    for tries in $(seq 60); do
+        for candidate in $(xdotool search --classname dorva 2>/dev/null | tac); do
+            geometry=$(xwininfo -id "$candidate" 2>/dev/null |
+                awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+            if [ "$geometry" = "$size" ]; then wid=$candidate; break 2; fi
+        done
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.25
+    done
+    [ -n "$wid" ] || fail "no $size window appeared (last seen: $geometry) ($config); stderr: $(cat "$WORK/stderr")"
     # Let the loop run, then quit with the keyboard.
     sleep 0.5
     xdotool windowfocus --sync "$wid" 2>/dev/null || true
