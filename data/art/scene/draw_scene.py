@@ -5,8 +5,11 @@ apple tree with its apple, fallen apples and count sign, and the two title
 pictures of the project screen.
 
 Run it after changing a drawing:  /usr/bin/python3 draw_scene.py
-`--check` also renders the tree at the three resolutions and verifies that
-every apple place lies on leaves (needs rsvg-convert and python3-pil).
+`--check [SHEET.png]` also renders the tree at the three resolutions and
+verifies that every apple place lies on leaves (SHEET: a picture of the trees
+with all 20 apples); `--verify` checks the apple places and the seamless wrap
+of the landscapes without rewriting anything (needs rsvg-convert and
+python3-pil).
 
 All sizes are 640x480 design units; pictures.tsv scales them per resolution.
 """
@@ -511,7 +514,31 @@ def check_tree(sheet=None):
     return bad
 
 
+def check_wrap():
+    """The landscapes wrap around: the last column must continue into the
+    first one at every resolution (compared against neighbouring columns)."""
+    bad = 0
+    for name in ("landscape_meadow", "landscape_lake", "landscape_farm"):
+        for w, h in ((1280, 150), (1600, 188), (2048, 240)):
+            img = render(os.path.join(HERE, name + ".svg"), w, h)
+            px = img.load()
+
+            def diff(x1, x2):
+                return sum(abs(a - b) for y in range(h) for a, b in zip(px[x1, y], px[x2, y])) / h
+
+            seam, inner = diff(w - 1, 0), max(diff(w // 2, w // 2 + 1), diff(w // 3, w // 3 + 1), 1.0)
+            if seam > 3 * inner + 20:
+                print("%s at %dx%d: the wrap seam differs by %.1f per row (inside: %.1f)" % (name, w, h, seam, inner))
+                bad += 1
+    return bad
+
+
 def main(argv):
+    if "--verify" in argv:
+        # checks the committed SVGs without rewriting them
+        bad = check_tree() + check_wrap()
+        print("problems: %d" % bad)
+        return 1 if bad else 0
     write("landscape_meadow.svg", landscape_meadow())
     write("landscape_lake.svg", landscape_lake())
     write("landscape_farm.svg", landscape_farm())
