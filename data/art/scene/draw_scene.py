@@ -394,6 +394,8 @@ def sign():
          rect(6.5, 5.5, 207, 62, CREAM, 2.0, 5)]
     for x, y in ((4.5, 35), (215.5, 35)):
         o.append(circle(x, y, 1.6, DWOOD, 0))
+    # a small apple in the free top-right corner
+    o.append(apple_body(199, 17, 0.85))
     return svg(220, 70, "\n".join(o))
 
 
