@@ -1,0 +1,208 @@
+#include "numberline/tree.h"
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "app/event.h"
+#include "base/element.h"
+#include "numberline/speech.h"
+#include "platform/config.h"
+#include "platform/font.h"
+#include "platform/joinfile.h"
+#include "platform/screen.h"
+
+namespace {
+
+// Apple places: offsets from the canopy origin per resolution.
+const int16_t kPlaceX[3][TTree::kPlaces] = {
+    {53, 70, 94, 49, 26, 125, 61, 73, 101, 5, 25, 0, 20, 46, 21, 89, 111, 90, 49, 42},
+    {20, 62, 74, 150, 43, 52, 97, 117, 83, 136, 40, 33, 68, 141, 48, 55, 87, 107, 76, 113},
+    {160, 64, 138, 170, 108, 72, 132, 9, 165, 140, 100, 48, 91, 22, 46, 50, 86, 200, 24, 73},
+};
+const int16_t kPlaceY[3][TTree::kPlaces] = {
+    {4, 28, 38, 34, 48, 41, 70, 51, 60, 30, 19, 83, 69, 89, 94, 76, 95, 100, 113, 63},
+    {109, 81, 115, 59, 92, 62, 38, 94, 86, 116, 112, 51, 19, 82, 34, 130, 64, 66, 46, 135},
+    {166, 56, 141, 109, 80, 154, 51, 134, 71, 97, 43, 128, 120, 48, 20, 94, 14, 73, 160, 184},
+};
+
+const uint32_t kStepMs = 30;
+const int kAppearEvents = 5;
+
+int Res() { return ResolutionIndex >= 1 && ResolutionIndex <= 3 ? ResolutionIndex - 1 : 0; }
+
+void Free(SDL_Surface*& s) {
+    if (s) SDL_FreeSurface(s);
+    s = nullptr;
+}
+
+}  // namespace
+
+TTree::TTree(int32_t count, int32_t x0, int32_t y0, TJoinFile* archive) : treeX(x0), treeY(y0) {
+    uint16_t id = static_cast<uint16_t>(16 + ResolutionIndex);
+    treePicture = LoadImage(archive, id, 0);
+    applePicture = LoadImage(archive, id, 1);
+    groundPictures[0] = LoadImage(archive, id, 3);
+    groundPictures[1] = LoadImage(archive, id, 4);
+    signPicture = LoadImage(archive, id, 5);
+    if (!treePicture) fprintf(stderr, "Warning: Can't load shape %d\n", id);
+    numeralFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(60));
+    wordFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(18));
+    Layout();
+    if (count < 0) count = 0;
+    if (count > kPlaces) count = kPlaces;
+    for (int i = 0; i < count; ++i) applePlaces[RandomPlace(false)] = 1;
+    appleCount = static_cast<int16_t>(count);
+    image = applePicture;
+}
+
+TTree::~TTree() {
+    image = nullptr;
+    Free(treePicture);
+    Free(applePicture);
+    Free(signPicture);
+    Free(groundPictures[0]);
+    Free(groundPictures[1]);
+    delete numeralFont;
+    delete wordFont;
+}
+
+void TTree::Layout() {
+    int tw = treePicture ? treePicture->w : 0, th = treePicture ? treePicture->h : 0;
+    canopyX = treeX + ScaleToScreen(295) - tw;
+    canopyY = treeY + ScaleToScreen(218) - th;
+}
+
+void TTree::SetFonts(TFont* numeral, TFont* word) {
+    delete numeralFont;
+    delete wordFont;
+    numeralFont = numeral;
+    wordFont = word;
+}
+
+int32_t TTree::PlaceX(int place) const { return canopyX + kPlaceX[Res()][place]; }
+int32_t TTree::PlaceY(int place) const { return canopyY + kPlaceY[Res()][place]; }
+int32_t TTree::GroundY() const { return treeY + (treePicture ? treePicture->h : 0) - ScaleToScreen(50); }
+
+// A random place that is free (occupied false) or holds an apple; the caller
+// makes sure there is one.
+int TTree::RandomPlace(bool occupied) const {
+    for (;;) {
+        int p = RandomRange(0, kPlaces - 1);
+        if (p >= 0 && p < kPlaces && (applePlaces[p] != 0) == occupied) return p;
+    }
+}
+
+void TTree::DrawTree() {
+    if (!screen) return;
+    int tw = treePicture ? treePicture->w : 0, th = treePicture ? treePicture->h : 0;
+    if (treePicture) screen->Blit(treeX, treeY, treePicture);
+    if (applePicture)
+        for (int p = 0; p < kPlaces; ++p)
+            if (applePlaces[p]) screen->Blit(PlaceX(p), PlaceY(p), applePicture);
+    int sx = treeX + tw;
+    if (signPicture) screen->Blit(sx, treeY, signPicture);
+    TFont* oldFont = screen->font;
+    uint32_t oldPen = screen->pen;
+    uint8_t oldH = screen->hAlign, oldV = screen->vAlign;
+    screen->pen = screen->MapColour(0);
+    char numeral[16];
+    snprintf(numeral, sizeof numeral, "%d", appleCount);
+    if (numeralFont) {
+        screen->font = numeralFont;
+        screen->hAlign = kAlignLeft;
+        screen->vAlign = kAlignTop;
+        screen->DrawText(sx + ScaleToScreen(15), treeY + ScaleToScreen(10), numeral);
+    }
+    if (wordFont && signPicture) {
+        screen->font = wordFont;
+        screen->hAlign = kAlignRight;
+        screen->vAlign = kAlignBottom;
+        screen->DrawText(sx + signPicture->w - ScaleToScreen(20), treeY + signPicture->h - ScaleToScreen(18),
+                         GetText(13, appleCount));
+    }
+    screen->font = oldFont;
+    screen->pen = oldPen;
+    screen->hAlign = oldH;
+    screen->vAlign = oldV;
+    int right = sx + (signPicture ? signPicture->w : 0) - 1;
+    int bottom = treeY + (th > (signPicture ? signPicture->h : 0) ? th : (signPicture ? signPicture->h : 0)) - 1;
+    screen->MarkChanged(treeX, treeY, right, bottom);
+}
+
+void TTree::AddApple() {
+    if (appleCount >= kPlaces || motion != kNoMotion) return;
+    int p = RandomPlace(false);
+    applePlaces[p] = 1;
+    motion = kAppears;
+    eventsSeen_ = 0;
+    image = applePicture;
+    MoveTo(PlaceX(p), PlaceY(p));
+    DrawTree();
+    ++appleCount;
+}
+
+void TTree::DropApple() {
+    if (appleCount <= 0 || motion != kNoMotion) return;
+    int p = RandomPlace(true);
+    applePlaces[p] = 0;
+    motion = kFalls;
+    DrawTree();
+    image = applePicture;
+    MoveTo(PlaceX(p), PlaceY(p));
+    Show();
+    fallSpeed = 1;
+    timer = GameTicks();
+    --appleCount;
+}
+
+void TTree::Finish() {
+    DrawTree();
+    SayNumber(appleCount);
+    motion = kNoMotion;
+    motionStep = 0;
+}
+
+void TTree::TreeStep() {
+    if (!countSpoken) {
+        countSpoken = true;
+        SayNumber(appleCount);
+    }
+    uint32_t now = GameTicks();
+    switch (motion) {
+    case kAppears:
+        if (++eventsSeen_ >= kAppearEvents) Finish();
+        break;
+    case kFalls:
+        if (now - timer < kStepMs) break;
+        timer = now;
+        Restore();
+        MoveBy(0, fallSpeed);
+        ++fallSpeed;
+        if (y > GroundY()) {
+            MoveTo(x, GroundY());
+            motion = kSettles;
+            motionStep = 0;
+            fallenX_ = x;
+            fallenY_ = y;
+        }
+        Show();
+        break;
+    case kSettles:
+        if (now - timer < kStepMs) break;
+        timer = now;
+        ++motionStep;
+        if (motionStep <= 2) {
+            Restore();
+            image = groundPictures[motionStep - 1];
+            MoveTo(fallenX_ - ScaleToScreen(13), fallenY_ + motionStep + 1);
+            Show();
+        } else {
+            Finish();
+            image = applePicture;
+        }
+        break;
+    default:
+        break;
+    }
+    if (screen && motion != kNoMotion) screen->MarkChanged(x, y - fallSpeed - 2, x + (image ? image->w : 0), y + (image ? image->h : 0));
+}

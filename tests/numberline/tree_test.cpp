@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "app/app.h"
+#include "app/event.h"
+#include "numberline/tree.h"
+#include "platform/font.h"
+#include "platform/joinfile.h"
+#include "platform/offscreen.h"
+
+namespace {
+
+const char* const kSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+SDL_Surface* Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, r, g, b));
+    return s;
+}
+
+uint32_t now = 1000;
+
+class Tree : public OffscreenTest {
+protected:
+    void SetUp() override {
+        SDL_Init(SDL_INIT_VIDEO);
+        ResolutionIndex = 1;
+        scaleNum = scaleDen = 1;
+        Make(640, 480);
+        now = 1000;
+        SetTimeSource([] { return now; });
+    }
+    void TearDown() override {
+        delete tree;
+        tree = nullptr;
+        SetTimeSource(nullptr);
+        Drop();
+    }
+    // A tree at the bottom band with stand-in pictures: tree 300x180 green,
+    // apple 12x12 red, sign 120x150 white, ground apples blue.
+    void Plant(int count) {
+        delete tree;
+        tree = new TTree(count, 140, 300, nullptr);
+        Replace(tree->treePicture, Solid(300, 180, 0, 160, 0));
+        Replace(tree->applePicture, Solid(12, 12, 255, 0, 0));
+        Replace(tree->signPicture, Solid(120, 150, 255, 255, 255));
+        Replace(tree->groundPictures[0], Solid(14, 10, 0, 0, 255));
+        Replace(tree->groundPictures[1], Solid(16, 8, 0, 0, 200));
+        tree->image = tree->applePicture;
+        tree->Layout();
+        tree->SetFonts(OpenFont(kSans, 60), OpenFont(kSans, 18));
+    }
+    static void Replace(SDL_Surface*& slot, SDL_Surface* p) {
+        if (slot) SDL_FreeSurface(slot);
+        slot = p;
+    }
+    int Apples() const {
+        int n = 0;
+        for (uint8_t f : tree->applePlaces) n += f != 0;
+        return n;
+    }
+    // Steps of 30 ms until the motion ends (at most `limit` steps).
+    int RunMotion(int limit = 100) {
+        int steps = 0;
+        while (tree->motion != TTree::kNoMotion && steps < limit) {
+            now += 30;
+            tree->TreeStep();
+            ++steps;
+        }
+        return steps;
+    }
+    TTree* tree = nullptr;
+};
+
+TEST_F(Tree, CountsAreBoundedAndPlacesDistinct) {
+    const struct {
+        int count, want;
+    } cases[] = {{0, 0}, {1, 1}, {7, 7}, {20, 20}, {25, 20}, {-3, 0}};
+    for (const auto& c : cases) {
+        srand(static_cast<unsigned>(c.count + 100));
+        Plant(c.count);
+        EXPECT_EQ(tree->appleCount, c.want) << "count " << c.count;
+        EXPECT_EQ(Apples(), c.want) << "count " << c.count;
+        EXPECT_EQ(tree->motion, TTree::kNoMotion);
+    }
+}
+
+TEST_F(Tree, CanopyOriginAndPlaces) {
+    Plant(0);
+    EXPECT_EQ(tree->canopyX, 140 + 295 - 300);
+    EXPECT_EQ(tree->canopyY, 300 + 218 - 180);
+    EXPECT_EQ(tree->PlaceX(0), tree->canopyX + 53);
+    EXPECT_EQ(tree->PlaceY(19), tree->canopyY + 63);
+    EXPECT_EQ(tree->GroundY(), 300 + 180 - 50);
+}
+
+TEST_F(Tree, TwentyApplesGrowNoMoreZeroDropNone) {
+    Plant(20);
+    tree->AddApple();
+    EXPECT_EQ(tree->appleCount, 20);
+    EXPECT_EQ(tree->motion, TTree::kNoMotion);
+    Plant(0);
+    tree->DropApple();
+    EXPECT_EQ(tree->appleCount, 0);
+    EXPECT_EQ(tree->motion, TTree::kNoMotion);
+}
+
+TEST_F(Tree, AnAppleAppearsAndTheCountFollowsOnTheFifthEvent) {
+    Plant(5);
+    tree->TreeStep();   // speaks the first count
+    tree->AddApple();
+    EXPECT_EQ(tree->appleCount, 6);
+    EXPECT_EQ(Apples(), 6);
+    EXPECT_EQ(tree->motion, TTree::kAppears);
+    tree->AddApple();   // one at a time
+    EXPECT_EQ(tree->appleCount, 6);
+    for (int i = 1; i <= 4; ++i) {
+        tree->TreeStep();
+        EXPECT_EQ(tree->motion, TTree::kAppears) << "event " << i;
+    }
+    tree->TreeStep();
+    EXPECT_EQ(tree->motion, TTree::kNoMotion);
+}
+
+TEST_F(Tree, AFallingAppleSpeedsUpAndSettlesByGameTime) {
+    Plant(3);
+    tree->DropApple();
+    EXPECT_EQ(tree->appleCount, 2);
+    EXPECT_EQ(Apples(), 2);
+    ASSERT_EQ(tree->motion, TTree::kFalls);
+    int y0 = tree->y;
+    tree->TreeStep();   // no time passed
+    EXPECT_EQ(tree->y, y0);
+    now += 29;
+    tree->TreeStep();
+    EXPECT_EQ(tree->y, y0);
+    now += 1;
+    tree->TreeStep();
+    EXPECT_EQ(tree->y, y0 + 1);
+    now += 30;
+    tree->TreeStep();
+    EXPECT_EQ(tree->y, y0 + 3);
+    now += 30;
+    tree->TreeStep();
+    EXPECT_EQ(tree->y, y0 + 6);
+    while (tree->motion == TTree::kFalls && now < 100000) {
+        now += 30;
+        tree->TreeStep();
+    }
+    ASSERT_EQ(tree->motion, TTree::kSettles);
+    EXPECT_EQ(tree->y, tree->GroundY());
+    int gx = tree->x, gy = tree->y;
+    now += 30;
+    tree->TreeStep();
+    EXPECT_EQ(tree->image, tree->groundPictures[0]);
+    EXPECT_EQ(tree->x, gx - 13);
+    EXPECT_EQ(tree->y, gy + 2);
+    now += 30;
+    tree->TreeStep();
+    EXPECT_EQ(tree->image, tree->groundPictures[1]);
+    EXPECT_EQ(tree->y, gy + 3);
+    now += 30;
+    tree->TreeStep();
+    EXPECT_EQ(tree->motion, TTree::kNoMotion);
+}
+
+TEST_F(Tree, DrawsApplesAtTheirPlacesAndTheCount) {
+    for (int count : {0, 20}) {
+        srand(11);
+        Plant(count);
+        s->FillRect(0, 0, 639, 479, 0);
+        tree->DrawTree();
+        uint32_t red = s->MapRGB(255, 0, 0), green = s->MapRGB(0, 160, 0);
+        for (int p = 0; p < TTree::kPlaces; ++p) {
+            uint32_t want = tree->applePlaces[p] ? red : green;
+            EXPECT_EQ(s->GetPixel(tree->PlaceX(p) + 6, tree->PlaceY(p) + 6), want) << count << " apples, place " << p;
+        }
+        // The numeral in black on the white sign, left at +15, top at +10.
+        uint32_t white = s->MapRGB(255, 255, 255);
+        int sx = 140 + 300;
+        int ink = 0, minX = 9999, minY = 9999;
+        for (int y = 300; y < 450; ++y)
+            for (int x = sx; x < sx + 120; ++x)
+                if (s->GetPixel(x, y) != white) {
+                    ++ink;
+                    minX = std::min(minX, x);
+                    minY = std::min(minY, y);
+                }
+        EXPECT_GT(ink, 100) << count << " apples";
+        EXPECT_GE(minX, sx + 15);
+        EXPECT_LE(minX, sx + 25);
+        EXPECT_GE(minY, 310);
+        EXPECT_LE(minY, 330);
+        Save("tree_" + std::to_string(count));
+    }
+}
+
+TEST_F(Tree, RealPictures) {
+    const char* dir = getenv("DORVA_BINARY_DIR");
+    TJoinFile archive((std::string(dir ? dir : ".") + "/gamedata/resource.bin").c_str());
+    if (archive.ReadDirectory() == 0) GTEST_SKIP() << "no gamedata/resource.bin in the build tree";
+    SDL_Surface* panel = LoadImage(&archive, 20, 0);
+    ASSERT_NE(panel, nullptr);
+    int px = panel->w, py = 480 - panel->h;
+    SDL_FreeSurface(panel);
+    for (int count : {0, 20}) {
+        delete tree;
+        srand(5);
+        tree = new TTree(count, px, py, &archive);
+        ASSERT_NE(tree->treePicture, nullptr);
+        ASSERT_NE(tree->applePicture, nullptr);
+        ASSERT_NE(tree->signPicture, nullptr);
+        tree->SetFonts(OpenFont(kSans, 60), OpenFont(kSans, 18));
+        s->FillRect(0, 0, 639, 479, s->MapRGB(181, 231, 244));
+        tree->DrawTree();
+        for (int p = 0; p < TTree::kPlaces; ++p) {
+            EXPECT_GE(tree->PlaceX(p), px) << "place " << p;
+            EXPECT_LE(tree->PlaceX(p) + tree->applePicture->w, px + tree->treePicture->w) << "place " << p;
+            EXPECT_LE(tree->PlaceY(p) + tree->applePicture->h, 480) << "place " << p;
+        }
+        Save("tree_real_" + std::to_string(count));
+    }
+}
+
+}  // namespace
