@@ -29,7 +29,7 @@ struct TSoundList {
 };
 
 // Mixer. OpenAudio returns SDL_mixer's result (< 0: failure, the layer then
-// runs silent). Opens with the spec's freq/format/channels, 1024 samples,
+// runs silent). Opens with the given format's rate, sample format and channels, 1024 samples,
 // 20 channels.
 int OpenAudio(const SDL_AudioSpec* spec);
 void CloseAudio();
