@@ -58,15 +58,7 @@ void TTextButton::Draw() {
     if (!UseFont()) return;
     int d = (state & Pressed) ? 1 : 0;
     screen->pen = RolePixel(kRoleBlack);
-    screen->vAlign = kAlignMiddle;
-    int x;
-    if (options & CenterText) {
-        screen->hAlign = kAlignCenter;
-        x = (x1 + x2) / 2;
-    } else {
-        screen->hAlign = kAlignLeft;
-        x = x1 + screenWidth / 32;
-    }
+    int x = CaptionAnchor();
     DrawCaption(this, x + d, (y1 + y2) / 2 + d, text);
 }
 

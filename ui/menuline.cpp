@@ -30,15 +30,7 @@ void TMenuLine::Draw() {
     FillArea(x1, y1, x2, y2, RolePixel(bar));
     if (!UseFont()) return;
     screen->pen = RolePixel(caption);
-    screen->vAlign = kAlignMiddle;
-    int x;
-    if (options & CenterText) {
-        screen->hAlign = kAlignCenter;
-        x = (x1 + x2) / 2;
-    } else {
-        screen->hAlign = kAlignLeft;
-        x = x1 + screenWidth / 32;
-    }
+    int x = CaptionAnchor();
     DrawCaption(this, x, (y1 + y2) / 2, text);
 }
 

@@ -219,6 +219,16 @@ bool TView::UseFont() const {
     return true;
 }
 
+int TView::CaptionAnchor() const {
+    screen->vAlign = kAlignMiddle;
+    if (options & CenterText) {
+        screen->hAlign = kAlignCenter;
+        return (x1 + x2) / 2;
+    }
+    screen->hAlign = kAlignLeft;
+    return x1 + screenWidth / 32;
+}
+
 void TView::Draw() { DrawBevelBox(x1, y1, x2, y2, bevel, state); }
 
 void TView::DrawFocusFrame() {

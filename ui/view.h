@@ -157,6 +157,9 @@ public:
     bool Has(uint32_t bits) const { return (state & bits) == bits; }
     // Makes the view's font the screen's drawing font; false without one.
     bool UseFont() const;
+    // Sets the screen's text anchors for a one-line caption (centred with
+    // CenterText, else left at w/32) and returns the caption's x.
+    int CaptionAnchor() const;
 };
 
 void SetRect(TRect* out, int x1, int y1, int x2, int y2);
