@@ -368,53 +368,6 @@ def build_picture(job):
 
 # ---------------------------------------------------------------- archive
 
-_RUNS = re.compile(rb"(.)\1{2,}", re.S)
-
-
-def pack_rle(data):
-    """Run-length packs: runs of 3 or more equal bytes become repeat packets
-    (at most 127 each), everything between them literal packets."""
-    out = bytearray()
-
-    def literal(chunk):
-        for i in range(0, len(chunk), 127):
-            part = chunk[i:i + 127]
-            out.append(len(part))
-            out.extend(part)
-    pos = 0
-    for m in _RUNS.finditer(data):
-        literal(data[pos:m.start()])
-        n, value = m.end() - m.start(), m.group(1)[0]
-        while n >= 3:
-            step = min(n, 127)
-            out.append(128 + step)
-            out.append(value)
-            n -= step
-        pos = m.end() - n      # a tail of 1 or 2 bytes goes with the next literal
-    literal(data[pos:])
-    out.append(0)
-    return bytes(out)
-
-
-def write_archive(entries):
-    """The archive format, for when the joinpack tool is not built yet."""
-    head = bytearray(MAGIC)
-    head += struct.pack("<IIII", len(entries), 1, 32, 32 * len(entries))
-    offset = len(head) + 32 * len(entries)
-    dir_ = bytearray()
-    blobs = []
-    for eid, sub, name, data in entries:
-        packed = pack_rle(data) if data else b""
-        stored, psize = (packed, len(packed)) if data and len(packed) < len(data) else (data, 0)
-        nm = name.encode("latin-1", "replace")[:14]
-        dir_ += struct.pack("<HHIIIB", eid, sub, offset, len(data), psize, len(nm)) + nm.ljust(14, b"\0") + b"\0"
-        blobs.append(stored)
-        offset += len(stored)
-    return bytes(head + dir_ + b"".join(blobs))
-
-
-# ---------------------------------------------------------------- strings
-
 def unescape(text, where):
     out, i = [], 0
     while i < len(text):
@@ -457,52 +410,6 @@ def read_strings(path):
                 raise BuildError("%s: text (%d, %d) given twice" % (where, g, n))
             texts[(g, n)] = b
     return texts
-
-
-def write_string_file(texts):
-    keys = sorted(g * 65536 + n for g, n in texts)
-    offset = 4 + 8 * len(keys)
-    index, body = bytearray(struct.pack("<I", len(keys))), bytearray()
-    for k in keys:
-        index += struct.pack("<II", k, offset + len(body))
-        body += texts[(k >> 16, k & 0xFFFF)] + b"\0"
-    return bytes(index + body)
-
-
-# ---------------------------------------------------------------- bitmap font
-
-def make_bitmap_font(ttf, size, first=32, last=255):
-    """The program's proportional bitmap font (kind 1), for when mkfont is not built."""
-    from PIL import Image, ImageDraw, ImageFont
-    font = ImageFont.truetype(ttf, size)
-    ascent, descent = font.getmetrics()
-    height = ascent + descent
-    records = []
-    for c in range(first, last + 1):
-        ch = bytes([c]).decode("latin-1")
-        w = max(1, int(round(font.getlength(ch))))
-        if c < 32 or 127 <= c < 160:
-            w = 1
-        img = Image.new("L", (w, height), 0)
-        ImageDraw.Draw(img).text((0, 0), ch, font=font, fill=255)
-        px = img.load()
-        rec = bytearray([w])
-        for y in range(height):
-            row = bytearray((w + 7) // 8)
-            for x in range(w):
-                if px[x, y] >= 110:
-                    row[x // 8] |= 0x80 >> (x % 8)
-            rec += row
-        records.append(bytes(rec))
-    n = len(records)
-    head = struct.pack("<H4sBBHBB", 0xF7B4, b"\0" * 4, 1, first, n, height, ascent)
-    offs, body = bytearray(), bytearray()
-    for r in records:
-        offs += struct.pack("<H", len(body))
-        body += r
-    if len(body) > 65535:
-        raise BuildError("bitmap font of %s at %d is too large for 16-bit offsets" % (ttf, size))
-    return head + bytes(offs) + bytes(body)
 
 
 # ---------------------------------------------------------------- catalogue
@@ -554,10 +461,10 @@ class Builder:
         os.makedirs(self.cache, exist_ok=True)
 
     def tool(self, name):
-        if not self.tools:
-            return None
-        p = os.path.join(self.tools, name)
-        return p if os.access(p, os.X_OK) else None
+        p = os.path.join(self.tools or "", name)
+        if not os.access(p, os.X_OK):
+            raise BuildError("the data tool %s is not built (expected in %s)" % (name, self.tools))
+        return p
 
     def run_tool(self, args):
         r = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
@@ -583,14 +490,9 @@ class Builder:
         ttf, size = spec
         key = digest("font", read_bytes(ttf), str(size))
         tool = self.tool("mkfont")
-        p = self.cached(key + ("t" if tool else "p"), ".fnt")
-        if os.path.exists(p):
-            return p
-        if tool:
+        p = self.cached(key + "t", ".fnt")
+        if not os.path.exists(p):
             self.run_tool([tool, ttf, str(size), p, "32", "255"])
-        else:
-            warn("mkfont is not built yet: making %s with the stand-in writer" % os.path.basename(p))
-            write_if_changed(p, make_bitmap_font(ttf, size))
         return p
 
     # --- pictures
@@ -699,21 +601,15 @@ class Builder:
         # paths relative to the manifest's folder (the cache)
         manifest = "".join("%d\t%d\t%s\t%s\n" % (g, k, n, os.path.relpath(p, self.cache) if p else "-")
                            for g, k, n, p in entries)
-        key = digest("archive", manifest, "joinpack" if self.tool("joinpack") else "python")
+        key = digest("archive", manifest, "joinpack")
         stamp = os.path.join(self.cache, "resource.stamp")
         out = os.path.join(self.out, "resource.bin")
         if os.path.exists(out) and os.path.exists(stamp) and read_bytes(stamp) == key.encode():
             return
         mpath = os.path.join(self.cache, "resource.manifest")
         write_if_changed(mpath, ("# made by build_data.py\n" + manifest).encode("utf-8"))
-        tool = self.tool("joinpack")
-        if tool:
-            self.run_tool([tool, out + ".tmp", mpath])
-            os.replace(out + ".tmp", out)
-        else:
-            warn("joinpack is not built yet: writing resource.bin with the stand-in writer")
-            data = write_archive([(g, k, n, read_bytes(p) if p else b"") for g, k, n, p in entries])
-            write_if_changed(out, data)
+        self.run_tool([self.tool("joinpack"), out + ".tmp", mpath])
+        os.replace(out + ".tmp", out)
         write_if_changed(stamp, key.encode())
         print("build_data: resource.bin with %d entries" % len(entries))
 
@@ -808,16 +704,12 @@ class Builder:
         texts = read_strings(src)   # validates before any tool runs
         self.texts = texts
         tool = self.tool("strcomp")
-        key = digest("strings", read_bytes(src), "strcomp" if tool else "python")
+        key = digest("strings", read_bytes(src), "strcomp")
         stamp = os.path.join(self.cache, "strings.stamp")
         if os.path.exists(out) and os.path.exists(stamp) and read_bytes(stamp) == key.encode():
             return
-        if tool:
-            self.run_tool([tool, src, out + ".tmp"])
-            os.replace(out + ".tmp", out)
-        else:
-            warn("strcomp is not built yet: writing dorva.str with the stand-in writer")
-            write_if_changed(out, write_string_file(texts))
+        self.run_tool([tool, src, out + ".tmp"])
+        os.replace(out + ".tmp", out)
         write_if_changed(stamp, key.encode())
 
     def latin1_copy(self, src, dst):

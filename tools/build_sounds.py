@@ -26,7 +26,6 @@ import multiprocessing
 import os
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
@@ -481,22 +480,6 @@ def run_job(job):
         return "%s %s: %s" % (kind, job[2] if kind != "voice" else repr(job[2]), detail)
 
 
-def write_archive(path, entries):
-    """The archive format (entries stored unpacked), for when the joinpack
-    tool is not built yet. entries: (id, subId, name, file or None)."""
-    head = b"Talvereno data.\0" + struct.pack("<IIII", len(entries), 1, 32, 32 * len(entries))
-    offset = len(head) + 32 * len(entries)
-    directory, bodies = [], []
-    for gid, sub, name, src in entries:
-        data = open(src, "rb").read() if src else b""
-        nb = name.encode("latin-1")[:14]
-        directory.append(struct.pack("<HHIIIB14sx", gid, sub, offset, len(data), 0, len(nb), nb))
-        bodies.append(data)
-        offset += len(data)
-    with open(path, "wb") as f:
-        f.write(head + b"".join(directory) + b"".join(bodies))
-
-
 def same_file(a, b):
     try:
         with open(a, "rb") as fa, open(b, "rb") as fb:
@@ -595,15 +578,12 @@ def main():
         with open(manifest, "w") as f:
             f.write(text)
         tmp = wave_bin + ".tmp"
-        if os.path.exists(joinpack):
-            subprocess.run([joinpack, tmp, manifest], check=True)
-        else:
-            print("WARNING: joinpack is not built yet: writing wave.bin with the stand-in writer", file=sys.stderr)
-            write_archive(tmp, [(g, k, "%d_%d.wav" % (g, k), os.path.join(clip_dir, name) if name else None)
-                                for g, k, name in entries])
+        if not os.path.exists(joinpack):
+            sys.exit("build_sounds: the data tool joinpack is not built (expected in %s)" % a.tools)
+        subprocess.run([joinpack, tmp, manifest], check=True)
         os.replace(tmp, wave_bin)
         with open(stamp, "w") as f:
-            f.write(stamp_text if os.path.exists(joinpack) else "")
+            f.write(stamp_text)
 
     # music/
     lst = "".join(t + "\r\n" for t in titles).encode("latin-1")
