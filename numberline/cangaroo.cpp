@@ -303,6 +303,9 @@ void TCangaroo::Animate() {
 }
 
 void TCangaroo::OpenBubble() {
+    // A bubble still on screen goes first, or its pixels would stay behind
+    // (the new one saves the screen with them).
+    if (bubble) bubble->RestoreBackground();
     delete bubble;
     bubble = new TCounterBubble(x + OffsetX(ShownDirection(), 0), jumpCount, operation, nullptr, bubbleFont);
 }

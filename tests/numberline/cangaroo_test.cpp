@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -43,8 +44,9 @@ void RecordWait(uint32_t ms) {
     if (snapshot && shaken) shiftsSeen.push_back(ShiftOf(shaken, *snapshot));
 }
 
-// The animal on a 640x480 screen over a line of 58-pixel units (lineTop
-// 350), stand-in pictures from a small archive, game time injected.
+// The animal on a 640x480 (or 1024x768) screen over a line drawn with
+// plain segments, stand-in pictures from a small archive, game time
+// injected, the shake's waits recorded.
 class Animal : public OffscreenTest {
 protected:
     static void SetUpTestSuite() {
@@ -57,11 +59,6 @@ protected:
         path_ = nullptr;
     }
     void SetUp() override {
-        ResolutionIndex = 1;
-        screenWidth = 640;
-        screenHeight = 480;
-        scaleNum = scaleDen = 1;
-        Make(640, 480);
         now = 1000;
         SetTimeSource([] { return now; });
         savedSettings = currentSettings;
@@ -73,11 +70,25 @@ protected:
         ASSERT_GT(archive->ReadDirectory(), 0);
         savedResources = resources;
         resources = archive;
+        UseResolution(1);
+    }
+    // 1: 640x480, 3: 1024x768 (the stand-ins are the same size at both);
+    // the line's top lies 130 pixels above the bottom.
+    void UseResolution(int index) {
+        ResolutionIndex = index;
+        screenWidth = index == 1 ? 640 : 1024;
+        screenHeight = index == 1 ? 480 : 768;
+        scaleNum = index == 1 ? 1 : 8;
+        scaleDen = index == 1 ? 1 : 5;
+        delete animal;
+        animal = nullptr;
+        Make(screenWidth, screenHeight);
         for (int k = 0; k < 4; ++k) {
-            line.segmentImages[k] = SDL_CreateRGBSurface(SDL_SWSURFACE, 58, 30, 16, 0xF800, 0x07E0, 0x001F, 0);
+            if (!line.segmentImages[k])
+                line.segmentImages[k] = SDL_CreateRGBSurface(SDL_SWSURFACE, 58, 30, 16, 0xF800, 0x07E0, 0x001F, 0);
             SDL_FillRect(line.segmentImages[k], nullptr, Pixel(kSegment[k]));
         }
-        line.SetGeometry(640, 480, 100, 30);
+        line.SetGeometry(screenWidth, screenHeight, 100, 30);
         line.startNumberMark = 1000;   // off screen
         UseLine(-100, 100, -5);
     }
@@ -90,6 +101,10 @@ protected:
         currentSettings = savedSettings;
         SetTimeSource(nullptr);
         Drop();
+        ResolutionIndex = 1;
+        screenWidth = 640;
+        screenHeight = 480;
+        scaleNum = scaleDen = 1;
     }
 
     uint32_t Pixel(Rgb c) const { return s->MapRGB(c.r, c.g, c.b); }
@@ -99,7 +114,7 @@ protected:
         line.SetRange(lo, hi);
         line.firstNumber = first;
         line.offset = 0;
-        s->FillRect(0, 0, 639, 479, Pixel(kBackground));
+        s->FillRect(0, 0, s->width - 1, s->height - 1, Pixel(kBackground));
         line.DrawNumberLine();
     }
     // A new animal of `character` standing on `number`.
@@ -111,6 +126,10 @@ protected:
         animal->line = &line;
         animal->jumpLength = length;
         animal->operation = OpAdd;
+        // The screen shows the line with the number marked, as the exercise
+        // screen draws it after placing the animal.
+        line.markedNumber = number;
+        line.DrawNumberLine();
         animal->PlaceAnimal(number, faceRight);
     }
     int Shown() const { return animal->ShownDirection(); }
@@ -128,14 +147,14 @@ protected:
         for (int k = 0; k < animal->pictureCount; ++k)
             if (k != keep) colours.push_back(AnimalPixel(k));
         int n = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) n += std::count(colours.begin(), colours.end(), s->GetPixel(x, y)) > 0;
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x) n += std::count(colours.begin(), colours.end(), s->GetPixel(x, y)) > 0;
         return n;
     }
     std::vector<uint32_t> Pixels() {
         std::vector<uint32_t> v;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) v.push_back(s->GetPixel(x, y));
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x) v.push_back(s->GetPixel(x, y));
         return v;
     }
 
@@ -156,6 +175,7 @@ protected:
         std::vector<int> frames, pictures, hotX, hotY;
         uint32_t landedAt = 0;
         int landingHotX = 0;
+        int staleLine = 0;   // steps after which the marked segment was not where the line has it
     };
     // Runs a jump one millisecond at a time until it lands.
     Jump RunJump() {
@@ -173,6 +193,10 @@ protected:
                 j.hotX.push_back(HotspotX());
                 j.hotY.push_back(HotspotY());
                 if (animal->frame == animal->LandingFrame()) j.landingHotX = HotspotX();
+                int mx = line.NumberToX(line.markedNumber);
+                if (mx >= 0 && mx < s->width - 2 &&
+                    s->GetPixel(mx + 2, line.lineTop + 28) != Pixel(kSegment[kSegmentMarked]))
+                    ++j.staleLine;
             }
             if (animal->landingTicks != ticks) j.tickTimes.push_back(now - t0);
             if (landed) {
@@ -225,21 +249,23 @@ TEST_F(Animal, PlacementStandsOnTheNumber) {
 }
 
 TEST_F(Animal, JumpsTakeThreeStepsPerUnitRiseAndLandOnTheNumber) {
+    // Heights at 1024x768: 12 and 8 design pixels make 19 and 12.
     const struct {
-        int character, length;
+        int resolution, character, length;
         bool right;
         int rise;        // highest point above the start, pixels
         uint32_t tick;   // landing tick
     } cases[] = {
-        {1, 1, true, 10, 40},   // sin 60 deg x 12
-        {1, 10, true, 80, 40},  {1, 10, false, 80, 40}, {1, 7, true, 84, 40}, {1, 8, false, 64, 40},
-        {1, 2, false, 24, 40},  {2, 1, false, 10, 5},   {2, 10, true, 80, 5}, {3, 2, true, 24, 5},
-        {3, 10, false, 80, 5},
+        {1, 1, 1, true, 10, 40},   // sin 60 deg x 12
+        {1, 1, 10, true, 80, 40},  {1, 1, 10, false, 80, 40}, {1, 1, 7, true, 84, 40}, {1, 1, 8, false, 64, 40},
+        {1, 1, 2, false, 24, 40},  {1, 2, 1, false, 10, 5},   {1, 2, 10, true, 80, 5}, {1, 3, 2, true, 24, 5},
+        {1, 3, 10, false, 80, 5},  {3, 1, 2, true, 38, 40},   {3, 1, 8, false, 96, 40}, {3, 2, 4, true, 76, 5},
     };
     for (const auto& c : cases) {
-        std::string what = "character " + std::to_string(c.character) + " length " + std::to_string(c.length) +
+        std::string what = "resolution " + std::to_string(c.resolution) + " character " +
+                           std::to_string(c.character) + " length " + std::to_string(c.length) +
                            (c.right ? " right" : " left");
-        UseLine(-100, 100, -5);
+        UseResolution(c.resolution);
         Spawn(c.character, c.right, 0, false, c.length);
         const int32_t target = c.right ? c.length : -c.length;
         // There and back: +1 in the first direction, -1 against it.
@@ -259,13 +285,13 @@ TEST_F(Animal, JumpsTakeThreeStepsPerUnitRiseAndLandOnTheNumber) {
             EXPECT_EQ(j.hotY.back(), baseY) << w << ": lands at the start height";
             int top = *std::min_element(j.hotY.begin(), j.hotY.end());
             EXPECT_EQ(baseY - top, c.rise) << w;
-            EXPECT_EQ(animal->jumpHeight, c.length * (c.length < 8 ? 12 : 8)) << w;
+            EXPECT_EQ(animal->jumpHeight, c.length * ScaleToScreen(c.length < 8 ? 12 : 8)) << w;
 
             const int32_t want = leg == 0 ? target : 0;
             EXPECT_EQ(animal->position, want) << w;
             EXPECT_EQ(animal->jumpCount, leg == 0 ? 1 : 0) << w;
             EXPECT_EQ(line.markedNumber, want) << w;
-            EXPECT_EQ(animal->x, line.NumberToX(want) - 5) << w;
+            EXPECT_EQ(animal->x, line.NumberToX(want) - ScaleToScreen(5)) << w;
             EXPECT_EQ(animal->y, animal->groundY) << w;
             EXPECT_EQ(animal->frame, 0) << w;
             EXPECT_EQ(PictureShown(), dir ? animal->picturesPerDirection : 0) << w;
@@ -284,10 +310,11 @@ TEST_F(Animal, JumpsTakeThreeStepsPerUnitRiseAndLandOnTheNumber) {
                 << w;
             if (leg == 0) {
                 int old = line.NumberToX(0);
-                if (old >= 0 && old < 630) {
+                if (old >= 0 && old < s->width - 10) {
                     EXPECT_NE(s->GetPixel(old + 2, line.lineTop + 28), Pixel(kSegment[kSegmentMarked])) << w;
                 }
-                Save("jump_" + std::to_string(c.character) + "_" + std::to_string(c.length));
+                Save("jump_" + std::to_string(c.resolution) + "_" + std::to_string(c.character) + "_" +
+                     std::to_string(c.length));
                 animal->Turn();
             }
         }
@@ -336,54 +363,60 @@ TEST_F(Animal, AlwaysFacingRightALeftJumpRunsThePhasesBackwards) {
 // ---------------------------------------------------------------- the line follows
 
 TEST_F(Animal, NearTheMarginsTheLineScrollsAndAtTheEndsTheAnimalWalksOn) {
-    // Hotspots: kangaroo standing offsets 40 (left) and 43 (right); the
-    // margins are 160 and 640 - 1 - 160 = 479.
+    enum Scroll { Rest, None, OneUnit };   // the line takes what the margin leaves, nothing, one unit
     const struct {
         const char* what;
         int32_t lo, hi, first, start, length;
-        bool right;
-        int scroll;    // pixels the content moved against the jump
+        bool right, alwaysRight;
+        Scroll scroll;
         bool held;     // the hotspot was held at the margin for a while
         bool inside;   // and never went beyond it
     } cases[] = {
-        {"right, room to scroll", -100, 100, 0, 7, 3, true, 444 + 174 - 479, true, true},
-        {"left, room to scroll", -100, 100, 0, 3, 3, false, 160 - (209 - 174), true, true},
-        {"long jump right", -100, 100, -5, 0, 10, true, 328 + 580 - 479, true, true},
-        {"right, at the end of the range", 0, 20, 10, 17, 3, true, 0, false, false},
-        {"left, at the start of the range", 0, 20, 0, 3, 3, false, 0, false, false},
-        {"right, scrolls one unit then walks on", 0, 20, 9, 16, 3, true, 58, true, false},
+        {"right, room to scroll", -100, 100, 0, 7, 3, true, false, Rest, true, true},
+        {"left, room to scroll", -100, 100, 0, 3, 3, false, false, Rest, true, true},
+        {"left, always facing right", -100, 100, 0, 3, 3, false, true, Rest, true, true},
+        {"long jump right", -100, 100, -5, 0, 10, true, false, Rest, true, true},
+        {"right, at the end of the range", 0, 20, 10, 17, 3, true, false, None, false, false},
+        {"left, at the start of the range", 0, 20, 0, 3, 3, false, false, None, false, false},
+        {"right, scrolls one unit then walks on", 0, 20, 9, 16, 3, true, false, OneUnit, true, false},
     };
-    const int margin = 160, right = 640 - 1 - 160;
-    for (const auto& c : cases) {
-        UseLine(c.lo, c.hi, c.first);
-        Spawn(1, c.right, c.start, false, c.length);
-        const int dir = Shown();
-        const int startX = line.NumberToX(c.start);
-        const int startHot = HotspotX();
-        Jump j = RunJump();
-        const int sign = c.right ? 1 : -1;
-        const int scrolled = (startX - line.NumberToX(c.start)) * sign;
-        EXPECT_NEAR(scrolled, c.scroll, 1) << c.what;
-        EXPECT_GE(line.firstNumber, c.lo) << c.what;
-        EXPECT_LE(line.firstNumber, c.hi - 10) << c.what;
-        int atMargin = 0, outside = 0;
-        for (int h : j.hotX) {
-            atMargin += h == (c.right ? right : margin);
-            outside += h > right || h < margin;
+    for (int resolution : {1, 3}) {
+        UseResolution(resolution);
+        const int margin = ScaleToScreen(160), right = s->width - 1 - margin;
+        for (const auto& c : cases) {
+            std::string what = std::string(c.what) + " at resolution " + std::to_string(resolution);
+            UseLine(c.lo, c.hi, c.first);
+            Spawn(1, c.right, c.start, c.alwaysRight, c.length);
+            const int dir = Shown();
+            const int sign = c.right ? 1 : -1;
+            const int distance = RoundHalfAway(c.length * line.unitWidth);
+            const int startX = line.NumberToX(c.start);
+            const int startHot = HotspotX();
+            const int rest = c.right ? startHot + distance - right : margin - (startHot - distance);
+            const int want = c.scroll == Rest ? rest : c.scroll == None ? 0 : static_cast<int>(line.unitWidth);
+            Jump j = RunJump();
+            const int scrolled = (startX - line.NumberToX(c.start)) * sign;
+            EXPECT_NEAR(scrolled, want, 1) << what;
+            EXPECT_GE(line.firstNumber, c.lo) << what;
+            EXPECT_LE(line.firstNumber, c.hi - 10) << what;
+            int atMargin = 0, outside = 0;
+            for (int h : j.hotX) {
+                atMargin += h == (c.right ? right : margin);
+                outside += h > right || h < margin;
+            }
+            EXPECT_EQ(atMargin > 1, c.held) << what << ": hotspots " << List(j.hotX);
+            EXPECT_EQ(outside == 0, c.inside) << what << ": hotspots " << List(j.hotX);
+            EXPECT_EQ(j.staleLine, 0) << what << ": the line is redrawn as it scrolls";
+            // The line and the animal share the distance between them.
+            EXPECT_NEAR((j.landingHotX - startHot) * sign + scrolled, distance, 1) << what;
+            int32_t target = c.start + sign * c.length;
+            EXPECT_EQ(animal->position, target) << what;
+            EXPECT_EQ(animal->x, line.NumberToX(target) - ScaleToScreen(5)) << what;
+            EXPECT_LE(std::abs(j.landingHotX - (animal->x + animal->OffsetX(dir, 0))), 1) << what;
+            EXPECT_EQ(s->GetPixel(line.NumberToX(target) + 2, line.lineTop + 28), Pixel(kSegment[kSegmentMarked]))
+                << what;
+            EXPECT_EQ(Leftovers(PictureShown()), 0) << what;
         }
-        EXPECT_EQ(atMargin > 1, c.held) << c.what << ": hotspots " << List(j.hotX);
-        EXPECT_EQ(outside == 0, c.inside) << c.what << ": hotspots " << List(j.hotX);
-        // The line and the animal share the distance between them.
-        int moved = (j.landingHotX - startHot) * sign + scrolled;
-        EXPECT_NEAR(moved, 58 * c.length, 1) << c.what;
-        int32_t target = c.start + sign * c.length;
-        EXPECT_EQ(animal->position, target) << c.what;
-        EXPECT_EQ(animal->x, line.NumberToX(target) - 5) << c.what;
-        EXPECT_LE(std::abs(j.landingHotX - (animal->x + animal->OffsetX(dir, 0))), 1) << c.what;
-        EXPECT_EQ(s->GetPixel(line.NumberToX(target) + 2, line.lineTop + 28), Pixel(kSegment[kSegmentMarked]))
-            << c.what;
-        EXPECT_EQ(Leftovers(PictureShown()), 0) << c.what;
-        Save(std::string("scroll_") + (c.right ? "right_" : "left_") + std::to_string(c.first));
     }
 }
 

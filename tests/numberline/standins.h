@@ -1,5 +1,5 @@
-// Stand-in pictures for the animal and its counter bubble at 640x480: a
-// small archive with the picture strips of the three animals and the seven
+// Stand-in pictures for the animal and its counter bubble at 640x480 and
+// 1024x768: a small archive with the picture strips of the three animals and the seven
 // bubble pictures, each a plain rectangle of its own colour whose top-left
 // pixel is the transparency key. A test can then tell from any screen pixel
 // which picture was drawn there.
@@ -88,12 +88,15 @@ inline JoinEntry Picture(uint16_t id, uint16_t sub, int w, int h, Rgb c) {
 // Writes the archive (unique per process) and returns its path.
 inline std::string WriteStandIns() {
     std::vector<JoinEntry> entries;
+    // 640x480 and 1024x768 (resolution indexes 1 and 3), the pictures
+    // the same size at both.
     const struct {
         uint16_t id;
         int count;
-    } strips[] = {{8, 28}, {49, 42}, {89, 42}};
-    for (int b = 0; b < 7; ++b)
-        entries.push_back(Picture(14, static_cast<uint16_t>(b), kBubbleSize[b][0], kBubbleSize[b][1], kBubble[b]));
+    } strips[] = {{8, 28}, {10, 28}, {49, 42}, {51, 42}, {89, 42}, {91, 42}};
+    for (uint16_t id : {14, 16})
+        for (int b = 0; b < 7; ++b)
+            entries.push_back(Picture(id, static_cast<uint16_t>(b), kBubbleSize[b][0], kBubbleSize[b][1], kBubble[b]));
     for (const auto& s : strips)
         for (int k = 0; k < s.count; ++k)
             entries.push_back(Picture(s.id, static_cast<uint16_t>(k), kAnimalW, kAnimalH, AnimalColour(k)));
