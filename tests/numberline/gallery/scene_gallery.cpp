@@ -1,8 +1,9 @@
 // Draws the number-line scene offscreen with the real pictures, to look at:
 // each animal mid-jump, with its counter bubble open (a count and an arrow),
 // mid-leap and in its mistake, and a jump that scrolls the line.
-//   scene_gallery WIDTH OUTPUT_PREFIX    (run inside a built data folder)
-// Writes OUTPUT_PREFIX-<scene>.bmp files.
+//   scene_gallery WIDTH OUTPUT_PREFIX [film]   (run inside a built data folder)
+// Writes OUTPUT_PREFIX-<scene>.bmp files; with "film" also every step of a
+// jump of each animal both ways (OUTPUT_PREFIX-cN-film-DIR-STEP.bmp).
 #include <SDL/SDL.h>
 
 #include <cstdio>
@@ -126,6 +127,34 @@ int main(int argc, char** argv) {
     }
     TCangaroo::wait = [](uint32_t) {};
 
+    bool film = argc > 3 && std::string(argv[3]) == "film";
+    for (int c = 1; film && c <= 3; ++c) {
+        currentSettings.character = c;
+        currentSettings.alwaysFaceRight = 0;
+        for (int right = 1; right >= 0; --right) {
+            Scene scene(c, 1, -20, 20, 0);
+            scene.Draw();
+            TCangaroo a(2, 0);
+            a.line = &scene.line;
+            a.jumpLength = 2;
+            a.PlaceAnimal(right ? 3 : 7, right != 0);
+            std::string name = "c" + std::to_string(c) + "-film-" + (right ? "r" : "l") + "-";
+            int k = 0;
+            Save(target, prefix, name + std::to_string(k++));
+            a.Prepare();
+            while (a.Busy()) {
+                now += 41;
+                a.AnimationStep();
+                Save(target, prefix, name + std::to_string(k++));
+            }
+            a.StartJump();
+            while (a.jumping) {
+                now += 40;
+                a.JumpStep();
+                Save(target, prefix, name + std::to_string(k++));
+            }
+        }
+    }
     for (int c = 1; c <= 3; ++c) {
         std::string ch = "c" + std::to_string(c);
         currentSettings.character = c;
