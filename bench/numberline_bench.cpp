@@ -7,11 +7,14 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/event.h"
+#include "numberline/cangaroo.h"
 #include "numberline/landscape.h"
 #include "numberline/numberline.h"
 #include "platform/font.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
+#include "screens/profile.h"
 
 namespace {
 
@@ -71,5 +74,77 @@ void BM_ScrollStep1024(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 BENCHMARK(BM_ScrollStep1024)->Unit(benchmark::kMicrosecond);
+
+uint32_t benchNow = 1000;
+
+// One 40 ms step of the kangaroo's jump at 1024x768 with the real pictures:
+// restore, move along the arc, scroll and redraw the line under it (it is
+// held at the right margin, so every step scrolls), draw. Landings and new
+// take-offs are not timed.
+void BM_JumpStep1024(benchmark::State& state) {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    ResolutionIndex = 3;
+    scaleNum = 8;
+    scaleDen = 5;
+    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 1024, 768, 16, 0xF800, 0x07E0, 0x001F, 0);
+    TScreen* s = new TScreen(target, 1024, 768);
+    screen = s;
+    TFont* font = OpenFont(kMono, ScaleToScreen(16));
+    const char* dir = getenv("DORVA_BINARY_DIR");
+    TJoinFile archive((std::string(dir ? dir : ".") + "/gamedata/resource.bin").c_str());
+    if (archive.ReadDirectory() <= 0) {
+        state.SkipWithError("no built archive");
+        delete font;
+        delete s;
+        screen = nullptr;
+        SDL_FreeSurface(target);
+        return;
+    }
+    SetTimeSource([] { return benchNow; });
+    NumberLine line;
+    line.labelFont = font;
+    line.backgroundStyle = 2;
+    line.CreateNumberLine(320, &archive);
+    LandscapeLayer layer(2, line.lineTop, 1024);
+    layer.LoadPictures(&archive);
+    line.landscape = &layer;
+    line.SetRange(-100000, 100000);
+    Placement p;
+    line.ResetNumberLine(p);
+    line.DrawBackground();
+    line.DrawNumberLine();
+    currentSettings.character = 1;
+    currentSettings.alwaysFaceRight = 0;
+    TCangaroo animal(2, 0, &archive);
+    animal.line = &line;
+    animal.jumpLength = 10;
+    animal.PlaceAnimal(8, true);
+    animal.StartJump();
+    int64_t steps = 0;
+    for (auto _ : state) {
+        if (!animal.jumping || animal.frame == animal.LandingFrame()) {
+            state.PauseTiming();
+            while (animal.jumping) {
+                benchNow += 40;
+                animal.JumpStep();
+            }
+            animal.StartJump();
+            s->ShowChanged();
+            state.ResumeTiming();
+        }
+        benchNow += 40;
+        animal.JumpStep();
+        s->ShowChanged();
+        ++steps;
+    }
+    state.SetItemsProcessed(steps);
+    state.SetLabel("line moved " + std::to_string(line.firstNumber) + " units");
+    SetTimeSource(nullptr);
+    delete font;
+    delete s;
+    screen = nullptr;
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_JumpStep1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

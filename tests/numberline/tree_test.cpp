@@ -4,13 +4,16 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/event.h"
 #include "numberline/tree.h"
 #include "platform/font.h"
+#include "platform/config.h"
 #include "platform/joinfile.h"
 #include "platform/offscreen.h"
+#include "tools/lib/strcompiler.h"
 
 namespace {
 
@@ -168,7 +171,22 @@ TEST_F(Tree, AFallingAppleSpeedsUpAndSettlesByGameTime) {
     EXPECT_EQ(tree->motion, TTree::kNoMotion);
 }
 
+// Ink (not white) in the inclusive rectangle.
+int InkIn(TScreen* s, int x1, int y1, int x2, int y2) {
+    uint32_t white = s->MapRGB(255, 255, 255);
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += s->GetPixel(x, y) != white;
+    return n;
+}
+
 TEST_F(Tree, DrawsApplesAtTheirPlacesAndTheCount) {
+    // Only the two counts drawn have a word; a long one for 0, a short one
+    // for 20, so each shows by where its ink begins.
+    std::vector<unsigned char> table;
+    std::string error;
+    ASSERT_TRUE(CompileStrings("13\t0\tnothing at all\n13\t20\tmany\n", "texts", table, error)) << error;
+    SetStringTable(table.data(), table.size());
     for (int count : {0, 20}) {
         srand(11);
         Plant(count);
@@ -183,7 +201,7 @@ TEST_F(Tree, DrawsApplesAtTheirPlacesAndTheCount) {
         uint32_t white = s->MapRGB(255, 255, 255);
         int sx = 140 + 300;
         int ink = 0, minX = 9999, minY = 9999;
-        for (int y = 300; y < 450; ++y)
+        for (int y = 300; y < 380; ++y)
             for (int x = sx; x < sx + 120; ++x)
                 if (s->GetPixel(x, y) != white) {
                     ++ink;
@@ -195,8 +213,20 @@ TEST_F(Tree, DrawsApplesAtTheirPlacesAndTheCount) {
         EXPECT_LE(minX, sx + 25);
         EXPECT_GE(minY, 310);
         EXPECT_LE(minY, 330);
+        // The word: right-aligned 20 px inside the sign's right edge, its
+        // bottom 18 px above the sign's; wider for 0 than for 20.
+        int right = sx + 120 - 20, bottom = 300 + 150 - 18;
+        EXPECT_EQ(InkIn(s, right + 2, 380, sx + 119, 449), 0) << count << " apples";
+        EXPECT_EQ(InkIn(s, sx, bottom + 2, sx + 119, 449), 0) << count << " apples";
+        EXPECT_GT(InkIn(s, right - 30, bottom - 14, right - 1, bottom - 1), 20) << count << " apples";
+        int wide = InkIn(s, sx, bottom - 14, right - 50, bottom - 1);
+        if (count == 0)
+            EXPECT_GT(wide, 20) << "the word for 0";
+        else
+            EXPECT_EQ(wide, 0) << "the word for 20";
         Save("tree_" + std::to_string(count));
     }
+    SetStringTable(nullptr, 0);
 }
 
 TEST_F(Tree, RealPictures) {

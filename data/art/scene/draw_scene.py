@@ -312,8 +312,10 @@ def bubble_shape(cx, cy, rx, ry, lw):
 
 
 def bubbles():
-    # full bubble 116 x 76 at most; the stages grow towards it
-    for k, (w, h) in enumerate([(114, 74), (86, 56), (58, 38)]):
+    # full bubble 118 x 68 at most (it hangs from the top of the screen and
+    # must fit in the saved 120 x 80 around its centre); the stages grow
+    # towards it
+    for k, (w, h) in enumerate([(116, 66), (88, 50), (60, 34)]):
         pic = 4 - k
         write("bubble_%d.svg" % pic, svg(w + 2, h + 2, bubble_shape((w + 2) / 2, (h + 2) / 2, w / 2 - LW, h / 2 - LW, LW)))
     write("bubble_0.svg", svg(12, 12, circle(6, 6, 4.3, WHITE, 2.2)))
