@@ -12,8 +12,10 @@
 #include "numberline/animtables.h"
 #include "numberline/cangaroo.h"
 #include "numberline/numberline.h"
+#include "numberline/speech.h"
 #include "platform/joinfile.h"
 #include "platform/offscreen.h"
+#include "platform/soundfixture.h"
 #include "screens/profile.h"
 #include "standins.h"
 
@@ -358,6 +360,46 @@ TEST_F(Animal, AlwaysFacingRightALeftJumpRunsThePhasesBackwards) {
         EXPECT_EQ(PictureShown(), c.set) << what;
         EXPECT_EQ(Leftovers(c.set), 0) << what;
     }
+}
+
+// The jump effect on the game clock (no mixer: a sound counts as playing
+// for its length). The third animal starts it again whenever it has ended
+// during the flight; every animal silences it on landing.
+TEST_F(Animal, TheJumpEffectRepeatsForTheThirdAnimalAndStopsOnLanding) {
+    const struct {
+        int character, clipMs;
+        bool neverSilent;   // in the flight
+    } cases[] = {{1, 30, false}, {2, 30, false}, {3, 30, true}, {1, 2000, true}};
+    std::string wave = soundtest::TempPath("jump_wave.bin");
+    for (const auto& c : cases) {
+        std::string what = "character " + std::to_string(c.character) + ", " + std::to_string(c.clipMs) + " ms";
+        std::vector<JoinEntry> clips;
+        for (uint16_t group : {10, 20})
+            clips.push_back(soundtest::Entry(group, 0, soundtest::MakeWav(8 * c.clipMs, 100, 8000)));
+        std::string error;
+        ASSERT_TRUE(WriteArchive(wave, clips, &error)) << error;
+        currentSettings.character = c.character;
+        currentSettings.effectsOn = 1;
+        OpenSoundArchive(wave.c_str());
+        UseLine(-100, 100, -5);
+        Spawn(c.character, true, 0, false, 3);
+        TakeOff();
+        EXPECT_TRUE(SoundBusy()) << what << ": the effect starts with the jump";
+        int silentInFlight = 0, heardLanding = 0;
+        for (int i = 0; i < 2000; ++i) {
+            ++now;
+            bool flying = animal->frame < 6 && animal->frame != animal->LandingFrame();
+            bool landing = animal->frame == animal->LandingFrame();
+            bool landed = animal->JumpStep();
+            if (flying && !SoundBusy()) ++silentInFlight;
+            if (landing && SoundBusy()) ++heardLanding;
+            if (landed) break;
+        }
+        EXPECT_EQ(silentInFlight == 0, c.neverSilent) << what;
+        EXPECT_EQ(heardLanding, 0) << what;
+        CloseSoundArchive();
+    }
+    std::remove(wave.c_str());
 }
 
 // ---------------------------------------------------------------- the line follows
