@@ -26,20 +26,46 @@ SDL_Surface* Solid(int w, int h, uint32_t rgb) {
     return s;
 }
 
+// A 1024x768 16-bit offscreen screen, the label font and the build's
+// archive (when there is one).
+struct Screen1024 {
+    SDL_Surface* target = nullptr;
+    TScreen* s = nullptr;
+    TFont* font = nullptr;
+    TJoinFile archive;
+    bool real = false;
+
+    static std::string ArchivePath() {
+        const char* dir = getenv("DORVA_BINARY_DIR");
+        return std::string(dir ? dir : ".") + "/gamedata/resource.bin";
+    }
+    Screen1024() : archive(ArchivePath().c_str()) {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        ResolutionIndex = 3;
+        scaleNum = 8;
+        scaleDen = 5;
+        target = SDL_CreateRGBSurface(SDL_SWSURFACE, 1024, 768, 16, 0xF800, 0x07E0, 0x001F, 0);
+        s = new TScreen(target, 1024, 768);
+        screen = s;
+        font = OpenFont(kMono, ScaleToScreen(16));
+        real = archive.ReadDirectory() > 0;
+    }
+    ~Screen1024() {
+        delete font;
+        delete s;
+        screen = nullptr;
+        SDL_FreeSurface(target);
+    }
+};
+
 // Real pictures from the build's archive when there is one, else stand-ins
 // of the same kind (keyed segments, an unkeyed landscape twice the screen wide).
 void BM_ScrollStep1024(benchmark::State& state) {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    ResolutionIndex = 3;
-    scaleNum = 8;
-    scaleDen = 5;
-    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 1024, 768, 16, 0xF800, 0x07E0, 0x001F, 0);
-    TScreen* s = new TScreen(target, 1024, 768);
-    screen = s;
-    TFont* font = OpenFont(kMono, ScaleToScreen(16));
-    const char* dir = getenv("DORVA_BINARY_DIR");
-    TJoinFile archive((std::string(dir ? dir : ".") + "/gamedata/resource.bin").c_str());
-    bool real = archive.ReadDirectory() > 0;
+    Screen1024 at;
+    TScreen* s = at.s;
+    TFont* font = at.font;
+    TJoinFile& archive = at.archive;
+    bool real = at.real;
 
     NumberLine line;
     line.labelFont = font;
@@ -68,10 +94,6 @@ void BM_ScrollStep1024(benchmark::State& state) {
         s->ShowChanged();
     }
     state.SetLabel(real ? "archive pictures" : "stand-in pictures");
-    delete font;
-    delete s;
-    screen = nullptr;
-    SDL_FreeSurface(target);
 }
 BENCHMARK(BM_ScrollStep1024)->Unit(benchmark::kMicrosecond);
 
@@ -82,27 +104,16 @@ uint32_t benchNow = 1000;
 // held at the right margin, so every step scrolls), draw. Landings and new
 // take-offs are not timed.
 void BM_JumpStep1024(benchmark::State& state) {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    ResolutionIndex = 3;
-    scaleNum = 8;
-    scaleDen = 5;
-    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 1024, 768, 16, 0xF800, 0x07E0, 0x001F, 0);
-    TScreen* s = new TScreen(target, 1024, 768);
-    screen = s;
-    TFont* font = OpenFont(kMono, ScaleToScreen(16));
-    const char* dir = getenv("DORVA_BINARY_DIR");
-    TJoinFile archive((std::string(dir ? dir : ".") + "/gamedata/resource.bin").c_str());
-    if (archive.ReadDirectory() <= 0) {
+    Screen1024 at;
+    TScreen* s = at.s;
+    TJoinFile& archive = at.archive;
+    if (!at.real) {
         state.SkipWithError("no built archive");
-        delete font;
-        delete s;
-        screen = nullptr;
-        SDL_FreeSurface(target);
         return;
     }
     SetTimeSource([] { return benchNow; });
     NumberLine line;
-    line.labelFont = font;
+    line.labelFont = at.font;
     line.backgroundStyle = 2;
     line.CreateNumberLine(320, &archive);
     LandscapeLayer layer(2, line.lineTop, 1024);
@@ -140,10 +151,6 @@ void BM_JumpStep1024(benchmark::State& state) {
     state.SetItemsProcessed(steps);
     state.SetLabel("line moved " + std::to_string(line.firstNumber) + " units");
     SetTimeSource(nullptr);
-    delete font;
-    delete s;
-    screen = nullptr;
-    SDL_FreeSurface(target);
 }
 BENCHMARK(BM_JumpStep1024)->Unit(benchmark::kMicrosecond);
 

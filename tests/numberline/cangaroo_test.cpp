@@ -49,42 +49,24 @@ void RecordWait(uint32_t ms) {
 // The animal on a 640x480 (or 1024x768) screen over a line drawn with
 // plain segments, stand-in pictures from a small archive, game time
 // injected, the shake's waits recorded.
-class Animal : public OffscreenTest {
+class Animal : public StandInScreen {
 protected:
-    static void SetUpTestSuite() {
-        OffscreenTest::SetUpTestSuite();
-        path_ = new std::string(WriteStandIns());
-    }
-    static void TearDownTestSuite() {
-        std::remove(path_->c_str());
-        delete path_;
-        path_ = nullptr;
-    }
     void SetUp() override {
+        StandInScreen::SetUp();
         now = 1000;
         SetTimeSource([] { return now; });
-        savedSettings = currentSettings;
         savedWait = TCangaroo::wait;
         TCangaroo::wait = RecordWait;
         waits.clear();
         shiftsSeen.clear();
-        archive = new TJoinFile(path_->c_str());
-        ASSERT_GT(archive->ReadDirectory(), 0);
-        savedResources = resources;
-        resources = archive;
         UseResolution(1);
     }
     // 1: 640x480, 3: 1024x768 (the stand-ins are the same size at both);
     // the line's top lies 130 pixels above the bottom.
     void UseResolution(int index) {
-        ResolutionIndex = index;
-        screenWidth = index == 1 ? 640 : 1024;
-        screenHeight = index == 1 ? 480 : 768;
-        scaleNum = index == 1 ? 1 : 8;
-        scaleDen = index == 1 ? 1 : 5;
         delete animal;
         animal = nullptr;
-        Make(screenWidth, screenHeight);
+        MakeScreen(index);
         for (int k = 0; k < 4; ++k) {
             if (!line.segmentImages[k])
                 line.segmentImages[k] = SDL_CreateRGBSurface(SDL_SWSURFACE, 58, 30, 16, 0xF800, 0x07E0, 0x001F, 0);
@@ -97,20 +79,9 @@ protected:
     void TearDown() override {
         delete animal;
         animal = nullptr;
-        resources = savedResources;
-        delete archive;
         TCangaroo::wait = savedWait;
-        currentSettings = savedSettings;
-        SetTimeSource(nullptr);
-        Drop();
-        ResolutionIndex = 1;
-        screenWidth = 640;
-        screenHeight = 480;
-        scaleNum = scaleDen = 1;
+        StandInScreen::TearDown();
     }
-
-    uint32_t Pixel(Rgb c) const { return s->MapRGB(c.r, c.g, c.b); }
-    uint32_t AnimalPixel(int k) const { return Pixel(AnimalColour(k)); }
 
     void UseLine(int32_t lo, int32_t hi, int32_t first) {
         line.SetRange(lo, hi);
@@ -209,15 +180,10 @@ protected:
         return j;
     }
 
-    static std::string* path_;
     NumberLine line;
     TCangaroo* animal = nullptr;
-    TJoinFile* archive = nullptr;
-    TJoinFile* savedResources = nullptr;
-    UserSettings savedSettings;
     void (*savedWait)(uint32_t) = nullptr;
 };
-std::string* Animal::path_ = nullptr;
 
 std::string List(const std::vector<int>& v) {
     std::ostringstream o;

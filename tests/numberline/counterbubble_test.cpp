@@ -30,40 +30,21 @@ uint32_t now = 1000;
 // The bubble on a 640x480 (or 1024x768) screen with stand-in pictures
 // (small circle 8x8 red, middle circle 16x16 green, bubble stages blue
 // 30x24, yellow 60x40, white 90x50), game time injected.
-class Bubble : public OffscreenTest {
+class Bubble : public StandInScreen {
 protected:
-    static void SetUpTestSuite() {
-        OffscreenTest::SetUpTestSuite();
-        path_ = new std::string(WriteStandIns());
-    }
-    static void TearDownTestSuite() {
-        std::remove(path_->c_str());
-        delete path_;
-        path_ = nullptr;
-    }
     void SetUp() override {
+        StandInScreen::SetUp();
         now = 1000;
         SetTimeSource([] { return now; });
-        savedSettings = currentSettings;
-        archive = new TJoinFile(path_->c_str());
-        ASSERT_GT(archive->ReadDirectory(), 0);
-        savedResources = resources;
-        resources = archive;
         font = OpenFont(kSans, 30);
         ASSERT_NE(font, nullptr);
         UseResolution(1);
     }
-    // 1: 640x480, 3: 1024x768 (stand-ins of the same size at both); the
-    // screen cleared to the background.
+    // The screen cleared to the background.
     void UseResolution(int index) {
-        ResolutionIndex = index;
-        screenWidth = index == 1 ? 640 : 1024;
-        screenHeight = index == 1 ? 480 : 768;
-        scaleNum = index == 1 ? 1 : 8;
-        scaleDen = index == 1 ? 1 : 5;
         delete bubble;
         bubble = nullptr;
-        Make(screenWidth, screenHeight);
+        MakeScreen(index);
         s->FillRect(0, 0, s->width - 1, s->height - 1, Pixel(kBackground));
     }
     void TearDown() override {
@@ -72,19 +53,9 @@ protected:
         delete animal;
         animal = nullptr;
         delete font;
-        resources = savedResources;
-        delete archive;
-        currentSettings = savedSettings;
-        SetTimeSource(nullptr);
-        Drop();
-        ResolutionIndex = 1;
-        screenWidth = 640;
-        screenHeight = 480;
-        scaleNum = scaleDen = 1;
+        font = nullptr;
+        StandInScreen::TearDown();
     }
-
-    uint32_t Pixel(Rgb c) const { return s->MapRGB(c.r, c.g, c.b); }
-    uint32_t AnimalPixel(int k) const { return Pixel(AnimalColour(k)); }
     void Open(int32_t anchor, int32_t value, int16_t operation = OpAdd) {
         delete bubble;
         bubble = new TCounterBubble(anchor, value, operation, nullptr, font);
@@ -130,15 +101,10 @@ protected:
         for (int i = 0; i < 2000 && !bubble->OpenStep(); ++i) ++now;
     }
 
-    static std::string* path_;
     TCounterBubble* bubble = nullptr;
     TCangaroo* animal = nullptr;
     TFont* font = nullptr;
-    TJoinFile* archive = nullptr;
-    TJoinFile* savedResources = nullptr;
-    UserSettings savedSettings;
 };
-std::string* Bubble::path_ = nullptr;
 
 // ---------------------------------------------------------------- layout
 

@@ -12,6 +12,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "app/app.h"
+#include "app/event.h"
+#include "numberline/usersettings.h"
+#include "platform/joinfile.h"
+#include "platform/offscreen.h"
+#include "screens/profile.h"
 #include "tools/lib/joinwriter.h"
 
 namespace standins {
@@ -105,5 +111,56 @@ inline std::string WriteStandIns() {
     EXPECT_TRUE(WriteArchive(path, entries, &error)) << error;
     return path;
 }
+
+// A 640x480 or 1024x768 offscreen screen with the stand-in archive as the
+// application's archive; the user's settings, the clock and the screen
+// globals are put back afterwards.
+class StandInScreen : public OffscreenTest {
+protected:
+    static void SetUpTestSuite() {
+        OffscreenTest::SetUpTestSuite();
+        path_ = new std::string(WriteStandIns());
+    }
+    static void TearDownTestSuite() {
+        std::remove(path_->c_str());
+        delete path_;
+        path_ = nullptr;
+    }
+    void SetUp() override {
+        savedSettings = currentSettings;
+        archive = new TJoinFile(path_->c_str());
+        ASSERT_GT(archive->ReadDirectory(), 0);
+        savedResources = resources;
+        resources = archive;
+    }
+    void TearDown() override {
+        resources = savedResources;
+        delete archive;
+        archive = nullptr;
+        currentSettings = savedSettings;
+        SetTimeSource(nullptr);
+        Drop();
+        ResolutionIndex = 1;
+        screenWidth = 640;
+        screenHeight = 480;
+        scaleNum = scaleDen = 1;
+    }
+    // 1: 640x480, 3: 1024x768 (the stand-ins are the same size at both).
+    void MakeScreen(int index) {
+        ResolutionIndex = index;
+        screenWidth = index == 1 ? 640 : 1024;
+        screenHeight = index == 1 ? 480 : 768;
+        scaleNum = index == 1 ? 1 : 8;
+        scaleDen = index == 1 ? 1 : 5;
+        Make(screenWidth, screenHeight);
+    }
+    uint32_t Pixel(Rgb c) const { return s->MapRGB(c.r, c.g, c.b); }
+    uint32_t AnimalPixel(int k) const { return Pixel(AnimalColour(k)); }
+
+    inline static std::string* path_ = nullptr;
+    TJoinFile* archive = nullptr;
+    TJoinFile* savedResources = nullptr;
+    UserSettings savedSettings;
+};
 
 }  // namespace standins
