@@ -83,9 +83,7 @@ void TCounterBubble::DrawStage(int stage) {
 }
 
 void TCounterBubble::DrawValue() {
-    TFont* oldFont = screen->font;
-    uint32_t oldPen = screen->pen;
-    uint8_t oldH = screen->hAlign, oldV = screen->vAlign;
+    TTextState keep(screen);
     if (font) screen->font = font;
     screen->pen = screen->MapColour(0);
     screen->hAlign = kAlignCenter;
@@ -93,17 +91,13 @@ void TCounterBubble::DrawValue() {
     char text[16];
     snprintf(text, sizeof text, "%d", static_cast<int>(value));
     if (screen->font) screen->DrawText(bubbleX, bubbleY, text);
-    screen->font = oldFont;
-    screen->pen = oldPen;
-    screen->hAlign = oldH;
-    screen->vAlign = oldV;
 }
 
 // Jumps against the first direction: an arrow pointing the way the
 // operation goes, since the bubble shows no negative numbers.
 void TCounterBubble::DrawArrow() {
     int c = ScaleToScreen(5);
-    uint32_t oldPen = screen->pen;
+    TTextState keep(screen);
     screen->pen = screen->MapColour(0);
     screen->FillRect(bubbleX - c, bubbleY - 1, bubbleX + c, bubbleY + 1, 0);
     bool right = operation == OpAdd || operation == OpMul;
@@ -112,7 +106,6 @@ void TCounterBubble::DrawArrow() {
         int lx = right ? tip - i : tip + i;
         screen->Line(lx, bubbleY - i, lx, bubbleY + i);
     }
-    screen->pen = oldPen;
 }
 
 void TCounterBubble::DoOpenStep() {

@@ -107,28 +107,23 @@ void NumberLine::DrawSegment(int32_t n, int x, int labelY) {
 
 void NumberLine::DrawNumberLine() {
     if (!screen || unitWidth <= 0) return;
-    TFont* oldFont = screen->font;
-    uint32_t oldPen = screen->pen;
-    uint8_t oldH = screen->hAlign, oldV = screen->vAlign;
-    if (labelFont) screen->font = labelFont;
-    screen->pen = screen->MapColour(0);
-    screen->hAlign = kAlignCenter;
-    screen->vAlign = kAlignMiddle;
-    int labelY = lineTop + tickHeight / 2 + ScaleToScreen(10);
+    {
+        TTextState keep(screen);
+        if (labelFont) screen->font = labelFont;
+        screen->pen = screen->MapColour(0);
+        screen->hAlign = kAlignCenter;
+        screen->vAlign = kAlignMiddle;
+        int labelY = lineTop + tickHeight / 2 + ScaleToScreen(10);
 
-    // The partly hidden segment left of the first tick, one whole unit left
-    // of it: rounding offset - unitWidth by itself would leave a one-pixel
-    // gap at offsets ending in .5 (-46.5 goes to -47, 46.5 to 47).
-    if (firstNumber > INT32_MIN)
-        DrawSegment(firstNumber - 1, RoundHalfAway(offset) - static_cast<int>(unitWidth), labelY);
-    double x = offset;
-    for (int64_t n = firstNumber; x < screen->width && n <= INT32_MAX; ++n, x += unitWidth)
-        DrawSegment(static_cast<int32_t>(n), RoundHalfAway(x), labelY);
-
-    screen->font = oldFont;
-    screen->pen = oldPen;
-    screen->hAlign = oldH;
-    screen->vAlign = oldV;
+        // The partly hidden segment left of the first tick, one whole unit
+        // left of it: rounding offset - unitWidth by itself would leave a
+        // one-pixel gap at offsets ending in .5 (-46.5 goes to -47, 46.5 to 47).
+        if (firstNumber > INT32_MIN)
+            DrawSegment(firstNumber - 1, RoundHalfAway(offset) - static_cast<int>(unitWidth), labelY);
+        double x = offset;
+        for (int64_t n = firstNumber; x < screen->width && n <= INT32_MAX; ++n, x += unitWidth)
+            DrawSegment(static_cast<int32_t>(n), RoundHalfAway(x), labelY);
+    }
 
     if (backgroundStyle >= 2 && landscape) {
         // Only above the line: the segments keep their top row.

@@ -101,9 +101,7 @@ void TTree::DrawTree() {
             if (applePlaces[p]) screen->Blit(PlaceX(p), PlaceY(p), applePicture);
     int sx = treeX + tw;
     if (signPicture) screen->Blit(sx, treeY, signPicture);
-    TFont* oldFont = screen->font;
-    uint32_t oldPen = screen->pen;
-    uint8_t oldH = screen->hAlign, oldV = screen->vAlign;
+    TTextState keep(screen);
     screen->pen = screen->MapColour(0);
     char numeral[16];
     snprintf(numeral, sizeof numeral, "%d", appleCount);
@@ -120,10 +118,6 @@ void TTree::DrawTree() {
         screen->DrawText(sx + signPicture->w - ScaleToScreen(20), treeY + signPicture->h - ScaleToScreen(18),
                          GetText(13, appleCount));
     }
-    screen->font = oldFont;
-    screen->pen = oldPen;
-    screen->hAlign = oldH;
-    screen->vAlign = oldV;
     int right = sx + (signPicture ? signPicture->w : 0) - 1;
     int bottom = treeY + (th > (signPicture ? signPicture->h : 0) ? th : (signPicture ? signPicture->h : 0)) - 1;
     screen->MarkChanged(treeX, treeY, right, bottom);

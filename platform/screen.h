@@ -118,3 +118,25 @@ private:
 
 // The process-wide screen (created by the application object).
 extern TScreen* screen;
+
+// Keeps a screen's font, pen and alignment and puts them back when the scope
+// ends, so a drawing routine can set its own without disturbing its caller.
+class TTextState {
+public:
+    explicit TTextState(TScreen* s)
+        : screen_(s), font_(s->font), pen_(s->pen), hAlign_(s->hAlign), vAlign_(s->vAlign) {}
+    ~TTextState() {
+        screen_->font = font_;
+        screen_->pen = pen_;
+        screen_->hAlign = hAlign_;
+        screen_->vAlign = vAlign_;
+    }
+    TTextState(const TTextState&) = delete;
+    TTextState& operator=(const TTextState&) = delete;
+
+private:
+    TScreen* screen_;
+    TFont* font_;
+    uint32_t pen_;
+    uint8_t hAlign_, vAlign_;
+};

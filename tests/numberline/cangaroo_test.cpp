@@ -124,12 +124,6 @@ protected:
             for (int x = 0; x < s->width; ++x) n += std::count(colours.begin(), colours.end(), s->GetPixel(x, y)) > 0;
         return n;
     }
-    std::vector<uint32_t> Pixels() {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < s->height; ++y)
-            for (int x = 0; x < s->width; ++x) v.push_back(s->GetPixel(x, y));
-        return v;
-    }
 
     // The take-off: the kangaroo jumps at once, the others crouch first.
     void TakeOff() {

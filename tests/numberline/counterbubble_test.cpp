@@ -76,12 +76,6 @@ protected:
         for (int k = 0; k < 5; ++k) n += CountAll(Pixel(kBubble[k]));
         return n;
     }
-    std::vector<uint32_t> Pixels() {
-        std::vector<uint32_t> v;
-        for (int y = 0; y < s->height; ++y)
-            for (int x = 0; x < s->width; ++x) v.push_back(s->GetPixel(x, y));
-        return v;
-    }
     // Random pixels in no colour of the stand-ins (nor black).
     void Noise(unsigned seed) {
         srand(seed);

@@ -156,6 +156,13 @@ protected:
     }
     uint32_t Pixel(Rgb c) const { return s->MapRGB(c.r, c.g, c.b); }
     uint32_t AnimalPixel(int k) const { return Pixel(AnimalColour(k)); }
+    // The whole screen, row by row (to compare before and after).
+    std::vector<uint32_t> Pixels() {
+        std::vector<uint32_t> v;
+        for (int y = 0; y < s->height; ++y)
+            for (int x = 0; x < s->width; ++x) v.push_back(s->GetPixel(x, y));
+        return v;
+    }
 
     inline static std::string* path_ = nullptr;
     TJoinFile* archive = nullptr;
