@@ -82,27 +82,13 @@ public:
         if (have >= 12) {
             const unsigned char* h = buf.data() + begin;
             int32_t s = GetLE32(h + 8);
-            if (s >= 0 && have - 12 >= static_cast<size_t>(s)) {
-                raw = h;
-                id = GetLE32(h);
-                kind = GetLE32(h + 4);
-                size = s;
-                payload = h + 12;
-                Consume(12 + static_cast<size_t>(s));
-                return true;
-            }
+            if (s >= 0 && have - 12 >= static_cast<size_t>(s)) return Take(s, id, kind, size, payload, raw);
         }
         if (!Fill(12)) return false;
         int32_t s = GetLE32(buf.data() + begin + 8);
         if (s < 0 || s > fileSize - offset - 12) return false;
         if (!Fill(12 + static_cast<size_t>(s))) return false;
-        raw = buf.data() + begin;
-        id = GetLE32(raw);
-        kind = GetLE32(raw + 4);
-        size = s;
-        payload = raw + 12;
-        Consume(12 + static_cast<size_t>(s));
-        return true;
+        return Take(s, id, kind, size, payload, raw);
     }
 
     bool AtEnd() const { return offset >= fileSize; }
@@ -122,6 +108,19 @@ private:
     long long offset = 0;   // file offset of buf[begin]
     std::vector<unsigned char> buf;
     size_t begin = 0, end = 0;
+
+    // Hands out the entry at the buffer's start (payload size s, all in the
+    // buffer) and moves past it.
+    bool Take(int32_t s, int32_t& id, int32_t& kind, int32_t& size, const unsigned char*& payload,
+              const unsigned char*& raw) {
+        raw = buf.data() + begin;
+        id = GetLE32(raw);
+        kind = GetLE32(raw + 4);
+        size = s;
+        payload = raw + 12;
+        Consume(12 + static_cast<size_t>(s));
+        return true;
+    }
 
     void Consume(size_t n) {
         begin += n;
