@@ -6,8 +6,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "base/fatal.h"
 #include "base/folder.h"
 #include "base/text.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <SDL/SDL.h>
-#include "app/context.h"
+#include "app/core/context.h"
 
 class TMouse;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "numberline/cangaroo.h"
 #include "numberline/landscape.h"
 #include "numberline/numberline.h"

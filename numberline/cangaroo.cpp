@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "numberline/animtables.h"
 #include "numberline/counterbubble.h"
 #include "numberline/numberline.h"

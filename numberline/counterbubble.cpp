@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "numberline/exercise.h"
 #include "numberline/speech.h"
 #include "platform/font.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "base/element.h"
 #include "numberline/speech.h"
 #include "platform/config.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/event.h"
+#include "app/core/event.h"
 
 extern TMouse* mouse;
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "base/filelist.h"
 #include "platform/font.h"
 #include "ui/scrollbar.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 
 TScrollBar::TScrollBar(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int32_t* value, int mn, int mx, int st,
                        int pg)

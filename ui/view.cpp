@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "base/text.h"
 #include "platform/font.h"
 #include "ui/dialog.h"

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "app/app.h"
-#include "app/context.h"
-#include "app/event.h"
+#include "app/core/context.h"
+#include "app/core/event.h"
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "platform/font.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "numberline/animtables.h"
 #include "numberline/cangaroo.h"
 #include "numberline/numberline.h"

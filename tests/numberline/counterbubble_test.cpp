@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "numberline/cangaroo.h"
 #include "numberline/counterbubble.h"
 #include "numberline/numberline.h"

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "numberline/usersettings.h"
 #include "platform/joinfile.h"
 #include "platform/offscreen.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "numberline/tree.h"
 #include "platform/font.h"
 #include "platform/config.h"

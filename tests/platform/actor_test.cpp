@@ -3,8 +3,8 @@
 
 #include <SDL/SDL.h>
 
-#include "app/context.h"
-#include "app/event.h"
+#include "app/core/context.h"
+#include "app/core/event.h"
 #include "platform/actor.h"
 #include "platform/screen.h"
 

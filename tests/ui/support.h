@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "platform/font.h"
 #include "platform/screen.h"
 #include "ui/view.h"

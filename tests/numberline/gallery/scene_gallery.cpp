@@ -12,7 +12,7 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "numberline/cangaroo.h"
 #include "numberline/counterbubble.h"
 #include "numberline/landscape.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "app/core/context.h"
 #include "scene.h"
 #include "../support.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "app/commands.h"
+#include "app/core/commands.h"
 #include "base/dstring.h"
 #include "platform/screen.h"
 #include "ui/button.h"

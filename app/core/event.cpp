@@ -1,4 +1,4 @@
-#include "app/event.h"
+#include "app/core/event.h"
 
 #include <cstring>
 

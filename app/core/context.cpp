@@ -1,10 +1,10 @@
-#include "app/context.h"
+#include "app/core/context.h"
 
 #include <SDL/SDL.h>
 
 #include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "platform/actor.h"
 #include "platform/screen.h"
 

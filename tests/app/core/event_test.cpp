@@ -3,7 +3,7 @@
 
 #include <SDL/SDL.h>
 
-#include "app/event.h"
+#include "app/core/event.h"
 #include "platform/actor.h"
 
 extern TMouse* mouse;

@@ -8,9 +8,9 @@
 #include <SDL/SDL.h>
 
 #include "app/app.h"
-#include "app/commands.h"
-#include "app/context.h"
-#include "app/event.h"
+#include "app/core/commands.h"
+#include "app/core/context.h"
+#include "app/core/event.h"
 
 namespace {
 
