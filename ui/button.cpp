@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/app.h"
+#include "app/core/display.h"
 #include "app/core/event.h"
 #include "platform/joinfile.h"
 

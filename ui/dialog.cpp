@@ -1,8 +1,8 @@
 #include "ui/dialog.h"
 
-#include "app/app.h"
+#include "app/core/display.h"
 #include "app/core/commands.h"
-#include "app/core/context.h"
+#include "ui/menucontext.h"
 #include "app/core/event.h"
 #include "ui/button.h"
 

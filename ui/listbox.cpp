@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/app.h"
+#include "app/core/display.h"
 #include "app/core/commands.h"
 #include "app/core/event.h"
 #include "base/filelist.h"

@@ -1,6 +1,6 @@
-// The menu context: a context that shows a stack of dialogs.
+#include "ui/menucontext.h"
+
 #include "app/core/commands.h"
-#include "app/core/context.h"
 #include "app/core/event.h"
 #include "ui/dialog.h"
 

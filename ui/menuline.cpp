@@ -1,6 +1,5 @@
 #include "ui/menuline.h"
 
-#include "app/app.h"
 #include "app/core/commands.h"
 #include "app/core/event.h"
 #include "ui/group.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/app.h"
+#include "app/core/display.h"
 #include "app/core/commands.h"
 #include "app/core/event.h"
 

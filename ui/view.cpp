@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "app/app.h"
+#include "app/core/display.h"
 #include "app/core/event.h"
 #include "base/text.h"
 #include "platform/font.h"

@@ -1,15 +1,15 @@
 // Contexts (screens and modes), the main loop and nested modal loops.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 struct TEvent;
-class TDialog;
-class TApp;
 
 class TContext {
 public:
     uint8_t started = 0;
     uint8_t consumed = 0;          // meaningful on the root only
+    uint8_t quitRequested = 0;     // root only: a modal loop ended with quit
     TContext* below = nullptr;
     TContext* above = nullptr;     // owned
 
@@ -24,39 +24,20 @@ public:
     virtual void Stop() {}
 };
 
-// A context that owns a stack of dialogs and posts `exitCommand` (when not 0)
-// on every frame while its stack is empty.
-class TMenuContext : public TContext {
-public:
-    TDialog* firstDialog = nullptr;   // owned (deleting it deletes the stack)
-    TDialog* topDialog = nullptr;
-    uint32_t exitCommand = 0;
-
-    explicit TMenuContext(uint32_t exitCommand = 0);
-    ~TMenuContext() override;
-    void HandleEvent(TEvent* e) override;
-    void Idle() override;
-};
-
 TContext* RootOf(TContext* ctx);
 void StopPropagation(TContext* ctx);
 void SetAbove(TContext* ctx, TContext* next);
 // Replaces ctx by next; ctx is stopped and deleted: the caller must not
 // touch its own fields afterwards.
 void ReplaceWith(TContext* ctx, TContext* next);
-// Runs ctx in a nested loop until command 6 or 1, then deletes it.
-void RunModal(TApp* app, TContext* ctx);
-void Run(TApp* app);
+// Runs `modal` in a nested loop over the root of `caller`'s chain until
+// command 6 or 1, then deletes it. The chain between root and caller gets
+// neither events nor idle steps meanwhile.
+void RunModal(TContext* caller, TContext* modal);
+// The main loop on the root of a chain, until command 1.
+void Run(TContext* root);
 
-void OpenDialog(TMenuContext* menu, TDialog* dialog);
-void CloseTopDialog(TMenuContext* menu);
-void RedrawDialogs(TMenuContext* menu);
-
-// One pointer-and-display step of a loop iteration (compose the pointer,
-// show the changed rectangles, remove the pointer). Shared by Run/RunModal.
-// Sends nothing when neither the screen nor the pointer changed since the
-// last call.
-void PresentFrame();
-// Makes the next PresentFrame compose and show the pointer even when nothing
-// changed (the window system repainted the window without it).
-void ForcePresent();
+// What the loops call at the end of every iteration to show the frame; it
+// returns whether anything was sent (a loop where nothing happens for a
+// while sleeps longer). Registered by the shell; null shows nothing.
+void SetFramePresenter(std::function<bool()> present);

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
 #include "app/core/event.h"
 #include "numberline/animtables.h"
 #include "numberline/cangaroo.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/core/commands.h"
-#include "app/core/context.h"
+#include "ui/menucontext.h"
 #include "support.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
