@@ -42,9 +42,7 @@ constexpr int32_t kProfileRecordSize = 160;
 unsigned char* stringTable = nullptr;
 
 bool ConfigIsOne(const char* key) {
-    char* value = ReadSetting(key, "1");
-    bool one = value && strcasecmp(value, "1") == 0;
-    delete[] value;
+    bool one = strcasecmp(ReadSetting(key, "1").c_str(), "1") == 0;
     return one;
 }
 
@@ -167,7 +165,8 @@ void LoadDefaultFont() {
 }  // namespace
 
 TApp::TApp(const char* appId, const char* archiveName, const char* stringFileName)
-    : appId(CopyString(appId)), archiveName(CopyString(archiveName)), stringFileName(CopyString(stringFileName)) {
+    : appId(appId ? appId : ""), archiveName(archiveName ? archiveName : ""),
+      stringFileName(stringFileName ? stringFileName : ""), broughtUp_(true) {
     iconified = 0;
 
     ChooseDataFolder(appId);
@@ -216,7 +215,7 @@ TApp::~TApp() {
     delete above;
     above = nullptr;
     ClearCommands();
-    if (!appId) return;   // a bare root brought nothing up
+    if (!broughtUp_) return;
 
     SetFramePresenter(nullptr);
     delete mouse;
@@ -229,6 +228,7 @@ TApp::~TApp() {
 
     CloseAudio();
 
+    CloseCachedFonts();
     if (screen) {
         if (screen->font) CloseFont(screen->font);
         delete screen;
@@ -240,10 +240,6 @@ TApp::~TApp() {
     SetStringTable(nullptr, 0);
     delete[] stringTable;
     stringTable = nullptr;
-
-    std::free(stringFileName);
-    std::free(archiveName);
-    std::free(appId);
 }
 
 void TApp::HandleEvent(TEvent* e) {
@@ -294,15 +290,14 @@ void TApp::HandleEvent(TEvent* e) {
 
 int SelectResolution(int defaultIndex) {
     static const char* const modes[] = {"640x480", "800x600", "1024x768"};
-    char* value = ReadSetting("RESOLUTION", "");
+    std::string value = ReadSetting("RESOLUTION", "");
     int index = defaultIndex;
     for (int i = 0; i < 3; i++) {
-        if (value && strcasecmp(value, modes[i]) == 0) {
+        if (strcasecmp(value.c_str(), modes[i]) == 0) {
             index = i + 1;
             SetDisplayMode(index);
         }
     }
-    delete[] value;
     return index;
 }
 
@@ -328,15 +323,14 @@ void ChooseDataFolder(const char* appId) {
     SetDataFolder(perUser ? FallbackDataFolder(appId).c_str() : "");
 }
 
-char* ReadSetting(const char* key, const char* def) {
+std::string ReadSetting(const char* key, const char* def) {
     // The user's own config.ini lets a teacher without root change the
     // settings of an installed program; each key it does not set comes
     // from the shared one.
     if (DataFolder()[0]) {
         std::string own = std::string(DataFolder()) + kConfigFile;
-        char* value = ReadValue(own.c_str(), kSection, key);
-        if (value && *value) return value;
-        delete[] value;
+        std::optional<std::string> value = ReadValue(own.c_str(), kSection, key);
+        if (value && !value->empty()) return *value;
     }
     return GetConfig(kConfigFile, kSection, key, def);
 }

@@ -8,9 +8,9 @@
 class TApp : public TContext {
 public:
     uint8_t iconified = 0;
-    char* appId = nullptr;
-    char* archiveName = nullptr;
-    char* stringFileName = nullptr;   // null: string table from the archive
+    std::string appId;
+    std::string archiveName;
+    std::string stringFileName;   // empty: string table from the archive
 
     // Brings up everything; every failure ends the process (FatalError).
     TApp(const char* appId, const char* archiveName, const char* stringFileName);
@@ -19,6 +19,9 @@ public:
     TApp() = default;
     ~TApp() override;
     void HandleEvent(TEvent* e) override;
+
+private:
+    bool broughtUp_ = false;   // false for the bare root
 };
 
 extern TApp* application;
@@ -46,5 +49,5 @@ bool LoadCommandLineUser(const char* name);
 void ChooseDataFolder(const char* appId);
 // Value of `key` in section "global" of config.ini: from the one in the
 // data folder when that is not the current folder and sets the key, else
-// from the current folder's; `def` when neither sets it. A new string (new[]).
-char* ReadSetting(const char* key, const char* def);
+// from the current folder's; `def` when neither sets it.
+std::string ReadSetting(const char* key, const char* def);

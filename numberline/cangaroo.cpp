@@ -49,7 +49,7 @@ TCangaroo::TCangaroo(int16_t lvl, uint16_t f, TJoinFile* archive) : level(lvl), 
     moves = 1;   // the sequence tables start with the first picture's move
     LoadImages(archive, pictures, static_cast<uint16_t>(kStripGroup[character - 1] + ResolutionIndex), 0,
                pictureCount, kKeyTopLeft);
-    bubbleFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(30));
+    bubbleFont = CachedFont("fonts/verdana.ttf", ScaleToScreen(30));
 }
 
 TCangaroo::~TCangaroo() {
@@ -60,7 +60,6 @@ TCangaroo::~TCangaroo() {
         if (p) SDL_FreeSurface(p);
         p = nullptr;
     }
-    delete bubbleFont;
 }
 
 int32_t TCangaroo::OffsetX(int direction, int f) const {

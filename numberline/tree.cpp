@@ -45,8 +45,8 @@ TTree::TTree(int32_t count, int32_t x0, int32_t y0, TJoinFile* archive) : treeX(
     groundPictures[1] = LoadImage(archive, id, 4);
     signPicture = LoadImage(archive, id, 5);
     if (!treePicture) fprintf(stderr, "Warning: Can't load shape %d\n", id);
-    numeralFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(60));
-    wordFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(18));
+    numeralFont = CachedFont("fonts/verdana.ttf", ScaleToScreen(60));
+    wordFont = CachedFont("fonts/verdana.ttf", ScaleToScreen(18));
     Layout();
     if (count < 0) count = 0;
     if (count > kPlaces) count = kPlaces;
@@ -62,8 +62,6 @@ TTree::~TTree() {
     Free(signPicture);
     Free(groundPictures[0]);
     Free(groundPictures[1]);
-    delete numeralFont;
-    delete wordFont;
 }
 
 void TTree::Layout() {
@@ -73,8 +71,6 @@ void TTree::Layout() {
 }
 
 void TTree::SetFonts(TFont* numeral, TFont* word) {
-    delete numeralFont;
-    delete wordFont;
     numeralFont = numeral;
     wordFont = word;
 }

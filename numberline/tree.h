@@ -18,8 +18,8 @@ public:
     SDL_Surface* applePicture = nullptr;
     SDL_Surface* signPicture = nullptr;
     SDL_Surface* groundPictures[2] = {};
-    TFont* numeralFont = nullptr;   // owned
-    TFont* wordFont = nullptr;      // owned
+    TFont* numeralFont = nullptr;   // not owned (the font cache's)
+    TFont* wordFont = nullptr;      // not owned
 
     int16_t appleCount = 0;
     uint8_t applePlaces[kPlaces] = {};
@@ -39,7 +39,7 @@ public:
 
     // Computes the canopy origin from the tree picture (after replacing it).
     void Layout();
-    // Replaces the fonts (taking them).
+    // Replaces the fonts (not taken: the caller keeps them alive).
     void SetFonts(TFont* numeral, TFont* word);
     // Places the apples are drawn at (screen coordinates).
     int32_t PlaceX(int place) const;

@@ -50,23 +50,21 @@ std::string Hex(const Bytes& b) {
 }
 
 // Joins kind:payload of every entry an export meets, one per line.
-char* Collect(int32_t kind, const unsigned char* data, int32_t size, void*) {
-    std::string s = std::to_string(kind) + ":" + std::string(reinterpret_cast<const char*>(data), size) + "\n";
-    return strdup(s.c_str());
+std::optional<std::string> Collect(int32_t kind, const unsigned char* data, int32_t size, void*) {
+    return std::to_string(kind) + ":" + std::string(reinterpret_cast<const char*>(data), size) + "\n";
 }
 
 class DataFileTest : public TempFolder {
 protected:
     std::string Export(TDataFile& store, const char* name, bool* met = nullptr) {
-        char* path = nullptr;
+        std::string path;
         bool r = store.ExportJournal(name, &path, Collect, nullptr);
         if (met) *met = r;
         std::string text;
-        if (path) {
-            EXPECT_EQ(std::string(path), Path("DATA/LAST.TXT"));
+        if (!path.empty()) {
+            EXPECT_EQ(path, Path("DATA/LAST.TXT"));
             Bytes b = ReadBytes("DATA/LAST.TXT");
             text.assign(b.begin(), b.end());
-            free(path);
         }
         return text;
     }
@@ -77,8 +75,8 @@ TEST_F(DataFileTest, FirstStartCreatesTheFolderAndAnEmptyStore) {
     EXPECT_EQ(store.count, 0);
     EXPECT_EQ(store.journalEnabled, 1);
     EXPECT_EQ(access(Path("DATA").c_str(), W_OK), 0);
-    EXPECT_EQ(std::string(store.usersPath), Path("DATA/USERS.VQX"));
-    EXPECT_EQ(std::string(store.tempPath), Path("DATA/TEMP.TMP"));
+    EXPECT_EQ(store.usersPath, Path("DATA/USERS.VQX"));
+    EXPECT_EQ(store.tempPath, Path("DATA/TEMP.TMP"));
 }
 
 // Every file the store writes, byte for byte.
@@ -213,9 +211,9 @@ TEST_F(DataFileTest, PurgeRemovesOneUserAndKeepsTheOthersInOrder) {
 TEST_F(DataFileTest, ExportAndPurgeOfUnknownUsersOrMissingJournal) {
     TDataFile store(dir.c_str(), 4);
     store.AddUser("Red", nullptr);
-    char* path = nullptr;
+    std::string path;
     EXPECT_FALSE(store.ExportJournal("Red", &path, Collect, nullptr));   // no journal yet
-    EXPECT_EQ(path, nullptr);
+    EXPECT_TRUE(path.empty());
     store.SetCurrentUser("Red");
     store.AppendJournal(1, "a", 1);
     EXPECT_FALSE(store.ExportJournal("Nobody", &path, Collect, nullptr));
