@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "ui/menucontext.h"
 #include "scene.h"
 #include "../support.h"
 
