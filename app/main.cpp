@@ -3,17 +3,21 @@
 #include "app/app.h"
 #include "app/placeholdercontext.h"
 #include "base/fatal.h"
+#include "screens/projectmenu.h"
 
 int main(int argc, char** argv) {
+    bool userLoaded = false;
     if (argc > 1) {
         // The store is looked up where the application will keep it.
         ChooseDataFolder("DORVA2");
         std::string name = JoinArguments(argc, argv);
         if (!LoadCommandLineUser(name.c_str())) FatalError("Non esiste il profilo di ", name.c_str());
+        userLoaded = true;
     }
     SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
-    SetAbove(application, new TPlaceholderContext());
+    if (userLoaded) SetAbove(application, new TPlaceholderContext());
+    else SetAbove(application, new TProjectContext());
     Run(application);
     delete application;
     application = nullptr;

@@ -1,24 +1,22 @@
 #include "screens/mainmenu.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/core/commands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
-#include "app/core/keys.h"
-#include "numberline/dorvagame.h"
 #include "numberline/usersettings.h"
 #include "platform/config.h"
 #include "screens/lastuser.h"
 #include "screens/options.h"
 #include "screens/profiledialog.h"
 #include "screens/savefailed.h"
-#include "settings/radiobuttons2.h"
-#include "settings/startcheck.h"
 #include "ui/button.h"
 #include "ui/inputline.h"
 #include "ui/stddialogs.h"
 #include "ui/scrollbar.h"
+#include "ui/selector.h"
 #include "ui/statictext.h"
 
 namespace {
@@ -45,6 +43,24 @@ bool NameIsEmpty(const char* name) {
     return true;
 }
 
+// The level items hold two lines split at '|'; until the two-line radio
+// buttons are there only the first line is shown.
+TSItem* LevelItems() {
+    TSItem* items = nullptr;
+    for (int n = 124; n >= 121; --n) {
+        std::string text = GetText(4, n);
+        items = NewItem(text.substr(0, text.find('|')).c_str(), -1, items);
+    }
+    return items;
+}
+
+// The game itself; null while it is not there (the start then says that
+// it is not possible yet).
+TContext* NewGame() { return nullptr; }
+TDialog* NewNotYet() {
+    return new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), GetText(0, 10), 0);
+}
+
 // The dialogs the column opens. A row whose dialog belongs to a screen that
 // is not there yet has no opener and is shown greyed.
 TDialog* NewUsers(TMainDialog*) { return new TProfileDialog(currentUserName, &currentSettings, kRecordSize); }
@@ -60,14 +76,14 @@ struct Row {
     TDialog* (*open)(TMainDialog*);
 };
 const Row kColumn[TMainDialog::kRows] = {
-    {1, kKeyF1, kCmdHelp, nullptr},
-    {2, kKeyF2, kCmdDifficulty, nullptr},
-    {3, kKeyF3, kCmdDemonstration, nullptr},
-    {6, kKeyF6, kCmdControl, nullptr},
-    {7, kKeyF7, kCmdUsers, NewUsers},
-    {8, kKeyF8, kCmdOptions, NewOptions},
-    {9, kKeyF9, kCmdResults, nullptr},
-    {10, kKeyF10, kCmdStart, nullptr},
+    {1, SDLK_F1, kCmdHelp, nullptr},
+    {2, SDLK_F2, kCmdDifficulty, nullptr},
+    {3, SDLK_F3, kCmdDemonstration, nullptr},
+    {6, SDLK_F6, kCmdControl, nullptr},
+    {7, SDLK_F7, kCmdUsers, NewUsers},
+    {8, SDLK_F8, kCmdOptions, NewOptions},
+    {9, SDLK_F9, kCmdResults, nullptr},
+    {10, SDLK_F10, kCmdStart, nullptr},
 };
 
 }  // namespace
@@ -80,7 +96,9 @@ void TMainMenuContext::Start() {
 
 void TMainMenuContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
-    if (e->command == kCmdStart) ReplaceWith(this, new TDorvaGameContext());
+    if (e->command != kCmdStart) return;
+    if (TContext* game = NewGame()) ReplaceWith(this, game);
+    else if (topDialog) topDialog->OpenChild(NewNotYet());
 }
 
 void TMainMenuContext::Stop() {
@@ -88,7 +106,6 @@ void TMainMenuContext::Stop() {
 }
 
 TMainDialog::TMainDialog() {
-    demoMode = 0;
     auto S = ScaleToScreen;
     const int W = buttonWidth = S(200);
     const int H = buttonHeight = S(40);
@@ -109,10 +126,7 @@ TMainDialog::TMainDialog() {
     Insert(exercises);
 
     RelativeRect(&q, S(20), S(140), S(380), -S(20));
-    levels = new TRadioButtons2(q.x1, q.y1, q.x2, q.y2, "", 0, &currentSettings.level,
-                                NewItem(GetText(4, 121), -1,
-                                        NewItem(GetText(4, 122), -1,
-                                                NewItem(GetText(4, 123), -1, NewItem(GetText(4, 124), -1)))));
+    levels = new TRadioButtons(q.x1, q.y1, q.x2, q.y2, "", 0, &currentSettings.level, LevelItems());
     Insert(levels);
 
     for (int i = 0; i < kRows; ++i) {
@@ -137,20 +151,10 @@ void TMainDialog::HandleEvent(TEvent* e) {
         quitAnswer = 0;
         OpenChild(new TQueryDialog(S(320), S(400), GetText(0, 5), &quitAnswer, 0));
     } else if (e->command == kCmdStart) {
-        if (demoMode == 1) return;   // the context starts the demonstration
         startAllowed = 1;
         if (NameIsEmpty(currentUserName)) {
             OpenChild(new TMessageDialog(S(320), S(240), GetText(0, 10), GetText(4, 22), 0));
             ClearCommand(e);
-        } else {
-            CheckStartSettings(this, &startAllowed);
-            if (!startAllowed) {
-                ClearCommand(e);
-            } else if (!levelChosen && currentSettings.level == 1) {
-                OpenChild(new TLevel1Dialog(S(380), S(220), S(600), S(440), &levelChosen));
-                startAllowed = 0;
-                ClearCommand(e);
-            }
         }
     } else {
         for (const Row& row : kColumn)

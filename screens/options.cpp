@@ -2,6 +2,7 @@
 
 #include "app/core/commands.h"
 #include "app/core/display.h"
+#include "app/core/event.h"
 #include "numberline/usersettings.h"
 #include "platform/config.h"
 #include "platform/joinfile.h"

@@ -7,7 +7,6 @@
 #include "app/core/commands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
-#include "app/core/keys.h"
 #include "base/datafile.h"
 #include "base/dstring.h"
 #include "platform/config.h"
@@ -180,7 +179,7 @@ TSelectUserDialog::TSelectUserDialog(int ax1, int ay1, int ax2, int ay2, const c
     SelectControl(listBox);
     int half = S(200) / 2, mid = (x1 + x2) / 2;
     RelativeRect(&q, 0, -S(60), 0, -S(20));
-    Insert(new TTextButton(mid - half, q.y1, mid + half, q.y2, GetText(0, 6), kKeyEnter, kCmdAccept,
+    Insert(new TTextButton(mid - half, q.y1, mid + half, q.y2, GetText(0, 6), SDLK_RETURN, kCmdAccept,
                            CenterText | CenterVertically));
 }
 

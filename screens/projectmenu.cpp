@@ -5,7 +5,6 @@
 #include "app/core/commands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
-#include "app/core/keys.h"
 #include "base/fatal.h"
 #include "platform/config.h"
 #include "platform/font.h"
@@ -68,12 +67,12 @@ TProjectDialog::TProjectDialog(int r) {
         Insert(new TStaticText(q.x1, q.y1, q.x2, q.y2, GetText(2, l[0]), CenterText | CenterVertically));
     }
     RelativeRect(&q, -S(230), -S(120), -S(20), -S(80));
-    helpButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(2, 5), kKeyF10, kCmdHelp,
+    helpButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(2, 5), SDLK_F10, kCmdHelp,
                                  CenterText | CenterVertically);
     if (!kTitleHelpWired) helpButton->state &= ~Enabled;
     Insert(helpButton);
     RelativeRect(&q, -S(230), -S(60), -S(20), -S(20));
-    enterButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(2, 6), kKeyEnter, kCmdStart,
+    enterButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(2, 6), SDLK_RETURN, kCmdStart,
                                   CenterText | CenterVertically);
     Insert(enterButton);
     SelectControl(enterButton);

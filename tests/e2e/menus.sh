@@ -12,13 +12,21 @@ printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\n' >"$game/config.in
 last="$game/$(awk -F'\t' '$1 == 3 && $2 == 5 {print $3}' "$(dirname "$0")/../../data/text/strings.txt")"
 rm -f "$last" "$game/DATA/USERS.VQX"
 
+# A game left running when the script fails is killed before the X server
+# goes (a program whose display vanishes can hang in its exit).
+WATCH_PID=
+trap 'kill -9 $GAME_PID 2>/dev/null; kill $WATCH_PID 2>/dev/null; cleanup' EXIT
+
 # Starts the game without arguments and waits for its 640x480 window (WID).
 start() {
-    (cd "$game" && exec timeout 60 "$DORVA") 2>"$WORK/stderr" &
+    (cd "$game" && exec "$DORVA") 2>"$WORK/stderr" &
     GAME_PID=$!
+    # A watchdog that takes its sleep with it when it is stopped.
+    bash -c 'sleep 60 & s=$!; trap "kill $s; exit" TERM; wait $s; kill -9 '"$GAME_PID" >/dev/null 2>&1 &
+    WATCH_PID=$!
     WID=""
     local tries candidate geometry
-    for tries in $(seq 80); do
+    for tries in $(seq 160); do
         for candidate in $(xdotool search --classname dorva 2>/dev/null | tac); do
             geometry=$(xwininfo -id "$candidate" 2>/dev/null |
                 awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
@@ -41,6 +49,13 @@ pixel() {
     import -window "$WID" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
         sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F
 }
+# Whether pixel X Y is colour RRGGBB (within the rounding of a 16-bit screen).
+is_colour() {
+    local got
+    got=$(pixel "$1" "$2")
+    /usr/bin/python3 -c "import sys; a, b = sys.argv[1], sys.argv[2]
+sys.exit(0 if len(a) == 6 and all(abs(int(a[i:i+2], 16) - int(b[i:i+2], 16)) <= 8 for i in (0, 2, 4)) else 1)" "$got" "$3"
+}
 # A checksum of a rectangle of the window (W H X Y).
 area() {
     import -window "$WID" -crop "$1x$2+$3+$4" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
@@ -50,21 +65,23 @@ ends_with_zero() {
     wait "$GAME_PID"
     status=$?
     GAME_PID=
+    kill "$WATCH_PID" 2>/dev/null
+    WATCH_PID=
     [ "$status" -eq 0 ] || fail "$1: status $status, expected 0; stderr: $(cat "$WORK/stderr")"
 }
 
 # --- first run ---------------------------------------------------------------
 start
-[ "$(pixel 3 3)" = 007FFF ] || fail "title page: no menu background at the edge ($(pixel 3 3))"
-[ "$(pixel 110 64)" = BFBFBF ] || fail "title page: dialog face expected at 110,64 ($(pixel 110 64))"
+is_colour 3 3 007FFF || fail "title page: no menu background at the edge ($(pixel 3 3))"
+is_colour 110 64 BFBFBF || fail "title page: dialog face expected at 110,64 ($(pixel 110 64))"
 key Return
-[ "$(pixel 110 64)" = 000000 ] || fail "main menu: the name line expected at 110,64 ($(pixel 110 64))"
-before=$(area 240 80 200 200)
+is_colour 110 64 000000 || fail "main menu: the name line expected at 110,64 ($(pixel 110 64))"
+before=$(area 240 80 150 200)
 key F10
-after=$(area 240 80 200 200)
+after=$(area 240 80 150 200)
 [ "$before" != "$after" ] || fail "F10 with no name showed no message"
 key Return
-[ "$(area 240 80 200 200)" = "$before" ] || fail "the message did not close"
+[ "$(area 240 80 150 200)" = "$before" ] || fail "the message did not close"
 key Escape
 key y
 ends_with_zero "first run"

@@ -70,7 +70,6 @@ protected:
         MakeScreen(w, h);
         strcpy(currentUserName, "");
         currentSettings = defaultSettings;
-        demoMode = 0;
         SetTimeSource([this] { return now; });
         ClearCommands();
     }
@@ -157,7 +156,7 @@ protected:
     }
     void Type(const std::string& latin1) {
         for (unsigned char c : latin1) {
-            SDLKey sym = static_cast<SDLKey>(c >= 'A' && c <= 'Z' ? c + 32 : c < 128 ? c : SDLK_WORLD_0);
+            SDLKey sym = static_cast<SDLKey>(c >= 'A' && c <= 'Z' ? c + 32 : c < 128 ? c : static_cast<int>(SDLK_WORLD_0));
             Press(sym, c, c >= 'A' && c <= 'Z' ? KMOD_LSHIFT : KMOD_NONE);
         }
     }

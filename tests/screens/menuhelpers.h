@@ -85,3 +85,41 @@ private:
 };
 
 }  // namespace menutest
+
+namespace menutest {
+
+inline bool Intersect(const TView* a, const TView* b) {
+    return a->x1 <= b->x2 && b->x1 <= a->x2 && a->y1 <= b->y2 && b->y1 <= a->y2;
+}
+
+// What is cut off or overlaps in a drawn dialog: captions wider than their
+// button, menu line or selector item; static texts (shrunk to their text by
+// drawing) outside the dialog or over another control. "" when all fits.
+inline std::string LayoutFaults(TDialog* d) {
+    std::vector<TView*> all;
+    Walk(d, all);
+    std::string faults;
+    auto fault = [&](const std::string& what, const char* text) { faults += what + ": " + text + "\n"; };
+    for (TView* v : all) {
+        if (!(v->state & Visible)) continue;
+        if (auto* b = dynamic_cast<TTextButton*>(v)) {
+            int room = (b->x2 - b->x1) - ((b->options & CenterText) ? 2 * 8 : 2 * (screen->width / 32));
+            if (CaptionWidth(b->text) > room) fault("button caption cut", b->text);
+        } else if (auto* m = dynamic_cast<TMenuLine*>(v)) {
+            if (CaptionWidth(m->text) > (m->x2 - m->x1) - 2 * (screen->width / 32)) fault("menu line cut", m->text);
+        } else if (auto* i = dynamic_cast<TSelectorItem*>(v)) {
+            std::string first = i->text;
+            first = first.substr(0, first.find('|'));
+            if (i->markRect.x2 + i->markSize + CaptionWidth(first.c_str()) > i->x2) fault("item cut", i->text);
+        } else if (auto* t = dynamic_cast<TStaticText*>(v)) {
+            if (t->x1 < d->x1 || t->x2 > d->x2 || t->y1 < d->y1 || t->y2 > d->y2) fault("text outside", t->text);
+            for (TView* o : all) {
+                if (o == t || dynamic_cast<TGroup*>(o) || !(o->state & Visible)) continue;
+                if (Intersect(t, o)) fault("text overlaps", t->text);
+            }
+        }
+    }
+    return faults;
+}
+
+}  // namespace menutest

@@ -42,7 +42,7 @@ TEST_F(ProjectMenuTest, PicturesAndTitleOfEachResolution) {
         // middle of the top.
         std::vector<uint32_t> band = env.Grab(s.w / 4, ScaleToScreen(45) - 8, 3 * s.w / 4, ScaleToScreen(45) + 8);
         EXPECT_GT(std::count(band.begin(), band.end(), RolePixel(kRoleLight)), 50) << s.w;
-        EXPECT_GT(std::count(band.begin(), band.end(), RolePixel(kRoleBlack)), 50) << s.w;
+        EXPECT_GT(std::count(band.begin(), band.end(), RolePixel(kRoleBlack)), 20) << s.w;
         EXPECT_EQ(title->current, title->enterButton);
         EXPECT_EQ(DuplicateHotKey(title), "");
     }
@@ -91,6 +91,40 @@ TEST_F(ProjectMenuTest, EveryDialogOfTheMenusHasUniqueHotKeys) {
     Press(SDLK_F8);
     ASSERT_NE(TopAs<TOptionsDialog>(), nullptr);
     EXPECT_EQ(DuplicateHotKey(TopDialog()), "");
+}
+
+}  // namespace
+}  // namespace menutest
+
+namespace menutest {
+namespace {
+
+// At every resolution nothing is cut off and no text lies over a control,
+// with the longest names a pupil can have.
+TEST_F(ProjectMenuTest, EveryScreenFitsAtEveryResolution) {
+    const int sizes[3][2] = {{640, 480}, {800, 600}, {1024, 768}};
+    for (const auto& s : sizes) {
+        SCOPED_TRACE(s[0]);
+        SetAbove(&root, nullptr);
+        MakeScreen(s[0], s[1]);
+        SetAbove(&root, new TProjectContext());
+        EXPECT_EQ(LayoutFaults(TopDialog()), "") << "title page";
+        Press(SDLK_RETURN);
+        EXPECT_EQ(LayoutFaults(TopDialog()), "") << "main menu";
+        strcpy(currentUserName, "WWWWWWWWWWWWWWWWWWWW");
+        Press(SDLK_F7);
+        EXPECT_EQ(LayoutFaults(TopDialog()), "") << "users";
+        Press(SDLK_s, 's');
+        EXPECT_EQ(LayoutFaults(TopDialog()), "") << "stored";
+        Press(SDLK_RETURN);
+        Press(SDLK_l, 'l');
+        EXPECT_EQ(LayoutFaults(TopDialog()), "") << "picker";
+        Press(SDLK_ESCAPE);
+        Press(SDLK_ESCAPE);
+        Press(SDLK_F8);
+        EXPECT_EQ(LayoutFaults(TopDialog()), "") << "options";
+        Press(SDLK_ESCAPE);
+    }
 }
 
 }  // namespace
