@@ -25,8 +25,8 @@ LAYERS = [
     "app",
 ]
 
-# Folders that are not code of the program.
-SKIP = {"tests", "bench", "tools", "data", "build", "scripts", "docs"}
+# Folders that are not code of the program (build trees: build*).
+SKIP = {"tests", "bench", "tools", "data", "scripts", "docs"}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -46,7 +46,7 @@ def layer_of(folder):
 def code_files(root):
     for top in sorted(os.listdir(root)):
         path = os.path.join(root, top)
-        if top.startswith(".") or top in SKIP or not os.path.isdir(path):
+        if top.startswith((".", "build")) or top in SKIP or not os.path.isdir(path):
             continue
         for dirpath, dirnames, filenames in os.walk(path):
             dirnames[:] = sorted(d for d in dirnames if not d.startswith("."))

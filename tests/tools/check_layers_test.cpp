@@ -58,8 +58,9 @@ TEST(CheckLayers, PassesADownwardGraphAndCountsItsEdges) {
         {"platform/screen.h", "#pragma once\n#include <SDL/SDL.h>\n"},
         {"ui/view.cpp", Inc("platform/screen.h") + Inc("platform/screen.h") + Inc("generated/steps.h")},
         {"app/main.cpp", Inc("ui/view.h") + Inc("app/core/event.h")},
-        // Tests, benchmarks and tools may include anything.
+        // Tests, benchmarks, tools and build trees may include anything.
         {"tests/ui/view_test.cpp", Inc("app/main.h")},
+        {"build-asan/generated/steps.cpp", Inc("app/main.h")},
     });
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("ui -> platform: 2"), std::string::npos) << r.out;
@@ -67,6 +68,7 @@ TEST(CheckLayers, PassesADownwardGraphAndCountsItsEdges) {
     EXPECT_NE(r.out.find("app -> app/core: 1"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("generated"), std::string::npos) << "not a folder of the tree\n" << r.out;
     EXPECT_EQ(r.out.find("tests"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("build-asan"), std::string::npos) << r.out;
 }
 
 TEST(CheckLayers, FailsOnCyclesUpwardEdgesAndStrayFolders) {

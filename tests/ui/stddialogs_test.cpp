@@ -156,6 +156,8 @@ TEST_P(StdDialogs, QueryLayoutAndFocus) {
     EXPECT_TRUE(FrameShown(d->yesButton));
     EXPECT_FALSE(FrameShown(d->noButton));
     ExpectTextsFit(d);
+    CloseTopDialog(menu);
+    EXPECT_EQ(answer, 0);
 }
 
 TEST_P(StdDialogs, QueryAnswersOnlyByItsButtons) {
@@ -244,6 +246,8 @@ TEST_P(StdDialogs, NameLayout) {
     EXPECT_EQ(d->input->x2, d->x2 - 2 * m);
     EXPECT_EQ(env.Px(d->input->x1, (d->input->y1 + d->input->y2) / 2), Yellow());
     ExpectTextsFit(d);
+    CloseTopDialog(menu);   // before `name` goes
+    EXPECT_STREQ(name, "");
 }
 
 TEST_P(StdDialogs, NameDialogOfAnEmptyPromptStaysUsable) {
@@ -252,6 +256,7 @@ TEST_P(StdDialogs, NameDialogOfAnEmptyPromptStaysUsable) {
     OpenDialog(menu, d);
     EXPECT_EQ(d->x2 - d->x1, 24 * m);
     ExpectTextsFit(d);
+    CloseTopDialog(menu);
 }
 
 TEST_P(StdDialogs, ATextWiderThanTheScreenKeepsTheDialogOnIt) {

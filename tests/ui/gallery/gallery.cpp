@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/config.h"
-#include "ui/menucontext.h"
 #include "scene.h"
+#include "ui/menucontext.h"
 #include "ui/stddialogs.h"
 #include "../support.h"
 
