@@ -21,6 +21,7 @@ reference=$("$WORK/firstframe" checksum dorva 3000 -- "$BUILD/dorva")
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 ours=$(for i in $(seq "$RUNS"); do "$WORK/firstframe" frame dorva 10000 "$reference" -- "$BUILD/dorva"; done | median)
 echo "dorva: whole title page after ${ours} ms (median of $RUNS)"
+PATH=$PATH:/usr/games
 if command -v tuxmath >/dev/null; then
     theirs=$(for i in $(seq "$RUNS"); do
         HOME=$WORK "$WORK/firstframe" map tuxmath 20000 -- tuxmath --windowed --nosound; done | median)

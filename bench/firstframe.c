@@ -30,7 +30,9 @@ static Window Find(Display* d, Window w, const char* cls) {
         XFree(hint.res_name);
         XFree(hint.res_class);
         XWindowAttributes a;
-        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) return w;
+        if (match && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.class == InputOutput &&
+            a.width > 1)
+            return w;
     }
     Window root, parent, *kids = NULL;
     unsigned n = 0;
@@ -44,8 +46,12 @@ static Window Find(Display* d, Window w, const char* cls) {
 
 static unsigned long Checksum(Display* d, Window w) {
     XWindowAttributes a;
-    if (!XGetWindowAttributes(d, w, &a)) return 0;
-    XImage* img = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!XGetWindowAttributes(d, w, &a) || a.class != InputOutput) return 0;
+    /* Read through the root window: what is on the screen there. */
+    int x, y;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, a.width, a.height, AllPlanes, ZPixmap);
     if (!img) return 0;
     unsigned long h = 5381;
     for (int y = 0; y < a.height; y++)
