@@ -126,10 +126,17 @@ protected:
         TEvent e;
         PumpEvent(&e);
         root.consumed = 0;
-        for (TContext* c = &root; c && !root.consumed; c = c->above) c->HandleEvent(&e);
+        // A context that replaced itself is gone: stop before its `above`.
+        for (TContext* c = &root; c; c = c->above) {
+            c->HandleEvent(&e);
+            if (root.consumed) break;
+        }
         if (e.command == kCmdQuit) quit = true;
         root.consumed = 0;
-        for (TContext* c = &root; c && !root.consumed; c = c->above) c->Idle();
+        for (TContext* c = &root; c; c = c->above) {
+            c->Idle();
+            if (root.consumed) break;
+        }
     }
     // Iterations until the command queue is empty (at most a few dozen).
     void Settle() {
