@@ -329,7 +329,7 @@ def bubbles():
 # places left so that none passes the edge).
 TREE_W, TREE_H = 200, 200
 SCALES = (1.0, 1.25, 1.6)
-TREE_SIZES = [(200, 200), (250, 250), (320, 320)]
+TREE_SIZES = [(200, 200), (250, 250), (319, 320)]
 APPLE_SIZES = [16, 20, 26]
 PLACES = [
     ("53 70 94 49 26 125 61 73 101 5 25 0 20 46 21 89 111 90 49 42",
