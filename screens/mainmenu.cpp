@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "screens/menucommands.h"
+#include "ui/uicommands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
 #include "numberline/usersettings.h"
@@ -12,6 +15,7 @@
 #include "screens/options.h"
 #include "screens/profiledialog.h"
 #include "screens/savefailed.h"
+#include "settings/radiobuttons2.h"
 #include "ui/button.h"
 #include "ui/inputline.h"
 #include "ui/stddialogs.h"
@@ -43,14 +47,10 @@ bool NameIsEmpty(const char* name) {
     return true;
 }
 
-// The level items hold two lines split at '|'; until the two-line radio
-// buttons are there only the first line is shown.
+// The four levels, each text two lines split at '|'.
 TSItem* LevelItems() {
     TSItem* items = nullptr;
-    for (int n = 124; n >= 121; --n) {
-        std::string text = GetText(4, n);
-        items = NewItem(text.substr(0, text.find('|')).c_str(), -1, items);
-    }
+    for (int n = 124; n >= 121; --n) items = NewItem(GetText(4, n), -1, items);
     return items;
 }
 
@@ -77,13 +77,13 @@ struct Row {
 };
 const Row kColumn[TMainDialog::kRows] = {
     {1, SDLK_F1, kCmdHelp, nullptr},
-    {2, SDLK_F2, kCmdDifficulty, nullptr},
+    {2, SDLK_F2, kCmdDifficultyMenu, nullptr},
     {3, SDLK_F3, kCmdDemonstration, nullptr},
-    {6, SDLK_F6, kCmdControl, nullptr},
-    {7, SDLK_F7, kCmdUsers, NewUsers},
-    {8, SDLK_F8, kCmdOptions, NewOptions},
-    {9, SDLK_F9, kCmdResults, nullptr},
-    {10, SDLK_F10, kCmdStart, nullptr},
+    {6, SDLK_F6, kCmdControlDialog, nullptr},
+    {7, SDLK_F7, kCmdUsersDialog, NewUsers},
+    {8, SDLK_F8, kCmdOptionsDialog, NewOptions},
+    {9, SDLK_F9, kCmdResultsArchive, nullptr},
+    {10, SDLK_F10, kCmdStartGame, nullptr},
 };
 
 }  // namespace
@@ -96,7 +96,7 @@ void TMainMenuContext::Start() {
 
 void TMainMenuContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
-    if (e->command != kCmdStart) return;
+    if (e->command != kCmdStartGame) return;
     if (TContext* game = NewGame()) ReplaceWith(this, game);
     else if (topDialog) topDialog->OpenChild(NewNotYet());
 }
@@ -126,7 +126,7 @@ TMainDialog::TMainDialog() {
     Insert(exercises);
 
     RelativeRect(&q, S(20), S(140), S(380), -S(20));
-    levels = new TRadioButtons(q.x1, q.y1, q.x2, q.y2, "", 0, &currentSettings.level, LevelItems());
+    levels = new TRadioButtons2(q.x1, q.y1, q.x2, q.y2, "", 0, &currentSettings.level, LevelItems());
     Insert(levels);
 
     for (int i = 0; i < kRows; ++i) {
@@ -134,7 +134,7 @@ TMainDialog::TMainDialog() {
         int bottom = y2 - m - (kRows - 1 - i) * (G + H);
         TTextButton* b = new TTextButton(x2 - m - W, bottom - H, x2 - m, bottom, GetText(4, row.text), row.key,
                                          row.command, 0);
-        if (!row.open && row.command != kCmdStart) b->state &= ~Enabled;
+        if (!row.open && row.command != kCmdStartGame) b->state &= ~Enabled;
         buttons[i] = b;
         Insert(b);
         if (i == 0) SelectControl(b);
@@ -147,10 +147,10 @@ TMainDialog::TMainDialog() {
 void TMainDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
     auto S = ScaleToScreen;
-    if (e->command == kCmdAskExit) {
+    if (e->command == kCmdCloseRequest) {
         quitAnswer = 0;
         OpenChild(new TQueryDialog(S(320), S(400), GetText(0, 5), &quitAnswer, 0));
-    } else if (e->command == kCmdStart) {
+    } else if (e->command == kCmdStartGame) {
         startAllowed = 1;
         if (NameIsEmpty(currentUserName)) {
             OpenChild(new TMessageDialog(S(320), S(240), GetText(0, 10), GetText(4, 22), 0));

@@ -5,22 +5,12 @@
 #pragma once
 #include <cstdint>
 #include "screens/menu.h"
+#include "screens/menucommands.h"
 
 class TTextButton;
 class TInputLine;
 class TAnalogSel;
 class TCustomSelector;
-
-// Commands of the main menu's buttons (13 help and 14 start are the
-// framework's).
-enum : int {
-    kCmdOptions = 27,
-    kCmdDemonstration = 28,
-    kCmdResults = 29,
-    kCmdUsers = 33,
-    kCmdControl = 38,
-    kCmdDifficulty = 500,
-};
 
 class TMainMenuContext : public TRidiMenuContext {
 public:

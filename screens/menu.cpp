@@ -1,6 +1,9 @@
 #include "screens/menu.h"
 
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "screens/menucommands.h"
+#include "ui/uicommands.h"
 #include "app/core/display.h"
 #include "platform/screen.h"
 #include "ui/button.h"
@@ -22,5 +25,5 @@ void TRidiMenuContext::Start() {
 }
 
 TMenu::TMenu() : TDialog(menuX1, menuY1, menuX2, menuY2, 0) {
-    if (closeButton) closeButton->command = kCmdAskExit;
+    if (closeButton) closeButton->command = kCmdCloseRequest;
 }

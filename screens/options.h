@@ -4,17 +4,13 @@
 #pragma once
 #include <SDL/SDL.h>
 #include <cstdint>
+#include "screens/menucommands.h"
 #include "ui/dialog.h"
 
 class TColorSelector;
 class TImageButton;
 class TTextButton;
 class TCustomSelector;
-
-enum : int {
-    kCmdNextAnimal = 502,
-    kCmdMusicDialog = 503,
-};
 
 class TOptionsDialog : public TDialog {
 public:

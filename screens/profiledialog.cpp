@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "screens/menucommands.h"
+#include "ui/uicommands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
 #include "base/datafile.h"
@@ -70,7 +73,7 @@ void TProfileDialog::HandleEvent(TEvent* e) {
     if (pendingAction && chosenName) FinishPending();
     switch (e->command) {
     case kCmdLoadUser:
-    case kCmdUserIcon:
+    case kCmdDesktopIcon:
     case kCmdDeleteUser: {
         delete[] chosenName;
         chosenName = nullptr;
@@ -89,7 +92,7 @@ void TProfileDialog::HandleEvent(TEvent* e) {
         }
         break;
     }
-    case kCmdStoreUser:
+    case kCmdSaveUser:
         Store();
         break;
     default:
@@ -137,7 +140,7 @@ void TProfileDialog::FinishPending() {
         if (found) Message(GetText(7, 10), nameBuffer);
         break;
     }
-    case kCmdUserIcon: {
+    case kCmdDesktopIcon: {
         pendingAction = 0;
         std::string icon = Joined(GetText(7, 15), chosenName);
         if (MakeDesktopIcon(icon.c_str(), GetText(7, 17), chosenName)) Message(GetText(7, 14), chosenName);

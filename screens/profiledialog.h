@@ -3,19 +3,12 @@
 // dialog finishes an action on the first event after they have closed.
 #pragma once
 #include <cstdint>
+#include "screens/menucommands.h"
 #include "ui/dialog.h"
 
 class TMenuLine;
 class TListBox;
 class TStringList;
-
-// Commands of the four menu lines.
-enum : int {
-    kCmdLoadUser = 34,
-    kCmdStoreUser = 35,
-    kCmdUserIcon = 36,
-    kCmdDeleteUser = 37,
-};
 
 class TProfileDialog : public TDialog {
 public:

@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "screens/menucommands.h"
+#include "ui/uicommands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
 #include "base/fatal.h"
@@ -50,7 +53,7 @@ void TProjectContext::Start() {
 
 void TProjectContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
-    if (e->command == kCmdStart) ReplaceWith(this, new TMainMenuContext());
+    if (e->command == kCmdStartGame) ReplaceWith(this, new TMainMenuContext());
 }
 
 TProjectDialog::TProjectDialog(int r) {
@@ -72,7 +75,7 @@ TProjectDialog::TProjectDialog(int r) {
     if (!kTitleHelpWired) helpButton->state &= ~Enabled;
     Insert(helpButton);
     RelativeRect(&q, -S(230), -S(60), -S(20), -S(20));
-    enterButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(2, 6), SDLK_RETURN, kCmdStart,
+    enterButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(2, 6), SDLK_RETURN, kCmdStartGame,
                                   CenterText | CenterVertically);
     Insert(enterButton);
     SelectControl(enterButton);
@@ -106,7 +109,7 @@ void TProjectDialog::Draw() {
 
 void TProjectDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
-    if (e->command == kCmdAskExit) {
+    if (e->command == kCmdCloseRequest) {
         quitAnswer = 0;
         OpenChild(new TQueryDialog(ScaleToScreen(130), ScaleToScreen(390), GetText(0, 5), &quitAnswer, 0));
     } else if (e->command == kCmdHelp) {

@@ -1,6 +1,9 @@
 #include "screens/savefailed.h"
 
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "screens/menucommands.h"
+#include "ui/uicommands.h"
 #include "app/core/display.h"
 #include "platform/config.h"
 #include "ui/menucontext.h"

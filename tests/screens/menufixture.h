@@ -15,6 +15,9 @@
 
 #include "app/core/clock.h"
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "screens/menucommands.h"
+#include "ui/uicommands.h"
 #include "app/core/context.h"
 #include "app/core/event.h"
 #include "base/folder.h"
