@@ -5,10 +5,11 @@
 
 Makes resource.bin (pictures, palette, icon, pointers, bitmap fonts),
 dorva.str, ESERCIZI.TXT, config.ini, fonts/ and the help pages.  Everything
-intermediate lives in the cache, named by a hash of its inputs and of this
-script's version, so a second run only redoes what changed.  The archive,
-string and font tools of BUILD/tools are used when they exist; until then a
-small writer of the same format here stands in for them (with a warning).
+intermediate lives in the cache, named by a hash of all that makes it: its
+sources, this script, and the programs that run on them (the project's own
+tools of BUILD/tools as well as rsvg-convert, Python and PIL, each with the
+libraries it loads; see buildkeys.py).  A second run only redoes what
+changed, and two clean runs write the same bytes.
 
 Sources:
   data/art/palette.tsv            the 256 palette colours
@@ -28,14 +29,12 @@ import hashlib
 import io
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 
-# Bump when the output of any step changes for the same inputs.
-VERSION = "4"
+import buildkeys
 
 MAGIC = b"Talvereno data.\x00"
 KEY_RGB = (255, 0, 255)          # transparent colour of keyed pictures
@@ -53,7 +52,7 @@ def warn(msg):
 
 
 def digest(*parts):
-    h = hashlib.sha1(VERSION.encode())
+    h = hashlib.sha1()
     for p in parts:
         if isinstance(p, str):
             p = p.encode("utf-8")
@@ -80,6 +79,17 @@ def write_if_changed(path, data):
         f.write(data)
     os.replace(tmp, path)
     return True
+
+
+def remove_others(folder, keep):
+    """Deletes the files of an output folder the build no longer makes, so
+    that a built folder holds what a clean build would."""
+    if not os.path.isdir(folder):
+        return
+    for name in os.listdir(folder):
+        p = os.path.join(folder, name)
+        if name not in keep and os.path.isfile(p):
+            os.remove(p)
 
 
 def table_rows(path):
@@ -459,6 +469,23 @@ class Builder:
         self.jobs = jobs
         os.makedirs(self.out, exist_ok=True)
         os.makedirs(self.cache, exist_ok=True)
+        self.prints = buildkeys.Prints(self.cache)
+        self.seed = self.prints.scripts(os.path.abspath(__file__))
+
+    def key(self, *parts):
+        """Cache key of a step: this script's fingerprint and the step's inputs."""
+        return digest(self.seed, *parts)
+
+    def stamp_matches(self, stamp, key, out):
+        """True when `out` is what the step with this key made last time (and
+        nobody changed it since)."""
+        try:
+            return read_bytes(stamp).decode() == key + " " + self.prints.file(out)
+        except (OSError, UnicodeDecodeError):
+            return False
+
+    def write_stamp(self, stamp, key, out):
+        write_if_changed(stamp, (key + " " + self.prints.file(out)).encode())
 
     def tool(self, name):
         p = os.path.join(self.tools or "", name)
@@ -481,18 +508,19 @@ class Builder:
 
     def palette_entry(self):
         data = b"".join(bytes(c) for c in self.palette)
-        p = self.cached(digest("palette", data), ".pal")
+        p = self.cached(self.key("palette", data), ".pal")
         write_if_changed(p, data)
         return p
 
     def font_entry(self, spec):
         """spec: (ttf, size); a bitmap font file in the cache, or None."""
         ttf, size = spec
-        key = digest("font", read_bytes(ttf), str(size))
         tool = self.tool("mkfont")
+        key = self.key("font", read_bytes(ttf), str(size), self.prints.program(tool))
         p = self.cached(key + "t", ".fnt")
         if not os.path.exists(p):
-            self.run_tool([tool, ttf, str(size), p, "32", "255"])
+            self.run_tool([tool, ttf, str(size), p + ".tmp", "32", "255"])
+            os.replace(p + ".tmp", p)
         return p
 
     # --- pictures
@@ -546,14 +574,18 @@ class Builder:
             warn("%d pictures are not drawn yet; neutral stand-ins fill groups %s"
                  % (len(standins), ", ".join(str(g) for g in groups)))
         jobs = []
+        # Pictures are drawn by PIL, SVGs rendered by rsvg-convert first.
+        painter = self.prints.python(with_pil=True)
+        renderer = self.prints.external("rsvg-convert")
         for p in pics:
             if p.source is None and p.standin is None:
                 continue
             pal = self.palette if p.mode in ("pointer8", "icon8") else None
             if p.standin:
-                key = digest("standin", p.mode, "%dx%d" % p.standin, repr(pal))
+                key = self.key("standin", p.mode, "%dx%d" % p.standin, repr(pal), painter)
             else:
-                key = digest("svg", read_bytes(p.source), p.mode, repr(sorted(p.options.items())), repr(pal))
+                key = self.key("svg", read_bytes(p.source), p.mode, repr(sorted(p.options.items())), repr(pal),
+                               painter, renderer)
             p.out = self.cached(key, ".bmp")
             jobs.append((p, (p.source, p.mode, p.options, pal, p.out, p.standin)))
         # identical jobs (same inputs) share one output: run each once
@@ -601,16 +633,17 @@ class Builder:
         # paths relative to the manifest's folder (the cache)
         manifest = "".join("%d\t%d\t%s\t%s\n" % (g, k, n, os.path.relpath(p, self.cache) if p else "-")
                            for g, k, n, p in entries)
-        key = digest("archive", manifest, "joinpack")
+        joinpack = self.tool("joinpack")
+        key = self.key("archive", manifest, self.prints.program(joinpack))
         stamp = os.path.join(self.cache, "resource.stamp")
         out = os.path.join(self.out, "resource.bin")
-        if os.path.exists(out) and os.path.exists(stamp) and read_bytes(stamp) == key.encode():
+        if self.stamp_matches(stamp, key, out):
             return
         mpath = os.path.join(self.cache, "resource.manifest")
         write_if_changed(mpath, ("# made by build_data.py\n" + manifest).encode("utf-8"))
-        self.run_tool([self.tool("joinpack"), out + ".tmp", mpath])
+        self.run_tool([joinpack, out + ".tmp", mpath])
         os.replace(out + ".tmp", out)
-        write_if_changed(stamp, key.encode())
+        self.write_stamp(stamp, key, out)
         print("build_data: resource.bin with %d entries" % len(entries))
 
     def catalogue(self):
@@ -688,13 +721,13 @@ class Builder:
         table = self.font_table()
         d = os.path.join(self.out, "fonts")
         os.makedirs(d, exist_ok=True)
+        made = set()
         for name, ttf in sorted(table.items()):
             if name.startswith("bitmap"):
                 continue
-            dst = os.path.join(d, name)
-            if not os.path.exists(dst) or os.path.getsize(dst) != os.path.getsize(ttf) \
-                    or os.path.getmtime(dst) < os.path.getmtime(ttf):
-                shutil.copyfile(ttf, dst)
+            write_if_changed(os.path.join(d, name), read_bytes(ttf))
+            made.add(name)
+        remove_others(d, made)
 
     # --- texts
 
@@ -704,13 +737,13 @@ class Builder:
         texts = read_strings(src)   # validates before any tool runs
         self.texts = texts
         tool = self.tool("strcomp")
-        key = digest("strings", read_bytes(src), "strcomp")
+        key = self.key("strings", read_bytes(src), self.prints.program(tool))
         stamp = os.path.join(self.cache, "strings.stamp")
-        if os.path.exists(out) and os.path.exists(stamp) and read_bytes(stamp) == key.encode():
+        if self.stamp_matches(stamp, key, out):
             return
         self.run_tool([tool, src, out + ".tmp"])
         os.replace(out + ".tmp", out)
-        write_if_changed(stamp, key.encode())
+        self.write_stamp(stamp, key, out)
 
     def latin1_copy(self, src, dst):
         with open(src, encoding="utf-8") as f:
@@ -737,19 +770,23 @@ class Builder:
 
     def help_pages(self):
         d = os.path.join(self.src, "help")
-        if not os.path.isdir(d):
-            return
-        for name in sorted(os.listdir(d)):
+        made = set()
+        for name in sorted(os.listdir(d)) if os.path.isdir(d) else []:
             if name.lower().endswith((".htm", ".html", ".txt")):
                 self.latin1_copy(os.path.join(d, name), os.path.join(self.out, "help", name))
+                made.add(name)
+        remove_others(os.path.join(self.out, "help"), made)
 
     def run(self):
-        self.strings()
-        self.templates()
-        self.config()
-        self.fonts()
-        self.help_pages()
-        self.archive()
+        try:
+            self.strings()
+            self.templates()
+            self.config()
+            self.fonts()
+            self.help_pages()
+            self.archive()
+        finally:
+            self.prints.save()
         cat = self.catalogue()
         write_if_changed(os.path.join(self.cache, "CATALOGUE.md"), cat)
         if self.catalogue_path:

@@ -18,35 +18,16 @@
 
 #include "platform/config.h"
 #include "platform/font.h"
+#include "tools/datatree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The source and build trees: from the test environment when it reaches the
-// test, else from this file's place and the working folder (build/tests).
-fs::path SourceDir() {
-    const char* v = getenv("DORVA_SOURCE_DIR");
-    return v && *v ? fs::path(v) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-}
-
-fs::path BinaryDir() {
-    const char* v = getenv("DORVA_BINARY_DIR");
-    return v && *v ? fs::path(v) : fs::current_path().parent_path();
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
+using datatree::BinaryDir;
+using datatree::ReadFile;
+using datatree::SourceDir;
+using datatree::WriteFile;
 
 uint32_t U32(const std::string& b, size_t o) {
     return static_cast<uint32_t>(static_cast<unsigned char>(b[o])) |
