@@ -12,6 +12,7 @@ libraries it loads; see buildkeys.py).  A second run only redoes what
 changed, and two clean runs write the same bytes.
 
 Sources:
+  data/archive_groups.tsv         the archive's groups by name
   data/art/palette.tsv            the 256 palette colours
   data/art/<area>/pictures.tsv    pictures: group index source mode options
   data/art/slots.tsv              every archive slot the program reads; a
@@ -34,6 +35,7 @@ import subprocess
 import sys
 import tempfile
 
+import archivegroups
 import buildkeys
 
 MAGIC = b"Talvereno data.\x00"
@@ -174,7 +176,19 @@ def parse_size(text, where):
     return w, h
 
 
-def collect_pictures(art_dir):
+def group_ids(groups, ref, where, single=False):
+    """The group ids a reference to data/archive_groups.tsv names; `single`
+    refuses NAME+r."""
+    try:
+        ids = archivegroups.resolve(groups, ref)
+    except archivegroups.Bad as e:
+        raise BuildError("%s: %s" % (where, e))
+    if single and len(ids) != 1:
+        raise BuildError("%s: %s names three groups: write %s+1, +2 or +3" % (where, ref, ref[:-2]))
+    return ids
+
+
+def collect_pictures(art_dir, groups):
     pics = []
     for area in sorted(os.listdir(art_dir)):
         tsv = os.path.join(art_dir, area, "pictures.tsv")
@@ -214,28 +228,20 @@ def collect_pictures(art_dir):
             sizes = None
             if "sizes" in opts:
                 sizes = [parse_size(s, where) for s in opts["sizes"].split("/")]
+            if not re.fullmatch(r"[A-Za-z0-9]+(\+r)?", g):
+                raise BuildError("%s: group %r is neither NAME nor NAME+r" % (where, g))
+            ids = group_ids(groups, g, where)
             if g.endswith("+r"):
-                try:
-                    b = int(g[:-2])
-                except ValueError:
-                    raise BuildError("%s: group %r is neither a number nor B+r" % (where, g))
-                if not 0 <= b < 65533:
-                    raise BuildError("%s: group %r out of range" % (where, g))
                 if sizes is not None and len(sizes) != 3:
                     raise BuildError("%s: sizes= needs three sizes for a %s group" % (where, g))
-                for r in (1, 2, 3):
+                for r, gi in zip((1, 2, 3), ids):
                     o = dict(opts)
                     o["scale"] = str(SCALES[r] * float(opts.get("scale", "1")))
                     if sizes:
                         o["size"] = "%dx%d" % sizes[r - 1]
-                    pics.append(Picture(b + r, index, src, mode, o, where))
+                    pics.append(Picture(gi, index, src, mode, o, where))
             else:
-                try:
-                    gi = int(g)
-                except ValueError:
-                    raise BuildError("%s: group %r is neither a number nor B+r" % (where, g))
-                if not 0 <= gi < 65536:
-                    raise BuildError("%s: group %d out of range" % (where, gi))
+                gi = ids[0]
                 o = dict(opts)
                 if sizes:
                     if len(sizes) != 1:
@@ -424,37 +430,14 @@ def read_strings(path):
 
 # ---------------------------------------------------------------- catalogue
 
-GROUP_PURPOSES = [
-    ((2, 2), "screen palette (256 colours)"),
-    ((3, 3), "window icon"),
-    ((4, 4), "pointers: 0 default, 1..9 empty slots, 10 exercise screen"),
-    ((5, 5), "bitmap fonts: 0 menus at 640x480, 1 project title"),
-    ((6, 6), "project screen pictures: 2r-2 small, 2r-1 large"),
-    ((8, 10), "animal 1 (kangaroo) picture strip, r = group - 7"),
-    ((11, 13), "landscapes, r = group - 10"),
-    ((14, 16), "jump-counter bubble stages, r = group - 13"),
-    ((17, 19), "apple tree, apple, fallen apples, sign; r = group - 16"),
-    ((20, 22), "bottom panel of animal 1, r = group - 19"),
-    ((23, 25), "number-line segments: zero, marked, start, plain; r = group - 22"),
-    ((26, 28), "instruction button: normal, pressed, focused; r = group - 25"),
-    ((29, 31), "operation panel: normal, empty, highlighted; r = group - 28"),
-    ((32, 34), "command buttons (0..11), command panel (12, 13), continue (14..16) and help (17..19) buttons; r = group - 31"),
-    ((35, 37), "keypad keys 1..9, minus, 0, backspace, enter; r = group - 34"),
-    ((38, 40), "keypad keys, focused faces; r = group - 37"),
-    ((41, 41), "keypad background, index r - 1"),
-    ((49, 51), "animal 2 picture strip, r = group - 48"),
-    ((60, 62), "bottom panel of animal 2, r = group - 59"),
-    ((69, 71), "animal portraits of the options dialog, r = group - 68"),
-    ((80, 82), "bottom panel of animal 3, r = group - 79"),
-    ((89, 91), "animal 3 picture strip, r = group - 88"),
-]
-
-
-def group_purpose(g):
-    for (a, b), text in GROUP_PURPOSES:
-        if a <= g <= b:
-            return text
-    return "-"
+def group_purpose(groups, g):
+    """(name, what it holds) of group g for the catalogue."""
+    for grp in groups:
+        if g in grp.ids():
+            if grp.per_resolution:
+                return grp.name + "+%d" % (g - grp.base), "%s; r = group - %d" % (grp.holds, grp.base)
+            return grp.name, grp.holds
+    return "-", "-"
 
 
 # ---------------------------------------------------------------- the build
@@ -534,16 +517,17 @@ class Builder:
         for ln, cols in table_rows(path):
             if len(cols) < 4:
                 raise BuildError("%s:%d: expected group index kind WxH" % (path, ln))
+            g = group_ids(self.groups, cols[0].strip(), "%s:%d" % (path, ln), single=True)[0]
             try:
-                g, k = int(cols[0]), int(cols[1])
+                k = int(cols[1])
             except ValueError:
-                raise BuildError("%s:%d: group and index must be numbers" % (path, ln))
+                raise BuildError("%s:%d: the index must be a number" % (path, ln))
             size = parse_size(cols[3], "%s:%d" % (path, ln)) if cols[3] not in ("", "-") else None
             slots[(g, k)] = (cols[2], size)
         return slots
 
     def pictures(self):
-        pics = collect_pictures(os.path.join(self.src, "art"))
+        pics = collect_pictures(os.path.join(self.src, "art"), self.groups)
         seen = {}
         for p in pics:
             key = (p.group, p.index)
@@ -551,7 +535,8 @@ class Builder:
                 raise BuildError("%s: entry (%d, %d) already given at %s" % (p.where, p.group, p.index, seen[key]))
             seen[key] = p.where
         # entries made here
-        fixed = {(2, 0): "palette", (5, 0): "font", (5, 1): "font"}
+        fixed = {(self.group("Palette"), 0): "palette", (self.group("BitmapFonts"), 0): "font",
+                 (self.group("BitmapFonts"), 1): "font"}
         for key in fixed:
             if key in seen:
                 raise BuildError("%s: entry (%d, %d) is made by the pipeline" % (seen[key], key[0], key[1]))
@@ -614,18 +599,27 @@ class Builder:
             p.size = sizes[p.out]
         return pics
 
+    def group(self, name):
+        """The id of a group the build makes entries of itself."""
+        return group_ids(self.groups, name, "archive_groups.tsv", single=True)[0]
+
     def archive(self):
+        path = os.path.join(self.src, "archive_groups.tsv")
+        try:
+            self.groups = archivegroups.read(path)
+        except (archivegroups.Bad, OSError) as e:
+            raise BuildError(str(e))
         self.palette = load_palette(os.path.join(self.src, "art", "palette.tsv"))
         pics = self.pictures()
         entries = []   # (group, index, name, path or None)
         for p in pics:
             entries.append((p.group, p.index, p.name(), p.out))
-        entries.append((2, 0, "palette", self.palette_entry()))
+        entries.append((self.group("Palette"), 0, "palette", self.palette_entry()))
         fonts = self.font_table()
         for k, name in ((0, "menufont"), (1, "titlefont")):
             spec = fonts.get("bitmap%d" % k)
             if spec:
-                entries.append((5, k, name, self.font_entry(spec)))
+                entries.append((self.group("BitmapFonts"), k, name, self.font_entry(spec)))
         entries.sort(key=lambda e: (e[0], e[1]))
         self.check_gaps(entries)
         self.entries = entries
@@ -656,9 +650,11 @@ class Builder:
             by.setdefault(g, []).append((k, name, path, pics.get((g, k))))
         out = ["# Catalogue of resource.bin", "",
                "Written by the data build; regenerate with `tools/build_data.py --src data --out build/gamedata --tools build/tools --cache build/datacache --catalogue data/CATALOGUE.md`.",
-               "Entry (g, k) is the k-th entry from the first entry of group g.",
+               "Entry (g, k) is the k-th entry from the first entry of group g. The names come from "
+               "`data/archive_groups.tsv`; the program calls group NAME `kGroupNAME` and group NAME+r "
+               "`kGroupNAME + r`.",
                "Sizes are pixels; r = resolution (1 = 640x480, 2 = 800x600, 3 = 1024x768).", "",
-               "| group | holds | entries | sizes | sources |", "|---|---|---|---|---|"]
+               "| group | name | holds | entries | sizes | sources |", "|---|---|---|---|---|---|"]
         for g, rows in by.items():
             sizes, sources = [], []
             for k, name, path, p in rows:
@@ -679,8 +675,9 @@ class Builder:
             if len(sources) > 6:
                 dirs = sorted(set(os.path.dirname(s) for s in sources if "/" in s))
                 sources = ["%d files in %s" % (len(sources), ", ".join(dirs) or "-")]
-            out.append("| %d | %s | %d | %s | %s |" % (g, group_purpose(g), len(rows),
-                                                         ", ".join(sizes) or "-", "<br>".join(sources)))
+            name, holds = group_purpose(self.groups, g)
+            out.append("| %d | %s | %s | %d | %s | %s |" % (g, name, holds, len(rows),
+                                                              ", ".join(sizes) or "-", "<br>".join(sources)))
         return ("\n".join(out) + "\n").encode("utf-8")
 
     @staticmethod

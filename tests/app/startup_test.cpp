@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/context.h"
 #include "app/event.h"
+#include "generated/archivegroups.h"
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "platform/font.h"
@@ -65,7 +66,7 @@ TEST_F(StartupTest, BringsUpAndReleasesEverything) {
     EXPECT_STREQ(DataFolder(), "");
 
     // The palette is the archive's triples, the fourth byte left 0.
-    TJoinElement* entry = resources->LoadEntry(2, 0);
+    TJoinElement* entry = resources->LoadEntry(kGroupPalette, 0);
     ASSERT_NE(entry, nullptr);
     int count = entry->dataSize / 3 < 256 ? entry->dataSize / 3 : 256;
     for (int i = 0; i < count; i++) {

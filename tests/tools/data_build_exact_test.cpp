@@ -32,6 +32,7 @@ using datatree::WriteFile;
 // piece of music.
 void WriteSources(const fs::path& src) {
     WriteFile(src / "art/palette.tsv", ReadFile(SourceDir() / "data/art/palette.tsv"));
+    WriteFile(src / "archive_groups.tsv", ReadFile(SourceDir() / "data/archive_groups.tsv"));
     WriteFile(src / "art/t/dot.svg",
               "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='16'>"
               "<circle cx='10' cy='8' r='6' fill='#e4463b'/></svg>\n");
@@ -39,11 +40,11 @@ void WriteSources(const fs::path& src) {
               "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
               "<text x='20' y='15' font-family='DejaVu Sans' font-size='12' text-anchor='middle'>7+5</text></svg>\n");
     WriteFile(src / "art/t/pictures.tsv",
-              "3\t0\tdot.svg\ticon8\t\n"
-              "4\t0\tdot.svg\tpointer8\t\n"
-              "7+r\t0\tdot.svg\tkeyed\t\n"
-              "7+r\t1\tlabel.svg\topaque\t\n");
-    WriteFile(src / "art/slots.tsv", "4\t1\tkeyed\t10x10\n");
+              "Icon\t0\tdot.svg\ticon8\t\n"
+              "Pointers\t0\tdot.svg\tpointer8\t\n"
+              "Animal1Strip+r\t0\tdot.svg\tkeyed\t\n"
+              "Animal1Strip+r\t1\tlabel.svg\topaque\t\n");
+    WriteFile(src / "art/slots.tsv", "Pointers\t1\tkeyed\t10x10\n");
     WriteFile(src / "text/strings.txt", "0\t1\tDorva\n1\t2\tcaf\xc3\xa9\n");
     WriteFile(src / "text/ESERCIZI.TXT", "a\nb\nc\nd\ne\n");
     WriteFile(src / "config.ini", "[global]\nAUDIO=1\n");
