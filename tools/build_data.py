@@ -453,7 +453,7 @@ class Builder:
         os.makedirs(self.out, exist_ok=True)
         os.makedirs(self.cache, exist_ok=True)
         self.prints = buildkeys.Prints(self.cache)
-        self.seed = self.prints.scripts(os.path.abspath(__file__))
+        self.seed = self.prints.scripts(os.path.abspath(__file__), os.path.abspath(archivegroups.__file__))
 
     def key(self, *parts):
         """Cache key of a step: this script's fingerprint and the step's inputs."""
