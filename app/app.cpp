@@ -4,12 +4,14 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "app/commands.h"
 #include "app/event.h"
 #include "base/fatal.h"
 #include "base/folder.h"
+#include "base/installation.h"
 #include "base/text.h"
 #include "generated/archivegroups.h"
 #include "platform/actor.h"
@@ -49,7 +51,7 @@ std::string dataFolder;
 unsigned char* stringTable = nullptr;
 
 bool ConfigIsOne(const char* key) {
-    char* value = GetConfig(kConfigFile, kSection, key, "1");
+    char* value = ReadSetting(key, "1");
     bool one = value && strcasecmp(value, "1") == 0;
     delete[] value;
     return one;
@@ -89,6 +91,11 @@ std::string FallbackDataFolder(const char* appId) {
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");
+        if (!home || !home[0]) {
+            // Started without a login environment: the account's home.
+            const passwd* account = getpwuid(getuid());
+            home = account ? account->pw_dir : nullptr;
+        }
         if (!home || !home[0]) return "";
         base = std::string(home) + "/.local/share";
     }
@@ -302,7 +309,7 @@ int SelectResolution(int defaultIndex) {
         {"800x600", 800, 600, 5, 4},
         {"1024x768", 1024, 768, 8, 5},
     };
-    char* value = GetConfig(kConfigFile, kSection, "RESOLUTION", "");
+    char* value = ReadSetting("RESOLUTION", "");
     int index = defaultIndex;
     for (int i = 0; i < 3; i++) {
         if (value && strcasecmp(value, modes[i].name) == 0) {
@@ -348,5 +355,21 @@ bool LoadCommandLineUser(const char* name) {
 }
 
 void ChooseDataFolder(const char* appId) {
-    SetDataFolder(IsFolderReadOnly() ? FallbackDataFolder(appId).c_str() : "");
+    // An installed program never writes beside its data, even where it
+    // could (run as root, or from an unpacked package).
+    bool perUser = RunsInstalled() || IsFolderReadOnly();
+    SetDataFolder(perUser ? FallbackDataFolder(appId).c_str() : "");
+}
+
+char* ReadSetting(const char* key, const char* def) {
+    // The user's own config.ini lets a teacher without root change the
+    // settings of an installed program; each key it does not set comes
+    // from the shared one.
+    if (DataFolder()[0]) {
+        std::string own = std::string(DataFolder()) + kConfigFile;
+        char* value = ReadValue(own.c_str(), kSection, key);
+        if (value && *value) return value;
+        delete[] value;
+    }
+    return GetConfig(kConfigFile, kSection, key, def);
 }

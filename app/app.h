@@ -52,9 +52,14 @@ std::string JoinArguments(int argc, const char* const* argv);
 // Makes `name` the current user with its stored profile (from the data
 // folder chosen before); false when the user data store holds no such user.
 bool LoadCommandLineUser(const char* name);
-// The current folder when it is writable, else the per-user fallback folder
+// The current folder when it is writable and the program does not run
+// installed, else the per-user folder $XDG_DATA_HOME/Talvereno/<appId>/
 // (created as needed); the result is what DataFolder() returns.
 void ChooseDataFolder(const char* appId);
+// Value of `key` in section "global" of config.ini: from the one in the
+// data folder when that is not the current folder and sets the key, else
+// from the current folder's; `def` when neither sets it. A new string (new[]).
+char* ReadSetting(const char* key, const char* def);
 
 // Prefix (ending in '/', or empty) under which user data is written.
 const char* DataFolder();
