@@ -7,8 +7,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/commands.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "base/fatal.h"
 #include "base/folder.h"
 #include "base/installation.h"
@@ -18,26 +19,20 @@
 #include "platform/audio.h"
 #include "platform/config.h"
 #include "platform/font.h"
+#include "platform/frame.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
 #include "screens/profile.h"
 
 TApp* application = nullptr;
-TMouse* mouse = nullptr;
 SDL_Surface* defaultPointer = nullptr;
 
-int ResolutionIndex = 1;
-int screenWidth = 640;
-int screenHeight = 480;
 int bitsPerPixel = 16;
-int scaleNum = 1;
-int scaleDen = 1;
 uint32_t videoFlags = SDL_FULLSCREEN;
 int audioFrequency = 44100;
 uint16_t audioFormat = 0x8010;
 int audioChannels = 1;
 int audioRequired = 1;
-uint8_t palette[1024] = {};
 
 namespace {
 
@@ -47,7 +42,6 @@ constexpr int32_t kProfileRecordSize = 160;
 // Palette index of the pointers' clear parts (the data build keeps it out of the art).
 constexpr uint32_t kPointerClear = 24;
 
-std::string dataFolder;
 unsigned char* stringTable = nullptr;
 
 bool ConfigIsOne(const char* key) {
@@ -178,7 +172,6 @@ void LoadDefaultFont() {
 TApp::TApp(const char* appId, const char* archiveName, const char* stringFileName)
     : appId(CopyString(appId)), archiveName(CopyString(archiveName)), stringFileName(CopyString(stringFileName)) {
     iconified = 0;
-    quitRequested = 0;
 
     ChooseDataFolder(appId);
 
@@ -219,6 +212,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
 
     mouse = new TMouse(defaultPointer);
     InstallEventFilter();
+    SetFramePresenter(PresentFrame);
 }
 
 TApp::~TApp() {
@@ -227,6 +221,7 @@ TApp::~TApp() {
     ClearCommands();
     if (!appId) return;   // a bare root brought nothing up
 
+    SetFramePresenter(nullptr);
     delete mouse;
     mouse = nullptr;
     SDL_FreeSurface(defaultPointer);
@@ -301,43 +296,18 @@ void TApp::HandleEvent(TEvent* e) {
 }
 
 int SelectResolution(int defaultIndex) {
-    static const struct {
-        const char* name;
-        int width, height, num, den;
-    } modes[] = {
-        {"640x480", 640, 480, 1, 1},
-        {"800x600", 800, 600, 5, 4},
-        {"1024x768", 1024, 768, 8, 5},
-    };
+    static const char* const modes[] = {"640x480", "800x600", "1024x768"};
     char* value = ReadSetting("RESOLUTION", "");
     int index = defaultIndex;
     for (int i = 0; i < 3; i++) {
-        if (value && strcasecmp(value, modes[i].name) == 0) {
+        if (value && strcasecmp(value, modes[i]) == 0) {
             index = i + 1;
-            screenWidth = modes[i].width;
-            screenHeight = modes[i].height;
-            scaleNum = modes[i].num;
-            scaleDen = modes[i].den;
+            SetDisplayMode(index);
         }
     }
     delete[] value;
     return index;
 }
-
-int ScaleToScreen(int v) { return v * scaleNum / scaleDen; }
-
-int ScaleToDesign(int v) { return v * scaleDen / scaleNum; }
-
-void ScaleRectToScreen(int* x, int* y, int* w, int* h) {
-    *x = ScaleToScreen(*x);
-    *y = ScaleToScreen(*y);
-    *w = ScaleToScreen(*w);
-    *h = ScaleToScreen(*h);
-}
-
-const char* DataFolder() { return dataFolder.c_str(); }
-
-void SetDataFolder(const char* prefix) { dataFolder = prefix ? prefix : ""; }
 
 std::string JoinArguments(int argc, const char* const* argv) {
     std::string name;

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         std::string name = JoinArguments(argc, argv);
         if (!LoadCommandLineUser(name.c_str())) FatalError("Non esiste il profilo di ", name.c_str());
     }
-    ResolutionIndex = SelectResolution(1);
+    SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
     SetAbove(application, new TPlaceholderContext());
     Run(application);

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
 #include "generated/archivegroups.h"
 #include "numberline/animtables.h"
 #include "numberline/counterbubble.h"
@@ -11,7 +11,7 @@
 #include "numberline/speech.h"
 #include "platform/font.h"
 #include "platform/joinfile.h"
-#include "screens/profile.h"
+#include "numberline/usersettings.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "numberline/landscape.h"
 
-#include "app/app.h"
+#include "app/core/display.h"
 #include "base/element.h"
 #include "generated/archivegroups.h"
 #include "numberline/numberline.h"

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "app/core/display.h"
+#include "base/folder.h"
 
 namespace {
 
@@ -30,9 +32,7 @@ protected:
         SetDataFolder("");
         EXPECT_EQ(chdir(oldDir.c_str()), 0);
         std::system(("rm -rf '" + dir + "'").c_str());
-        screenWidth = 640;
-        screenHeight = 480;
-        scaleNum = scaleDen = 1;
+        SetDisplayMode(1);
     }
     // Writes `text` to `path`, or removes the file when `text` is null.
     static void Put(const std::string& path, const char* text) {
