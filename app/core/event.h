@@ -4,6 +4,9 @@
 #include <functional>
 #include <SDL/SDL.h>
 
+// Key codes are characters ('a', '7') or SDL key syms (SDLK_UP, SDLK_F10...):
+// SDLK_ names are the names of keys throughout.
+
 // keyFlags bits
 constexpr uint32_t kKeyDown = 0x1;
 constexpr uint32_t kKeyUp = 0x2;
@@ -75,7 +78,7 @@ struct TEvent {
     int32_t mouseY;
     uint8_t mouseMoved;
     uint32_t mouseFlags;
-    uint32_t switchFlags;   // six logical switches, three bits each
+    uint32_t switchFlags;   // kSwitch... bits
     int32_t command;        // 0: none
 };
 
