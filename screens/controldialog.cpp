@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/core/commands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
 #include "platform/config.h"
 #include "platform/externaldevice.h"
 #include "platform/extdev.h"
 #include "screens/extdevtest.h"
+#include "screens/menucommands.h"
 #include "ui/button.h"
 #include "ui/scrollbar.h"
 #include "ui/selector.h"

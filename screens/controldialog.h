@@ -16,10 +16,6 @@ class TStaticText;
 class TLabel;
 class TAnalogSel;
 
-enum : int {
-    kCmdSwitchTest = 42,   // open the switch test
-};
-
 // The three ways of using switches the dialog offers.
 enum : int32_t {
     kArrangementOneSwitch = 1,

@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 
-#include "app/core/commands.h"
 #include "platform/externaldevice.h"
 #include "platform/extdev.h"
 #include "platform/switchfakes.h"
@@ -154,7 +153,7 @@ TEST_P(ControlDialogTest, ChoicesChangeWhatIsShown) {
     cs.directionSwitches = 1;
     OpenControls();
     EXPECT_EQ(VisibleControls(), (std::set<std::string>{"close", "check", "help"}));
-    Press(' ');   // the check box has the focus: switches on
+    Press(SDLK_SPACE);   // the check box has the focus: switches on
     ASSERT_EQ(cs.switchControl, 1);
     EXPECT_EQ(dialog->arrangement, kArrangementDirections);
     EXPECT_EQ(VisibleControls().count("scan"), 0u);
@@ -177,7 +176,7 @@ TEST_P(ControlDialogTest, ChoicesChangeWhatIsShown) {
     EXPECT_EQ(dialog->arrangement, kArrangementTwoSwitches);
     EXPECT_EQ(VisibleControls().count("ports"), 0u);
 
-    Press(' ');   // and off again: only the check box, help and close remain
+    Press(SDLK_SPACE);   // and off again: only the check box, help and close remain
     EXPECT_EQ(VisibleControls(), (std::set<std::string>{"close", "check", "help"}));
 }
 
@@ -219,7 +218,7 @@ TEST_P(ControlDialogTest, ArrangementReachesTheSettingsOnClosing) {
         dialog->arrangement = c.arrangement;
         menu->Idle();
         EXPECT_EQ(cs.switchCount, 2) << "held in the dialog until it closes";
-        Press(27);   // Esc: the close button
+        Press(SDLK_ESCAPE);   // Esc: the close button
         EXPECT_EQ(menu->topDialog, nullptr);
         EXPECT_EQ(cs.switchCount, c.count) << "arrangement " << c.arrangement;
         EXPECT_EQ(cs.directionSwitches, c.directions) << "arrangement " << c.arrangement;
@@ -241,7 +240,7 @@ TEST_P(ControlDialogTest, DeviceThatDoesNotOpenGivesAMessage) {
     EXPECT_TRUE(found) << "the message says the device cannot be opened";
     EXPECT_EQ(dialog->testDevice, nullptr);
     EXPECT_EQ(CurrentJoystick(), nullptr);
-    Press(13);
+    Press(SDLK_RETURN);
     EXPECT_EQ(menu->topDialog, dialog);
     EXPECT_EQ(memcmp(&cs, &before, sizeof cs), 0) << "nothing else changes";
 }
@@ -271,7 +270,7 @@ TEST_P(ControlDialogTest, SwitchTestLightsTheLampsAndClosesTheDevice) {
     Send(Blank());
     EXPECT_EQ(env.Px(okX, y), dark);
     EXPECT_EQ(env.Px(scanX, y), lit);
-    Press(27);
+    Press(SDLK_ESCAPE);
     EXPECT_EQ(menu->topDialog, dialog);
     Send(Blank());
     EXPECT_EQ(dialog->testDevice, nullptr) << "the control dialog frees the device at its next event";
