@@ -127,7 +127,7 @@ void LoadAppPalette() {
 void SetWindowIcon() {
     TJoinElement* entry = resources->LoadEntry(3, 0);
     if (!entry) return;
-    SDL_Surface* icon = SDL_LoadBMP_RW(EntryStream(entry), 1);
+    SDL_Surface* icon = DecodeBmp(entry->data, static_cast<size_t>(entry->dataSize));
     resources->ReleaseEntry(entry);
     if (!icon) FatalError(GetText(1, 3), SDL_GetError());
     if (icon->w % 8 != 0) FatalError(GetText(1, 3), "Icon width must be a muliple of 8");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine and runs every test: the
 # normal build (unit, screen and end-to-end tests under Xvfb), then the whole
-# suite again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, then
+# a few seconds of fuzzing of every reader of outside data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
@@ -18,3 +19,6 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600
+
+echo "== fuzzing (a few seconds per reader)"
+scripts/fuzz.sh smoke 3
