@@ -187,6 +187,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     // the key is read for compatibility and has no effect here.
     ConfigIsOne("DIRECTX");
 
+    PreferPlainFramebuffer();
     if (SDL_Init(subsystems) < 0) FatalError(GetText(1, 1), SDL_GetError());
     std::atexit(SDL_Quit);
 

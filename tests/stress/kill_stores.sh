@@ -15,7 +15,13 @@ declare -A verdicts
 for i in $(seq "$kills"); do
     "$driver" run "$work/store" >"$work/out" 2>"$work/err" &
     pid=$!
-    # 0 to 79 ms: from start-up to the middle of a few operations.
+    # Once it has read the files and begun: 0 to 79 ms, into the middle of
+    # one of its next few operations.
+    for _ in $(seq 1000); do
+        grep -q '^start' "$work/out" 2>/dev/null && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.005
+    done
     sleep "0.0$(printf '%02d' $((RANDOM % 80)))"
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
