@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine and runs every test: the
-# normal build (unit, screen and end-to-end tests under Xvfb), then the whole
-# suite again built with AddressSanitizer and UndefinedBehaviorSanitizer, then
-# a few seconds of fuzzing of every reader of outside data.
+# include-direction check of the code folders, the normal build (unit, screen
+# and end-to-end tests under Xvfb), then the whole suite again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a few seconds of
+# fuzzing of every reader of outside data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 export SDL_AUDIODRIVER=dummy
+
+echo "== include direction"
+python3 tools/check_layers.py
 
 scripts/build.sh
 echo "== tests (normal build)"

@@ -1,6 +1,8 @@
 // Draws the gallery of controls offscreen at one resolution, active and
 // greyed under a second dialog, and saves both as BMP and PNG.
-//   ui_gallery WIDTH OUTPUT_PREFIX      (WIDTH 640, 800 or 1024)
+// Then the message, question and name dialogs over it, with the texts of
+// the string file STRINGS (default dorva.str in the current folder).
+//   ui_gallery WIDTH OUTPUT_PREFIX [STRINGS]      (WIDTH 640, 800 or 1024)
 #include <SDL/SDL.h>
 
 #include <cstdio>
@@ -8,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "platform/config.h"
 #include "scene.h"
+#include "ui/menucontext.h"
+#include "ui/stddialogs.h"
 #include "../support.h"
 
 namespace {
@@ -101,7 +105,7 @@ int main(int argc, char** argv) {
     std::string prefix = argc > 2 ? argv[2] : "gallery";
     int height = width * 3 / 4;
     if (width != 640 && width != 800 && width != 1024) {
-        fprintf(stderr, "usage: ui_gallery 640|800|1024 [output-prefix]\n");
+        fprintf(stderr, "usage: ui_gallery 640|800|1024 [output-prefix [strings]]\n");
         return 2;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -118,7 +122,27 @@ int main(int argc, char** argv) {
         OpenDialog(&menu, gallery::Cover());
         Save(env.surface, prefix + "-" + std::to_string(width) + "-greyed");
         CloseTopDialog(&menu);
+
+        size_t size = 0;
+        unsigned char* strings = LoadStringTable(argc > 3 ? argv[3] : "dorva.str", &size);
+        if (strings) SetStringTable(strings, size);
+        else fprintf(stderr, "no string file: the dialogs show empty texts\n");
+        int cx = ScaleToScreen(320), cy = ScaleToScreen(240);
+        std::string at = prefix + "-" + std::to_string(width);
+        OpenDialog(&menu, new TMessageDialog(cx, cy, GetText(0, 11), GetText(0, 10), SaveUnder));
+        Save(env.surface, at + "-message");
         CloseTopDialog(&menu);
+        uint8_t answer = 0;
+        OpenDialog(&menu, new TQueryDialog(cx, cy, GetText(0, 5), &answer, SaveUnder));
+        Save(env.surface, at + "-query");
+        CloseTopDialog(&menu);
+        char name[32] = "Anna Maria";
+        OpenDialog(&menu, new TGetNameDialog(cx, cy, GetText(4, 22), name, 30, SaveUnder));
+        Save(env.surface, at + "-name");
+        CloseTopDialog(&menu);
+        CloseTopDialog(&menu);
+        SetStringTable(nullptr, 0);
+        delete[] strings;
     }
     env.Drop();
     SDL_Quit();
