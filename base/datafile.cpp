@@ -238,7 +238,7 @@ void TDataFile::Load() {
     storedCount = count;
 }
 
-void TDataFile::Save() {
+bool TDataFile::Save() {
     TFileLock lock(lockPath, TFileLock::Exclusive);
     TList disk;
     if (ReadUsers(disk)) {
@@ -285,7 +285,9 @@ void TDataFile::Save() {
     size_t at = 8;
     for (TElement* e = first; e; e = e->next, at += RecordBytes()) memcpy(&image[at], e->data, RecordBytes());
     TAtomicFile out(usersPath);
-    if (out.Write(image.data(), image.size()) && out.Commit()) touched.clear();
+    if (!out.Write(image.data(), image.size()) || !out.Commit()) return false;
+    touched.clear();
+    return true;
 }
 
 TDataFile::Touched* TDataFile::FindTouched(const std::string& key) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/atomicfile.h"
+#include "numberline/usersettings.h"
 #include "platform/config.h"
 
 std::string LastUserPath(const char* folder) {
@@ -26,17 +27,20 @@ void LoadLastUserFrom(const char* path, char* nameBuffer, void* settings, uint32
         uint32_t stored = len[0] | len[1] << 8 | len[2] << 16 | static_cast<uint32_t>(len[3]) << 24;
         if (stored == size) {
             std::vector<unsigned char> record(size);
-            if (fread(record.data(), 1, size, f) == size) memcpy(settings, record.data(), size);
+            if (fread(record.data(), 1, size, f) == size) {
+                memcpy(settings, record.data(), size);
+                if (size == sizeof(UserSettings)) BringSettingsIntoRange(*static_cast<UserSettings*>(settings));
+            }
         }
     }
     fclose(f);
 }
 
-void SaveLastUserTo(const char* path, const char* nameBuffer, const void* settings, uint32_t size) {
-    if (!path || !*path || !settings) return;
+bool SaveLastUserTo(const char* path, const char* nameBuffer, const void* settings, uint32_t size) {
+    if (!path || !*path || !settings) return true;   // nothing to keep
     unsigned char head[24] = {};
     if (nameBuffer) strncpy(reinterpret_cast<char*>(head), nameBuffer, 20);
     for (int i = 0; i < 4; ++i) head[20 + i] = (size >> (8 * i)) & 0xFF;
     TAtomicFile out(path);
-    if (out.Write(head, sizeof head) && out.Write(settings, size)) out.Commit();
+    return out.Write(head, sizeof head) && out.Write(settings, size) && out.Commit();
 }
