@@ -196,6 +196,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
 
     mouse = new TMouse(defaultPointer);
     InstallEventFilter();
+    InstallQuitSignals();
     SetFramePresenter(PresentFrame);
 }
 
