@@ -407,14 +407,14 @@ TEST_F(DataFileTest, RemovedAndAddedAgainIsANewUser) {
 }
 
 // Writes kind:word,word... of an entry of int32 words.
-char* Words(int32_t kind, const unsigned char* data, int32_t size, void*) {
+std::optional<std::string> Words(int32_t kind, const unsigned char* data, int32_t size, void*) {
     std::string s = std::to_string(kind) + ":";
     for (int32_t at = 0; at + 4 <= size; at += 4) {
         int32_t v;
         memcpy(&v, data + at, 4);
         s += (at ? "," : "") + std::to_string(v);
     }
-    return strdup((s + "\n").c_str());
+    return s + "\n";
 }
 
 // Reads a journal image entry by entry; false at a torn or foreign spot.
@@ -500,9 +500,8 @@ TEST_F(DataFileTest, ConcurrentAppendsPurgesAndExportsLoseNothing) {
                 usleep(1000);
                 continue;
             }
-            char* path = nullptr;
+            std::string path;
             store.ExportJournal("Writer0", &path, Words, nullptr);
-            free(path);
             Bytes bytes = ReadBytes("DATA/LAST.TXT");
             std::string text(bytes.begin(), bytes.end()), expect;
             long n = 0;
