@@ -4,6 +4,7 @@
 #include "app/placeholdercontext.h"
 #include "base/fatal.h"
 #include "base/installation.h"
+#include "numberline/dorvagame.h"
 
 int main(int argc, char** argv) {
     // Installed, the program runs in its data folder wherever it was started
@@ -11,13 +12,19 @@ int main(int argc, char** argv) {
     // folder the application will keep.
     EnterInstalledData();
     ChooseDataFolder("DORVA2");
+    bool profileLoaded = false;
     if (argc > 1) {
         std::string name = JoinArguments(argc, argv);
         if (!LoadCommandLineUser(name.c_str())) FatalError("Non esiste il profilo di ", name.c_str());
+        profileLoaded = true;
     }
     SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
-    SetAbove(application, new TPlaceholderContext());
+    // A child named on the command line plays at once.
+    if (profileLoaded)
+        SetAbove(application, new TDorvaGameContext());
+    else
+        SetAbove(application, new TPlaceholderContext());
     Run(application);
     delete application;
     application = nullptr;
