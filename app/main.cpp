@@ -1,10 +1,11 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/placeholdercontext.h"
 #include "base/fatal.h"
 #include "base/installation.h"
 #include "numberline/dorvagame.h"
+#include "screens/mainmenu.h"
+#include "screens/projectmenu.h"
 
 int main(int argc, char** argv) {
     // Installed, the program runs in its data folder wherever it was started
@@ -12,19 +13,21 @@ int main(int argc, char** argv) {
     // folder the application will keep.
     EnterInstalledData();
     ChooseDataFolder("DORVA2");
-    bool profileLoaded = false;
+    bool userLoaded = false;
     if (argc > 1) {
         std::string name = JoinArguments(argc, argv);
         if (!LoadCommandLineUser(name.c_str())) FatalError("Non esiste il profilo di ", name.c_str());
-        profileLoaded = true;
+        userLoaded = true;
     }
     SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
+    // A game ends in the main menu.
+    SetGameEndHook([]() -> TContext* { return new TMainMenuContext(); });
     // A child named on the command line plays at once.
-    if (profileLoaded)
+    if (userLoaded)
         SetAbove(application, new TDorvaGameContext());
     else
-        SetAbove(application, new TPlaceholderContext());
+        SetAbove(application, new TProjectContext());
     Run(application);
     delete application;
     application = nullptr;
