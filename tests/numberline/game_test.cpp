@@ -3,11 +3,14 @@
 // for byte with the records the game must have written.
 #include "tests/numberline/gamescript.h"
 
+#include <sys/stat.h>
+
 #include "numberline/answerfield.h"
 #include "numberline/cont.h"
-#include "platform/config.h"
 #include "numberline/counterbubble.h"
+#include "numberline/numberline.h"
 #include "numberline/tree.h"
+#include "platform/config.h"
 
 using namespace gamescript;
 
@@ -424,4 +427,132 @@ TEST_F(Game, PauseFreezesTheJumpAndTheBubbleForThePausedTime) {
     EXPECT_EQ((paused.bubbleOpen - paused.landed) - (plain.bubbleOpen - plain.landed),
               paused.pausedAtOpen - paused.pausedAtLanding)
         << "the bubble opens the paused time later";
+}
+
+// A game left while its exercise was marked for repetition: the next game
+// draws an exercise of its own (and writes it), and every exercise's line
+// scrolls within the range of its own operation.
+TEST_F(Game, EveryGameAndExerciseStartsFromItsOwnSettings) {
+    settings = Only(settings, OpAdd);
+    settings.opEnabled[OpSub] = 1;
+    settings.rangeMin[OpSub] = -40;
+    settings.rangeMax[OpSub] = 10;
+    settings.level = 2;
+    settings.exercisesPerGame = 4;
+    int wrongRanges = 0, games = 0;
+    auto child = [&](bool leaveMarked) {
+        return [&, leaveMarked](ScriptApp& app) {
+            if (CloseDialogs(app)) return;
+            TDorvaContext* s = app.Screen();
+            TCangaroo* a = app.Animal();
+            if (!s || !a || !s->line) return;
+            int op = ::Exercise.operation;
+            if (s->line->rangeMin != currentSettings.rangeMin[op] || s->line->rangeMax != currentSettings.rangeMax[op])
+                ++wrongRanges;
+            if (a->state != kStateWaiting || !a->ready || !app.Quiet()) return;
+            if (leaveMarked && s->exerciseCount == 2) {
+                // The exercise is to be played again, and the child leaves.
+                s->repeatExercise = 1;
+                PushKey(SDLK_ESCAPE, 27);
+                return;
+            }
+            WalkAndConfirm(a, s->placement.targetNumber);
+        };
+    };
+    Play(child(true), 3);
+    ++games;
+    size_t firstGame = Journal().size();
+    Play(child(false), 3);
+    ++games;
+    std::vector<Record> journal = Journal();
+    ASSERT_GT(journal.size(), firstGame + 3);
+    EXPECT_EQ(journal[firstGame + 3].kind, LogKindExercise) << "the second game draws its first exercise";
+    EXPECT_EQ(journal[firstGame - 1].kind, LogKindGameLeft) << "the first game was left with the question";
+    EXPECT_EQ(wrongRanges, 0);
+    EXPECT_EQ(games, 2);
+}
+
+// Bad files around the game: it still runs a whole game, loses nothing that
+// was stored and never crashes.
+TEST_F(Game, BadFilesAroundTheGame) {
+    const struct Case {
+        const char* what;
+        bool audio;
+        std::function<void(GameTest&)> spoil;
+        std::function<void(GameTest&)> check;
+    } cases[] = {
+        {"no ESERCIZI.TXT", false, [](GameTest& t) { std::remove(t.Path("ESERCIZI.TXT").c_str()); }, nullptr},
+        {"a foreign ESERCIZI.TXT", false,
+         [](GameTest& t) {
+             std::remove(t.Path("ESERCIZI.TXT").c_str());
+             FILE* f = fopen(t.Path("ESERCIZI.TXT").c_str(), "wb");
+             std::string junk = "[%A|%B]%Z [[[ ]]]|\n%A%A%A [no end\n";
+             junk += std::string(5000, 'x') + "\n";
+             for (int i = 0; i < 300; ++i) junk += static_cast<char>(i * 37);
+             fwrite(junk.data(), 1, junk.size(), f);
+             fclose(f);
+         },
+         nullptr},
+        {"no music file", true, [](GameTest& t) { t.settings.randomMusic = 0, t.settings.musicNumber = 9; }, nullptr},
+        {"a damaged music file", true,
+         [](GameTest& t) {
+             std::remove(t.Path("music").c_str());
+             mkdir(t.Path("music").c_str(), 0755);
+             for (int n = 1; n <= 9; ++n) {
+                 FILE* f = fopen(t.Path("music/Music" + std::to_string(n) + ".ogg").c_str(), "wb");
+                 fputs("OggS this is not a stream", f);
+                 fclose(f);
+             }
+         },
+         nullptr},
+        {"a damaged journal", false,
+         [](GameTest& t) {
+             mkdir(t.Path("DATA").c_str(), 0755);
+             FILE* f = fopen(t.Path("DATA/USERS.DAT").c_str(), "wb");
+             fputs("DAT\x1a\x07\x00\x00\x00\x09\x00\x00\x00\xff\xff\xff\x7fgarbage", f);
+             fclose(f);
+         },
+         [](GameTest& t) {
+             FILE* f = fopen(t.Path("DATA/USERS.DAT").c_str(), "rb");
+             ASSERT_NE(f, nullptr);
+             char head[36] = {};
+             size_t n = fread(head, 1, sizeof head, f);
+             fclose(f);
+             EXPECT_GE(n, 27u);
+             EXPECT_EQ(memcmp(head, "DAT\x1a\x07\x00\x00\x00\x09\x00\x00\x00\xff\xff\xff\x7fgarbage", 27), 0)
+                 << "what was stored stays";
+         }},
+        {"a journal that cannot be written", false,
+         [](GameTest& t) {
+             mkdir(t.Path("DATA").c_str(), 0755);
+             mkdir(t.Path("DATA/USERS.DAT").c_str(), 0755);
+         },
+         [](GameTest& t) {
+             TDataFile store(t.folder.c_str(), sizeof(UserSettings));
+             EXPECT_NE(store.FindUser("Anna"), nullptr) << "the profile is still there";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings = Only(defaultSettings, OpAdd);
+        settings.logExercises = 1;
+        settings.musicOn = 1;
+        settings.level = 2;
+        settings.exercisesPerGame = 1;
+        audio = c.audio;
+        c.spoil(*this);
+        bool finished = false;
+        Play([&](ScriptApp& app) {
+            if (CloseDialogs(app)) return;
+            TCangaroo* a = app.Animal();
+            TDorvaContext* s = app.Screen();
+            if (!s || !a) return;
+            if (a->state == kStateFinished) finished = true;
+            if (a->state == kStateWaiting && a->ready && app.Quiet()) WalkAndConfirm(a, s->placement.targetNumber);
+        });
+        EXPECT_TRUE(finished);
+        if (c.check) c.check(*this);
+        TearDown();
+        SetUp();
+    }
 }

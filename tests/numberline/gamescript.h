@@ -176,6 +176,7 @@ protected:
     UserSettings settings = defaultSettings;
     int resolution = 1;
     uint32_t step = 10;   // game milliseconds per loop iteration
+    bool audio = false;   // open the mixer (SDL's dummy driver plays in real time)
     long limit = 200000;
 
     static std::string DataDir() {
@@ -214,18 +215,25 @@ protected:
         const char* res[4] = {"", "640x480", "800x600", "1024x768"};
         FILE* f = fopen((folder + "/config.ini").c_str(), "w");
         ASSERT_NE(f, nullptr);
-        fprintf(f, "[global]\nRESOLUTION=%s\nFULLSCREEN=0\nAUDIO=0\nJOYSTICK=0\n", res[resolution]);
+        fprintf(f, "[global]\nRESOLUTION=%s\nFULLSCREEN=0\nAUDIO=%d\nJOYSTICK=0\n", res[resolution], audio ? 1 : 0);
         fclose(f);
     }
 
+    // The scratch folder's path of a file.
+    std::string Path(const std::string& name) const { return folder + "/" + name; }
+
     // Stores the profile with the store's own code, makes it current and
     // plays one game to its end with `child` (srand pins the exercises).
+    // A second game in the same test finds the profile stored already.
     void Play(std::function<void(ScriptApp&)> child, unsigned seed = 1) {
         ASSERT_EQ(chdir(folder.c_str()), 0);
         WriteConfig();
         {
             TDataFile store("", sizeof(UserSettings));
-            store.AddUser("Anna", &settings);
+            if (store.FindUser("Anna"))
+                store.StorePayload("Anna", &settings);
+            else
+                store.AddUser("Anna", &settings);
             store.Save();
         }
         strcpy(currentUserName, "Anna");
