@@ -12,6 +12,7 @@
 #include "numberline/dorvagame.h"
 #include "numberline/usersettings.h"
 #include "platform/config.h"
+#include "screens/controldialog.h"
 #include "screens/lastuser.h"
 #include "screens/options.h"
 #include "screens/profiledialog.h"
@@ -65,6 +66,7 @@ TDialog* NewNotYet() {
 // The dialogs the column opens. A row whose dialog belongs to a screen that
 // is not there yet has no opener and is shown greyed.
 TDialog* NewUsers(TMainDialog*) { return new TProfileDialog(currentUserName, &currentSettings, kRecordSize); }
+TDialog* NewControl(TMainDialog*) { return new TControlDialog(&currentSettings.control); }
 TDialog* NewOptions(TMainDialog*) {
     auto S = ScaleToScreen;
     return new TOptionsDialog(S(40), S(20), S(600), S(440));
@@ -80,7 +82,7 @@ const Row kColumn[TMainDialog::kRows] = {
     {1, SDLK_F1, kCmdHelp, nullptr},
     {2, SDLK_F2, kCmdDifficultyMenu, nullptr},
     {3, SDLK_F3, kCmdDemonstration, nullptr},
-    {6, SDLK_F6, kCmdControlDialog, nullptr},
+    {6, SDLK_F6, kCmdControlDialog, NewControl},
     {7, SDLK_F7, kCmdUsersDialog, NewUsers},
     {8, SDLK_F8, kCmdOptionsDialog, NewOptions},
     {9, SDLK_F9, kCmdResultsArchive, nullptr},
