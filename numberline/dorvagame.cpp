@@ -9,6 +9,8 @@
 #include "numberline/speech.h"
 #include "numberline/usersettings.h"
 #include "platform/audio.h"
+#include "platform/extdev.h"
+#include "platform/externaldevice.h"
 
 TDorvaGameContext* gameContext = nullptr;
 
@@ -39,6 +41,8 @@ void TDorvaGameContext::Start() {
     // written anything.
     OpenSoundArchive();
     SetMusicVolume();
+    // The child's switches (nothing to open without switch control).
+    OpenExternalDevice(currentSettings.control);
 
     activityLog = new TDataFile(kRecordSize);
     activityLog->journalEnabled = currentSettings.logExercises && !demoMode ? 1 : 0;
@@ -60,6 +64,7 @@ void TDorvaGameContext::Start() {
 }
 
 void TDorvaGameContext::HandleEvent(TEvent* e) {
+    TranslateSwitches(ExternalDevice(), e);
     TGameContext::HandleEvent(e);
     if (exitAnswer) {
         if (activityLog) LogGameLeft(*activityLog);
@@ -91,5 +96,6 @@ void TDorvaGameContext::Stop() {
     delete activityLog;
     activityLog = nullptr;
     ReleaseExerciseTexts();
+    CloseExternalDevice();
     if (gameContext == this) gameContext = nullptr;
 }
