@@ -27,11 +27,18 @@ void TGroup::Insert(TView* view) {
 }
 
 void TGroup::Delete(TView* view) {
-    if (!view || view->owner != children || children->IndexOf(view) < 0) return;
-    if (current == view) current = nullptr;
+    if (Remove(view)) delete view;
+}
+
+bool TGroup::Remove(TView* view) {
+    if (!view || view->owner != children || children->IndexOf(view) < 0) return false;
+    if (current == view) {
+        current = nullptr;
+        view->state &= ~Focused;
+    }
     children->Unlink(view);
     view->owner = nullptr;
-    delete view;
+    return true;
 }
 
 void TGroup::SelectControl(TView* view) {

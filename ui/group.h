@@ -31,6 +31,11 @@ public:
     void Insert(TView* view);
     // Unlinks and destroys a child (clearing `current` when it was that).
     void Delete(TView* view);
+    // Takes a child out without destroying it (clearing `current` and its
+    // focus mark when it was that): the caller owns it from then on. A
+    // screen lends its controls to another group's focus order this way.
+    // False when the view is not a child of this group.
+    bool Remove(TView* view);
     void SelectControl(TView* view);
     // Offsets to screen coordinates: x1 < 0 and x2 <= 0 count from the
     // group's right edge, y1 < 0 and y2 <= 0 from its bottom edge.
