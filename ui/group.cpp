@@ -126,3 +126,26 @@ void TGroup::FocusPrevious() {
     TView* l = LastChild();
     if (l && l != current && l->CanFocus()) MoveFocus(this, l);
 }
+
+void TLoan::Lend(TView* v, TGroup* to) {
+    GiveBack();
+    if (!v || !to) return;
+    home = v->Group();
+    if (home) home->Remove(v);
+    to->Insert(v);
+    view = v;
+    borrower = to;
+}
+
+bool TLoan::Out() const { return view && borrower && borrower->children->IndexOf(view) >= 0; }
+
+void TLoan::GiveBack() {
+    if (Out()) {
+        borrower->Remove(view);
+        if (home) home->Insert(view);
+    }
+    view = nullptr;
+    home = nullptr;
+    borrower = nullptr;
+}
+

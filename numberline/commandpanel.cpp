@@ -1,0 +1,118 @@
+#include "numberline/commandpanel.h"
+
+#include "app/app.h"
+#include "app/commands.h"
+#include "app/event.h"
+#include "numberline/controllink.h"
+#include "numberline/instrbtn.h"
+#include "platform/screen.h"
+#include "screens/profile.h"
+#include "ui/button.h"
+
+namespace {
+
+constexpr int kKeyEnterCode = 13;
+constexpr int kKeyRightCode = 275;
+constexpr int kKeyLeftCode = 276;
+constexpr uint32_t kFirstSwitchPressed = 0x1;
+constexpr uint32_t kSecondSwitchPressed = 0x8;
+constexpr uint32_t kRightSwitchPressed = 0x200;
+constexpr uint32_t kLeftSwitchPressed = 0x8000;
+
+// Picture numbers in the command-panel group.
+constexpr int kConfirmFirst[2] = {0, 3};   // the kangaroo's, the other animals'
+constexpr int kRightFirst = 6;
+constexpr int kLeftFirst = 9;
+
+int PanelGroup() { return 31 + ResolutionIndex; }
+
+// A button of three pictures (normal, pressed, focused) as large as its
+// normal picture, with its top-left corner at (x, y).
+TImage4Button* PanelButton(int x, int y, int first, int hotKey, int command) {
+    auto* b = new TImage4Button(x, y, x, y, nullptr, PanelGroup(), first, first + 1, first + 2, -1, hotKey,
+                                command, 0);
+    if (b->normalImage) {
+        b->x2 = x + b->normalImage->w - 1;
+        b->y2 = y + b->normalImage->h - 1;
+    }
+    return b;
+}
+
+}  // namespace
+
+int PanelPictureX(const SDL_Surface* picture) {
+    int c = (currentSettings.character > 2 && ResolutionIndex == 2) ? 2 : 1;
+    return screenWidth + c - (picture ? picture->w : 0);
+}
+
+TCommands::TCommands(const TRect& panel, TControlLink* l, TInstrBtn* instr, SDL_Surface* picture)
+    : TDialog(panel.x1, panel.y1, panel.x2, panel.y2, NoCloseButton), link(l), panelPicture(picture) {
+    const ControlSettings& cs = currentSettings.control;
+    int x = x1 + (ResolutionIndex == 2 ? ScaleToScreen(30) : ScaleToScreen(37));
+    int y = y1 + ScaleToScreen(28) + (ResolutionIndex == 2 ? 0 : ScaleToScreen(5));
+    const int gap = ScaleToScreen(5);
+    left = PanelButton(x, y, kLeftFirst, kKeyLeftCode, kCmdMoveLeft);
+    Insert(left);
+    confirm = PanelButton(left->x2 + 1 + gap, y, kConfirmFirst[currentSettings.character == 1 ? 0 : 1],
+                          cs.switchControl ? 0 : kKeyEnterCode, kCmdConfirm);
+    Insert(confirm);
+    right = PanelButton(confirm->x2 + 1 + gap, y, kRightFirst, kKeyRightCode, kCmdMoveRight);
+    Insert(right);
+    if (cs.switchControl && instr) {
+        instruction = instr;
+        instructionLoan_.Lend(instr, this);
+    }
+    LockDrawing();
+    SelectControl(left);
+    UnlockDrawing();
+}
+
+TCommands::~TCommands() {
+    // The instruction button is the screen's: it leaves before the children
+    // are destroyed.
+    instructionLoan_.GiveBack();
+}
+
+void TCommands::Draw() {
+    if (panelPicture && screen) screen->Blit(PanelPictureX(panelPicture), y1, panelPicture);
+}
+
+void TCommands::PressFocused() {
+    if (!current) return;
+    if (current == instruction) {
+        ReadExerciseAloud();
+        FocusNext();
+    } else {
+        current->Activate();
+    }
+}
+
+void TCommands::HandleEvent(TEvent* e) {
+    if (!ControlsReady(link)) {
+        timer = GameTicks();
+        return;
+    }
+    const ControlSettings& cs = currentSettings.control;
+    if (cs.switchControl) {
+        uint32_t sw = e->switchFlags;
+        if (cs.directionSwitches && (sw & kLeftSwitchPressed)) {
+            FocusPrevious();
+        } else if (cs.directionSwitches && (sw & kRightSwitchPressed)) {
+            FocusNext();
+        } else if (sw & kFirstSwitchPressed) {
+            PressFocused();
+        } else if (!cs.directionSwitches && (sw & kSecondSwitchPressed)) {
+            FocusNext();
+        } else {
+            TDialog::HandleEvent(e);
+            return;
+        }
+        e->switchFlags = 0;
+        return;
+    }
+    if (e->keyFlags && e->keyCode == kKeyEnterCode) {
+        confirm->HandleEvent(e);
+        ClearKeyPart(e);
+    }
+    TDialog::HandleEvent(e);
+}

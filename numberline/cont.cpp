@@ -1,0 +1,75 @@
+#include "numberline/cont.h"
+
+#include "app/app.h"
+#include "app/commands.h"
+#include "app/event.h"
+#include "numberline/commandpanel.h"
+#include "platform/screen.h"
+#include "screens/profile.h"
+#include "ui/button.h"
+
+namespace {
+constexpr uint32_t kKeyEscapeCode = 27;
+constexpr uint32_t kKeyEnterCode = 13;
+constexpr uint32_t kFirstSwitchPressed = 0x1;
+}  // namespace
+
+TCont::TCont(const TRect& panel, int first, int hotKey, int command, SDL_Surface* picture)
+    : TDialog(panel.x1, panel.y1, panel.x2, panel.y2, NoCloseButton), panelPicture(picture) {
+    TRect r;
+    RelativeRect(&r, ScaleToScreen(10), ScaleToScreen(15), -ScaleToScreen(10), -ScaleToScreen(10));
+    button = new TImage4Button(r.x1, r.y1, r.x2, r.y2, nullptr, 31 + ResolutionIndex, first, first + 1, first + 2,
+                               -1, hotKey, command, 0);
+    Insert(button);
+    LockDrawing();
+    SelectControl(button);
+    UnlockDrawing();
+}
+
+TCont::~TCont() {
+    // Lent to the keypad and not given back: it is still ours to destroy.
+    if (button && children->IndexOf(button) < 0) {
+        if (TGroup* g = button->Group()) g->Remove(button);
+        delete button;
+    }
+    button = nullptr;
+}
+
+void TCont::Draw() {
+    if (panelPicture && screen) screen->Blit(PanelPictureX(panelPicture), y1, panelPicture);
+}
+
+void TCont::Redraw() {
+    if (visible) TDialog::Redraw();
+}
+
+void TCont::HandleEvent(TEvent* e) {
+    if (!visible) return;
+    if (button && button->command == kCmdCloseDialog && (e->keyFlags & kKeyDown) &&
+        (e->keyCode == kKeyEscapeCode || e->keyCode == kKeyEnterCode)) {
+        PostCommand(kCmdCloseDialog);
+        ClearKeyPart(e);
+        return;
+    }
+    if (currentSettings.control.switchControl && button && children->IndexOf(button) >= 0) {
+        SelectControl(button);
+        if (e->switchFlags & kFirstSwitchPressed) {
+            PostCommand(button->command);
+            e->switchFlags = 0;
+            return;
+        }
+    }
+    TDialog::HandleEvent(e);
+}
+
+TContContext::TContContext(const TRect& panel, int first, int hotKey, int command, SDL_Surface* picture)
+    : TMenuContext(kCmdEndModal), cont(new TCont(panel, first, hotKey, command, picture)) {}
+
+TContContext::~TContContext() { delete cont; }
+
+void TContContext::Start() {
+    OpenDialog(this, cont);
+    cont = nullptr;   // the dialog stack owns it now
+}
+
+void TContContext::Stop() { cont = nullptr; }
