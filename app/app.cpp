@@ -4,37 +4,34 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <pwd.h>
 #include <unistd.h>
 
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/commands.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "base/fatal.h"
 #include "base/folder.h"
+#include "base/installation.h"
 #include "base/text.h"
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "platform/config.h"
 #include "platform/font.h"
+#include "platform/frame.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
 #include "screens/profile.h"
 
 TApp* application = nullptr;
-TMouse* mouse = nullptr;
 SDL_Surface* defaultPointer = nullptr;
 
-int ResolutionIndex = 1;
-int screenWidth = 640;
-int screenHeight = 480;
 int bitsPerPixel = 16;
-int scaleNum = 1;
-int scaleDen = 1;
 uint32_t videoFlags = SDL_FULLSCREEN;
 int audioFrequency = 44100;
 uint16_t audioFormat = 0x8010;
 int audioChannels = 1;
 int audioRequired = 1;
-uint8_t palette[1024] = {};
 
 namespace {
 
@@ -42,11 +39,10 @@ const char* const kConfigFile = "config.ini";
 const char* const kSection = "global";
 constexpr int32_t kProfileRecordSize = 160;
 
-std::string dataFolder;
 unsigned char* stringTable = nullptr;
 
 bool ConfigIsOne(const char* key) {
-    char* value = GetConfig(kConfigFile, kSection, key, "1");
+    char* value = ReadSetting(key, "1");
     bool one = value && strcasecmp(value, "1") == 0;
     delete[] value;
     return one;
@@ -86,6 +82,11 @@ std::string FallbackDataFolder(const char* appId) {
         base = xdg;
     } else {
         const char* home = std::getenv("HOME");
+        if (!home || !home[0]) {
+            // Started without a login environment: the account's home.
+            const passwd* account = getpwuid(getuid());
+            home = account ? account->pw_dir : nullptr;
+        }
         if (!home || !home[0]) return "";
         base = std::string(home) + "/.local/share";
     }
@@ -168,7 +169,6 @@ void LoadDefaultFont() {
 TApp::TApp(const char* appId, const char* archiveName, const char* stringFileName)
     : appId(CopyString(appId)), archiveName(CopyString(archiveName)), stringFileName(CopyString(stringFileName)) {
     iconified = 0;
-    quitRequested = 0;
 
     ChooseDataFolder(appId);
 
@@ -209,6 +209,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
 
     mouse = new TMouse(defaultPointer);
     InstallEventFilter();
+    SetFramePresenter(PresentFrame);
 }
 
 TApp::~TApp() {
@@ -217,6 +218,7 @@ TApp::~TApp() {
     ClearCommands();
     if (!appId) return;   // a bare root brought nothing up
 
+    SetFramePresenter(nullptr);
     delete mouse;
     mouse = nullptr;
     SDL_FreeSurface(defaultPointer);
@@ -291,43 +293,18 @@ void TApp::HandleEvent(TEvent* e) {
 }
 
 int SelectResolution(int defaultIndex) {
-    static const struct {
-        const char* name;
-        int width, height, num, den;
-    } modes[] = {
-        {"640x480", 640, 480, 1, 1},
-        {"800x600", 800, 600, 5, 4},
-        {"1024x768", 1024, 768, 8, 5},
-    };
-    char* value = GetConfig(kConfigFile, kSection, "RESOLUTION", "");
+    static const char* const modes[] = {"640x480", "800x600", "1024x768"};
+    char* value = ReadSetting("RESOLUTION", "");
     int index = defaultIndex;
     for (int i = 0; i < 3; i++) {
-        if (value && strcasecmp(value, modes[i].name) == 0) {
+        if (value && strcasecmp(value, modes[i]) == 0) {
             index = i + 1;
-            screenWidth = modes[i].width;
-            screenHeight = modes[i].height;
-            scaleNum = modes[i].num;
-            scaleDen = modes[i].den;
+            SetDisplayMode(index);
         }
     }
     delete[] value;
     return index;
 }
-
-int ScaleToScreen(int v) { return v * scaleNum / scaleDen; }
-
-int ScaleToDesign(int v) { return v * scaleDen / scaleNum; }
-
-void ScaleRectToScreen(int* x, int* y, int* w, int* h) {
-    *x = ScaleToScreen(*x);
-    *y = ScaleToScreen(*y);
-    *w = ScaleToScreen(*w);
-    *h = ScaleToScreen(*h);
-}
-
-const char* DataFolder() { return dataFolder.c_str(); }
-
-void SetDataFolder(const char* prefix) { dataFolder = prefix ? prefix : ""; }
 
 std::string JoinArguments(int argc, const char* const* argv) {
     std::string name;
@@ -345,5 +322,21 @@ bool LoadCommandLineUser(const char* name) {
 }
 
 void ChooseDataFolder(const char* appId) {
-    SetDataFolder(IsFolderReadOnly() ? FallbackDataFolder(appId).c_str() : "");
+    // An installed program never writes beside its data, even where it
+    // could (run as root, or from an unpacked package).
+    bool perUser = RunsInstalled() || IsFolderReadOnly();
+    SetDataFolder(perUser ? FallbackDataFolder(appId).c_str() : "");
+}
+
+char* ReadSetting(const char* key, const char* def) {
+    // The user's own config.ini lets a teacher without root change the
+    // settings of an installed program; each key it does not set comes
+    // from the shared one.
+    if (DataFolder()[0]) {
+        std::string own = std::string(DataFolder()) + kConfigFile;
+        char* value = ReadValue(own.c_str(), kSection, key);
+        if (value && *value) return value;
+        delete[] value;
+    }
+    return GetConfig(kConfigFile, kSection, key, def);
 }

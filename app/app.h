@@ -1,16 +1,13 @@
-// The application object and the process-wide display settings.
+// The application object and its start-up settings.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <SDL/SDL.h>
-#include "app/context.h"
-
-class TMouse;
+#include "app/core/context.h"
 
 class TApp : public TContext {
 public:
     uint8_t iconified = 0;
-    uint8_t quitRequested = 0;
     char* appId = nullptr;
     char* archiveName = nullptr;
     char* stringFileName = nullptr;   // null: string table from the archive
@@ -25,37 +22,29 @@ public:
 };
 
 extern TApp* application;
-extern TMouse* mouse;                 // the pointer sprite
 extern SDL_Surface* defaultPointer;   // the default pointer picture
 
-extern int ResolutionIndex;   // 1: 640x480, 2: 800x600, 3: 1024x768
-extern int screenWidth;
-extern int screenHeight;
 extern int bitsPerPixel;
-extern int scaleNum;
-extern int scaleDen;
 extern uint32_t videoFlags;
 extern int audioFrequency;
 extern uint16_t audioFormat;
 extern int audioChannels;
 extern int audioRequired;
-extern uint8_t palette[1024];   // 256 x (r, g, b, 0)
 
-// Reads RESOLUTION of config.ini; sets the display settings; returns 1..3,
-// or defaultIndex for any other value.
+// Reads RESOLUTION of config.ini and sets the display mode it names;
+// returns its index 1..3, or defaultIndex for any other value (the display
+// mode is then left as it was).
 int SelectResolution(int defaultIndex);
-int ScaleToScreen(int v);
-int ScaleToDesign(int v);
-void ScaleRectToScreen(int* x, int* y, int* w, int* h);
 // The command-line arguments after the program name joined by single blanks.
 std::string JoinArguments(int argc, const char* const* argv);
 // Makes `name` the current user with its stored profile (from the data
 // folder chosen before); false when the user data store holds no such user.
 bool LoadCommandLineUser(const char* name);
-// The current folder when it is writable, else the per-user fallback folder
+// The current folder when it is writable and the program does not run
+// installed, else the per-user folder $XDG_DATA_HOME/Talvereno/<appId>/
 // (created as needed); the result is what DataFolder() returns.
 void ChooseDataFolder(const char* appId);
-
-// Prefix (ending in '/', or empty) under which user data is written.
-const char* DataFolder();
-void SetDataFolder(const char* prefix);
+// Value of `key` in section "global" of config.ini: from the one in the
+// data folder when that is not the current folder and sets the key, else
+// from the current folder's; `def` when neither sets it. A new string (new[]).
+char* ReadSetting(const char* key, const char* def);

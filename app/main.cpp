@@ -3,15 +3,19 @@
 #include "app/app.h"
 #include "app/placeholdercontext.h"
 #include "base/fatal.h"
+#include "base/installation.h"
 
 int main(int argc, char** argv) {
+    // Installed, the program runs in its data folder wherever it was started
+    // from. The profiles and the user's config.ini are read from the data
+    // folder the application will keep.
+    EnterInstalledData();
+    ChooseDataFolder("DORVA2");
     if (argc > 1) {
-        // The store is looked up where the application will keep it.
-        ChooseDataFolder("DORVA2");
         std::string name = JoinArguments(argc, argv);
         if (!LoadCommandLineUser(name.c_str())) FatalError("Non esiste il profilo di ", name.c_str());
     }
-    ResolutionIndex = SelectResolution(1);
+    SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
     SetAbove(application, new TPlaceholderContext());
     Run(application);

@@ -1,6 +1,5 @@
 #include "app/placeholdercontext.h"
 
-#include "app/app.h"
 #include "platform/config.h"
 #include "platform/screen.h"
 

@@ -1,6 +1,6 @@
 // The first screen until the menus exist: a plain page with the window title.
 #pragma once
-#include "app/context.h"
+#include "app/core/context.h"
 
 class TPlaceholderContext : public TContext {
 public:

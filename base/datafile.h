@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 #include "base/element.h"
-
-const char* DataFolder();   // app/app.h
+#include "base/folder.h"
 
 // Turns one journal entry into a report line: a malloc'ed string written to
 // the report unchanged and then freed, or null for no line.

@@ -2,8 +2,19 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+std::string dataFolder;
+
+}  // namespace
+
+const char* DataFolder() { return dataFolder.c_str(); }
+
+void SetDataFolder(const char* prefix) { dataFolder = prefix ? prefix : ""; }
 
 const char* CurrentFolder() {
     static char buf[1024 + 2];

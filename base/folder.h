@@ -1,6 +1,12 @@
-// Folder helpers used at start-up and by the file lists.
+// Folder helpers used at start-up and by the file lists, and the data
+// folder where user data is written.
 #pragma once
 #include <cstddef>
+
+// Prefix (ending in '/', or empty: the current folder) under which user
+// data and temporary files are written; chosen once at start-up.
+const char* DataFolder();
+void SetDataFolder(const char* prefix);
 
 // The current folder with a trailing '/', in a static buffer.
 const char* CurrentFolder();

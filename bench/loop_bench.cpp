@@ -4,10 +4,9 @@
 
 #include <SDL/SDL.h>
 
-#include "app/app.h"
-#include "app/context.h"
-#include "app/event.h"
+#include "app/core/event.h"
 #include "platform/actor.h"
+#include "platform/frame.h"
 #include "platform/screen.h"
 
 namespace {

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "numberline/cangaroo.h"
 #include "numberline/landscape.h"
 #include "numberline/numberline.h"
@@ -41,9 +42,6 @@ struct Screen1024 {
     }
     Screen1024() : archive(ArchivePath().c_str()) {
         SDL_InitSubSystem(SDL_INIT_VIDEO);
-        ResolutionIndex = 3;
-        scaleNum = 8;
-        scaleDen = 5;
         target = SDL_CreateRGBSurface(SDL_SWSURFACE, 1024, 768, 16, 0xF800, 0x07E0, 0x001F, 0);
         s = new TScreen(target, 1024, 768);
         screen = s;

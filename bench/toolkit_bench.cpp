@@ -2,7 +2,7 @@
 // offscreen 16-bit screen; one 60 Hz frame is 16.7 ms.
 #include <benchmark/benchmark.h>
 
-#include "app/context.h"
+#include "ui/menucontext.h"
 #include "tests/ui/gallery/scene.h"
 #include "tests/ui/support.h"
 

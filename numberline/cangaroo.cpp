@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
 #include "numberline/animtables.h"
 #include "numberline/counterbubble.h"
 #include "numberline/numberline.h"
 #include "numberline/speech.h"
 #include "platform/font.h"
 #include "platform/joinfile.h"
-#include "screens/profile.h"
+#include "numberline/usersettings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
 #include "numberline/exercise.h"
 #include "numberline/speech.h"
 #include "platform/font.h"

@@ -11,7 +11,7 @@
 #include "base/dstring.h"
 #include "base/element.h"
 #include "numberline/activitylog.h"
-#include "screens/profile.h"
+#include "numberline/usersettings.h"
 
 const char operationSigns[6] = "+-x:";
 TExercise Exercise;

@@ -1,6 +1,6 @@
 #include "numberline/landscape.h"
 
-#include "app/app.h"
+#include "app/core/display.h"
 #include "base/element.h"
 #include "numberline/numberline.h"
 #include "platform/joinfile.h"

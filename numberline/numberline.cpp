@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/app.h"
+#include "app/core/display.h"
 #include "numberline/landscape.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"

@@ -4,7 +4,7 @@
 #include "base/fatal.h"
 #include "platform/audio.h"
 #include "platform/joinfile.h"
-#include "screens/profile.h"
+#include "numberline/usersettings.h"
 
 int32_t soundBase = 10;
 TJoinFile* soundArchive = nullptr;

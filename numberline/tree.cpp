@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
 #include "base/element.h"
 #include "numberline/speech.h"
 #include "platform/config.h"

@@ -1,29 +1,9 @@
-// The per-pupil settings record: difficulty, general options and controls.
+// The per-pupil settings record (difficulty, general options and controls)
+// and the current user.
 #pragma once
 #include <cstddef>
 #include <cstdint>
-
-// Files hold the record byte for byte as laid out here; this only matches the
-// little-endian disk layout on a little-endian host.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "little-endian host required");
-
-// External-control and scanning options: the last 36 bytes of UserSettings.
-struct ControlSettings {
-    uint8_t switchControl;       // 1: the child uses external switches
-    uint8_t pad0[3];
-    int32_t inputDevice;         // 1 keyboard, 2 mouse, 3 joystick, 4 serial box, 5 placeholder
-    int32_t switchCount;         // 1 or 2
-    uint8_t directionSwitches;   // 1: four direction switches as well
-    uint8_t pad1[3];
-    int32_t serialPort;          // 1..4
-    int32_t holdTime;            // tenths of a second, 0..10
-    int32_t scanTime;            // tenths of a second, 5..50
-    int32_t pointerSpeed;        // stored only
-    uint8_t pointerHold;         // stored only
-    uint8_t pointerAccelerate;   // stored only
-    uint8_t offerFifthDevice;    // 1: the control dialog offers device 5
-    uint8_t pad2;
-};
+#include "platform/controlsettings.h"
 
 // Stored and copied whole (160 bytes). Ranges are those the dialogs keep;
 // records read from files may hold anything, and the generator copes.
@@ -55,18 +35,6 @@ struct UserSettings {
     ControlSettings control;
 };
 
-static_assert(sizeof(ControlSettings) == 36, "ControlSettings is 36 bytes");
-static_assert(offsetof(ControlSettings, inputDevice) == 4, "layout");
-static_assert(offsetof(ControlSettings, switchCount) == 8, "layout");
-static_assert(offsetof(ControlSettings, directionSwitches) == 12, "layout");
-static_assert(offsetof(ControlSettings, serialPort) == 16, "layout");
-static_assert(offsetof(ControlSettings, holdTime) == 20, "layout");
-static_assert(offsetof(ControlSettings, scanTime) == 24, "layout");
-static_assert(offsetof(ControlSettings, pointerSpeed) == 28, "layout");
-static_assert(offsetof(ControlSettings, pointerHold) == 32, "layout");
-static_assert(offsetof(ControlSettings, pointerAccelerate) == 33, "layout");
-static_assert(offsetof(ControlSettings, offerFifthDevice) == 34, "layout");
-
 static_assert(sizeof(UserSettings) == 160, "UserSettings is 160 bytes");
 static_assert(offsetof(UserSettings, logExercises) == 1, "layout");
 static_assert(offsetof(UserSettings, musicOn) == 6, "layout");
@@ -88,9 +56,6 @@ static_assert(offsetof(UserSettings, randomMusic) == 118, "layout");
 static_assert(offsetof(UserSettings, musicNumber) == 120, "layout");
 static_assert(offsetof(UserSettings, control) == 124, "layout");
 
-inline constexpr ControlSettings defaultControlSettings = {
-    0, {0, 0, 0}, 1, 1, 0, {0, 0, 0}, 1, 0, 10, 150, 0, 0, 0, 0};
-
 // The record every program start begins with.
 inline constexpr UserSettings defaultSettings = {
     0, 0, 0, 0, 1, 1, 1,
@@ -105,3 +70,9 @@ inline constexpr UserSettings defaultSettings = {
     {1, 1, 1, 1},
     1, 0, 1,
     defaultControlSettings};
+
+// The current user: at most 20 characters and a terminating zero; empty at
+// start-up.
+extern char currentUserName[24];
+// The current user's settings; holds defaultSettings at start-up.
+extern UserSettings currentSettings;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/event.h"
 
-extern TMouse* mouse;
+TMouse* mouse = nullptr;
 
 namespace {
 
@@ -149,6 +150,15 @@ void TSubCursor::Restore() {
 }
 
 TMouse::TMouse(SDL_Surface* img) : TSubCursor(0, 0, img) {
+    // The pointer translation moves and shows whichever sprite is the
+    // process-wide pointer.
+    SetPointerSpriteHooks(
+        [](int px, int py) {
+            if (mouse) mouse->MoveTo(px, py);
+        },
+        [] {
+            if (mouse) mouse->visible = 1;
+        });
     if (!screen) return;
     SetPointerOrigin(screen->originX, screen->originY);
     MoveTo(screen->width / 2, screen->height / 2);

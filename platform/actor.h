@@ -77,6 +77,9 @@ public:
     void Restore() override;
 };
 
+// The process-wide pointer sprite (created by the application object).
+extern TMouse* mouse;
+
 // Replaces the pointer picture; returns the previous one.
 SDL_Surface* SetPointerImage(SDL_Surface* image);
 // Shows the pointer's own changed rectangle and empties it.

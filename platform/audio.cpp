@@ -1,7 +1,7 @@
 #include "platform/audio.h"
 
 #include <cstring>
-#include "app/event.h"
+#include "app/core/clock.h"
 #include "platform/joinfile.h"
 
 namespace {

@@ -2,9 +2,11 @@
 
 #include <SDL/SDL_ttf.h>
 
+#include "app/core/display.h"
 #include "platform/pixelbatch.h"
 
 TScreen* screen = nullptr;
+uint8_t palette[1024] = {};
 
 namespace {
 
@@ -57,6 +59,9 @@ TScreen::TScreen(SDL_Surface* target, int w, int h) {
 void TScreen::Init(int w, int h) {
     width = w;
     height = h;
+    // Screens lay themselves out by the display metrics: they follow the
+    // drawing area, so the two can never disagree.
+    SetDisplaySize(w, h);
     originX = (surface->w - w) / 2;
     originY = (surface->h - h) / 2;
     // The engine is reference-counted: every screen and every open

@@ -118,6 +118,8 @@ private:
 
 // The process-wide screen (created by the application object).
 extern TScreen* screen;
+// The application's palette: 256 x (r, g, b, 0), loaded from the archive.
+extern uint8_t palette[1024];
 
 // Keeps a screen's font, pen and alignment and puts them back when the scope
 // ends, so a drawing routine can set its own without disturbing its caller.

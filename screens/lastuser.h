@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "base/folder.h"
 
 // Layout (little-endian): the first 20 bytes of the name buffer (zeros after
 // the name), the record length (uint32), the settings record.
@@ -19,7 +20,6 @@ void SaveLastUserTo(const char* path, const char* nameBuffer, const void* settin
 // written) when that text is empty.
 std::string LastUserPath(const char* folder);
 
-const char* DataFolder();   // app/app.h
 inline void LoadLastUser(char* nameBuffer, void* settings, uint32_t size) {
     LoadLastUserFrom(LastUserPath(DataFolder()).c_str(), nameBuffer, settings, size);
 }

@@ -4,9 +4,6 @@
 
 #include "base/datafile.h"
 
-char currentUserName[24] = {};
-UserSettings currentSettings = defaultSettings;
-
 int LoadProfile(const char* folder, const char* name, char* nameOut, void* settingsOut, int32_t size) {
     if (!name || !nameOut || !settingsOut || size < 0) return 0;
     TDataFile store(folder, size);

@@ -1,12 +1,8 @@
-// The current user: name and settings record every screen reads.
+// User profiles in the user data store.
 #pragma once
 #include <cstdint>
+#include "base/folder.h"
 #include "numberline/usersettings.h"
-
-// At most 20 characters and a terminating zero; empty at start-up.
-extern char currentUserName[24];
-// Holds defaultSettings at start-up.
-extern UserSettings currentSettings;
 
 // Looks `name` up in the user data store (record size `size`). When found,
 // copies `name` (at most 20 characters) into nameOut (24 bytes) and the
@@ -14,7 +10,6 @@ extern UserSettings currentSettings;
 // changes nothing and returns 0. `folder` is the data folder prefix; the
 // short form uses DataFolder().
 int LoadProfile(const char* folder, const char* name, char* nameOut, void* settingsOut, int32_t size);
-const char* DataFolder();   // app/app.h
 inline int LoadProfile(const char* name, char* nameOut, void* settingsOut, int32_t size) {
     return LoadProfile(DataFolder(), name, nameOut, settingsOut, size);
 }

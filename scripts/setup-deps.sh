@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the data build and the tests need.
+# Installs the Debian packages the build, the data build, the package and the
+# tests need.
 # Only what is missing is installed; runs as root or through sudo.
 set -euo pipefail
 
@@ -11,6 +12,7 @@ PACKAGES=(
   espeak-ng sox libsox-fmt-all vorbis-tools
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-freefont-ttf
   xvfb xdotool x11-utils x11-apps imagemagick
+  desktop-file-utils appstream
 )
 
 missing=()

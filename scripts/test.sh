@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Sets everything up on a fresh Debian 12 machine and runs every test: the
-# normal build (unit, screen and end-to-end tests under Xvfb), then the whole
-# suite again built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# include-direction check of the code folders, the normal build (unit, screen
+# and end-to-end tests under Xvfb), then the whole suite again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
 export SDL_AUDIODRIVER=dummy
+
+echo "== include direction"
+python3 tools/check_layers.py
 
 scripts/build.sh
 echo "== tests (normal build)"

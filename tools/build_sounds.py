@@ -4,11 +4,15 @@ music/ (Music.lst and the pieces).
 
 Sources (data/sound/):
   voices.tsv  - the espeak-ng voices of the spoken clips
-  clips.tsv   - every clip of wave.bin: group, clip, text, voice
+  clips.tsv   - every clip of wave.bin: group, clip, text, voice and how it
+                joins its neighbours in a chain (starts, ends)
+  words.tsv   - words said with given phonemes
   music/      - Music.lst (titles) and one score per piece (pieceN.txt)
 
 Voice clips are spoken by espeak-ng (through its library, one start-up per
-worker), trimmed and padded so that chained clips flow, and levelled;
+worker): a clip inside a sentence is said together with its context words
+and cut out of them, so that it keeps the pitch and pace it has there;
+then it is trimmed, given the pauses of its joins and levelled;
 effects are synthesised with sox; music is synthesised here, given a room
 with sox and encoded with oggenc. Everything is written as 22050 Hz mono
 16-bit PCM WAV (the mixer converts it when loading) or Ogg Vorbis.
@@ -19,6 +23,7 @@ only when their inputs changed.
 """
 import argparse
 import array
+import collections
 import ctypes
 import hashlib
 import math
@@ -38,7 +43,7 @@ with warnings.catch_warnings():
 
 SCRIPT_VERSION = "sound-1"
 # Bump the one that matches a change of how clips, effects or music are made.
-VOICE_VERSION = 1
+VOICE_VERSION = 2
 EFFECT_VERSION = 1
 MUSIC_VERSION = 2
 RATE = 22050
@@ -80,9 +85,25 @@ def read_voices(path):
     return voices
 
 
+# How a clip joins the clips around it in a chain (columns starts, ends).
+# ends: "sentence" ends a sentence (said with a final fall), "clause" ends a
+# clause (said going on, a short pause after it), "-" goes straight on into
+# the next clip (said going on). starts: "sentence" / "clause" put that
+# pause before the clip, "-" none (it begins what is said, or follows at
+# once). At every join of a chain one side carries the pause.
+JOIN_KINDS = ("-", "clause", "sentence")
+# Pauses as the synthesiser makes them inside a whole sentence at the
+# voices' speed.
+PAUSE_MS = {"-": 0, "clause": 200, "sentence": 430}
+
+
+class Clip(collections.namedtuple("Clip", "group clip kind text voice starts ends")):
+    """One clip of wave.bin; kind is voice/effect/slot."""
+
+
 def read_clips(path, voices):
-    """[(group, clip, kind, text, voice)] sorted; kind is voice/effect/slot.
-    Refuses duplicates and gaps: a missing index would shift later clips."""
+    """[Clip] sorted by (group, clip). Refuses duplicates and gaps: a
+    missing index would shift later clips."""
     out = {}
     for n, r in read_tsv(path):
         try:
@@ -94,6 +115,9 @@ def read_clips(path, voices):
         except ValueError:
             raise BuildError("%s:%d: group and clip must be numbers (or a range A..B)" % (path, n))
         voice, text = r["voice"], r["text"]
+        starts, ends = r.get("starts", "-"), r.get("ends", "-")
+        if starts not in JOIN_KINDS or ends not in JOIN_KINDS:
+            raise BuildError("%s:%d: starts and ends must be one of %s" % (path, n, ", ".join(JOIN_KINDS)))
         if voice == "-":
             kind = "slot"
         elif voice == "effect":
@@ -102,22 +126,86 @@ def read_clips(path, voices):
                 raise BuildError("%s:%d: unknown effect %r (known: %s)" % (path, n, text, ", ".join(sorted(EFFECTS))))
         elif voice in voices:
             kind = "voice"
+            try:
+                split_context(text)
+            except ValueError as e:
+                raise BuildError("%s:%d: %s" % (path, n, e))
         else:
             raise BuildError("%s:%d: unknown voice %r" % (path, n, voice))
+        if "{n}" in text and hi > 999:
+            raise BuildError("%s:%d: numbers are spoken up to 999" % (path, n))
         for k in range(lo, hi + 1):
             if (group, k) in out:
                 raise BuildError("%s:%d: clip (%d, %d) listed twice" % (path, n, group, k))
-            out[(group, k)] = (group, k, kind, text.replace("{n}", str(k)), voice)
+            said = text.replace("{n}", number_words(k)) if "{n}" in text else text
+            out[(group, k)] = Clip(group, k, kind, said, voice, starts, ends)
     clips = [out[key] for key in sorted(out)]
     by_group = {}
-    for g, k, *_ in clips:
-        by_group.setdefault(g, []).append(k)
+    for c in clips:
+        by_group.setdefault(c.group, []).append(c.clip)
     for g, ks in by_group.items():
         if ks != list(range(len(ks))):
             missing = sorted(set(range(max(ks) + 1)) - set(ks))
             raise BuildError("%s: group %d lacks clip(s) %s (write '-' slots to keep later clips in place)"
                              % (path, g, ", ".join(map(str, missing))))
     return clips
+
+
+def join_kind(before, after):
+    """The kind of the join between two chained clips: the longer pause of
+    the two sides."""
+    return max(before.ends, after.starts, key=JOIN_KINDS.index)
+
+
+SMALL_NUMBERS = ("zero one two three four five six seven eight nine ten eleven twelve thirteen "
+                 "fourteen fifteen sixteen seventeen eighteen nineteen").split()
+TENS = "- - twenty thirty forty fifty sixty seventy eighty ninety".split()
+
+
+def number_words(n):
+    """0..999 in words: 'one hundred and fifteen', 'forty-two'."""
+    if n >= 100:
+        rest = n % 100
+        return SMALL_NUMBERS[n // 100] + " hundred" + (" and " + number_words(rest) if rest else "")
+    if n < 20:
+        return SMALL_NUMBERS[n]
+    return TENS[n // 10] + ("-" + SMALL_NUMBERS[n % 10] if n % 10 else "")
+
+
+def split_context(text):
+    """(before, said, after) of a clip text: words in [brackets] at its
+    start or end are spoken with the clip, so that it sounds as it does in
+    its sentence, and cut away."""
+    m = re.fullmatch(r"\s*(?:\[([^\[\]]*)\])?([^\[\]]*?)(?:\[([^\[\]]*)\])?\s*", text)
+    if not m or not m.group(2).strip():
+        raise ValueError("a clip text is words with at most one [context] before and one after them: %r" % text)
+    return (m.group(1) or "").strip(), m.group(2).strip(), (m.group(3) or "").strip()
+
+
+def spoken_part(text):
+    """The words a clip says, without its context."""
+    return split_context(text)[1]
+
+
+def read_words(path):
+    """{word: phonemes}: words the synthesiser is told how to say."""
+    out = {}
+    if not os.path.exists(path):
+        return out
+    for n, r in read_tsv(path):
+        word, phonemes = r["word"].strip().lower(), r["phonemes"].strip()
+        if not re.fullmatch(r"[a-z']+", word) or not phonemes or "]" in phonemes or "[" in phonemes:
+            raise BuildError("%s:%d: a word of letters and its phonemes" % (path, n))
+        out[word] = phonemes
+    return out
+
+
+def synth_text(text, words):
+    """Text for the synthesiser: every word of `words` as its phonemes."""
+    if not words:
+        return text
+    return re.sub(r"[A-Za-z']+", lambda m: "[[%s]]" % words[m.group(0).lower()]
+                  if m.group(0).lower() in words else m.group(0), text)
 
 
 def key_of(*parts):
@@ -177,14 +265,33 @@ def reverse16(pcm):
 _espeak = None
 _espeak_voice = None
 _espeak_buf = array.array("h")
+_espeak_words = []   # (character offset in the text, sample) of each spoken word
+
+
+class _EspeakEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("unique_identifier", ctypes.c_uint),
+                ("text_position", ctypes.c_int), ("length", ctypes.c_int),
+                ("audio_position", ctypes.c_int), ("sample", ctypes.c_int),
+                ("user_data", ctypes.c_void_p), ("id", ctypes.c_char * 8)]
+
+
+_EVENT_END_OF_LIST = 0
+_EVENT_WORD = 1
 
 
 def _espeak_init():
     global _espeak, _espeak_cb
     lib = ctypes.CDLL("libespeak-ng.so.1")
-    cbtype = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(ctypes.c_short), ctypes.c_int, ctypes.c_void_p)
+    cbtype = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.POINTER(ctypes.c_short), ctypes.c_int,
+                              ctypes.POINTER(_EspeakEvent))
 
-    def collect(wav, n, _events):
+    def collect(wav, n, events):
+        i = 0
+        while events and events[i].type != _EVENT_END_OF_LIST:
+            if events[i].type == _EVENT_WORD:
+                # text_position counts characters from 1
+                _espeak_words.append((events[i].text_position - 1, events[i].sample))
+            i += 1
         if n > 0 and wav:
             _espeak_buf.frombytes(ctypes.string_at(wav, n * 2))
         return 0
@@ -198,7 +305,9 @@ def _espeak_init():
     _espeak = lib
 
 
-def speak(voice, text):
+def speak_words(voice, text):
+    """(pcm, [(character offset, sample)] where each word starts). Phonemes
+    in [[ ]] are spoken as written."""
     global _espeak_voice
     if _espeak is None:
         _espeak_init()
@@ -212,44 +321,54 @@ def speak(voice, text):
         _espeak.espeak_SetParameter(4, prange, 0)
         _espeak_voice = voice
     del _espeak_buf[:]
+    del _espeak_words[:]
     data = text.encode("utf-8") + b"\0"
-    # position type 1 = characters; flags 1 = UTF-8 text
-    if _espeak.espeak_Synth(data, len(data), 0, 1, 0, 1, None, None) != 0:
+    # position type 1 = characters; flags: UTF-8 text (1), phoneme input (0x100)
+    if _espeak.espeak_Synth(data, len(data), 0, 1, 0, 0x101, None, None) != 0:
         raise BuildError("espeak-ng could not speak %r" % text)
     _espeak.espeak_Synchronize()
-    return _espeak_buf.tobytes()
+    return _espeak_buf.tobytes(), list(_espeak_words)
 
 
-def pauses_for(text):
-    """(lead, tail) silence in ms: a clip that begins a sentence gets a
-    breath before it, one that ends a sentence or clause a pause after it;
-    clips inside a sentence join tightly."""
-    t = text.strip()
-    lead = 140 if t[:1].isupper() else 30
-    if t[-1:] in ".!?":
-        tail = 220
-    elif t[-1:] in ",:;":
-        tail = 110
-    else:
-        tail = 45
-    return lead, tail
+def speak(voice, text):
+    return speak_words(voice, text)[0]
 
 
 TARGET_RMS = 0.11 * 32767
 PEAK_LIMIT = 0.89 * 32767
 
 
-def make_voice_clip(voice, text, out):
-    pcm = speak(voice, text)
+def voice_recipe(clip, words):
+    """What make_voice_clip needs of a clip: the texts before, of and after
+    the clip as the synthesiser reads them, and how it joins."""
+    before, said, after = (synth_text(t, words) for t in split_context(clip.text))
+    return before, said, after, clip.starts, clip.ends
+
+
+def make_voice_clip(voice, recipe, out):
+    before, said, after, starts, ends = recipe
+    # The ending tells the synthesiser how the sentence goes on: a final
+    # full stop falls, a comma or the context words after it keep it going.
+    if ends == "sentence":
+        said += "" if said[-1:] in ".!?" else "."
+    elif not after and said[-1:] not in ",;:":
+        said += ","
+    lead = before + " " if before else ""
+    text = lead + said + (" " + after if after else "")
+    pcm, word_starts = speak_words(voice, text)
     if not pcm:
         raise BuildError("espeak-ng produced no audio for %r" % text)
+    # cut away the context: from the clip's first word to the first word after it
+    cut_from = next((smp for pos, smp in word_starts if pos >= len(lead)), 0) if before else 0
+    cut_to = next((smp for pos, smp in word_starts if pos >= len(lead) + len(said)), None) if after else None
+    pcm = pcm[2 * cut_from:2 * cut_to if cut_to is not None else len(pcm)]
     start = first_loud(pcm, 180)
     end = len(pcm) - first_loud(reverse16(pcm), 180)
     if end <= start:
         raise BuildError("clip %r is silent" % text)
     # keep the soft onset and decay around the loud part
-    start = max(0, start - 2 * (RATE * 8 // 1000))
-    end = min(len(pcm), end + 2 * (RATE * 30 // 1000))
+    start = max(0, start - 2 * (RATE * 5 // 1000))
+    end = min(len(pcm), end + 2 * (RATE * 25 // 1000))
     body = pcm[start:end]
     rms = audioop.rms(body, 2) or 1
     peak = audioop.max(body, 2) or 1
@@ -263,8 +382,10 @@ def make_voice_clip(voice, text, out):
         f = i / n
         a[i] = int(a[i] * f)
         a[-1 - i] = int(a[-1 - i] * f)
-    lead, tail = pauses_for(text)
-    write_wav(out, silence(lead) + a.tobytes() + silence(tail))
+    # a clause pause follows a clause's end; a sentence's pause comes with
+    # the next sentence, so that the last clip of a chain ends at once
+    tail = PAUSE_MS["clause"] if ends == "clause" else 0
+    write_wav(out, silence(PAUSE_MS[starts]) + a.tobytes() + silence(tail))
 
 
 # ---------------------------------------------------------------------------
@@ -466,8 +587,8 @@ def run_job(job):
     kind = job[0]
     try:
         if kind == "voice":
-            _, voice, text, out = job
-            make_voice_clip(voice, text, out)
+            _, voice, recipe, out = job
+            make_voice_clip(voice, recipe, out)
         elif kind == "effect":
             _, name, out = job
             make_effect(name, out)
@@ -513,17 +634,20 @@ def main():
 
     voices = read_voices(os.path.join(src, "voices.tsv"))
     clips = read_clips(os.path.join(src, "clips.tsv"), voices)
+    words = read_words(os.path.join(src, "words.tsv"))
 
     # what each archive entry is made of
     jobs = []
     entries = []   # (group, clip, cached file name or None)
-    for g, k, kind, text, voice in clips:
+    for clip in clips:
+        g, k, kind, text, voice = clip[:5]
         if kind == "slot":
             entries.append((g, k, None))
             continue
         if kind == "voice":
-            name = "v" + key_of("voice", VOICE_VERSION, voices[voice], text) + ".wav"
-            job = ("voice", voices[voice], text, os.path.join(clip_dir, name))
+            recipe = voice_recipe(clip, words)
+            name = "v" + key_of("voice", VOICE_VERSION, voices[voice], recipe) + ".wav"
+            job = ("voice", voices[voice], recipe, os.path.join(clip_dir, name))
         else:
             name = "e" + key_of("effect", EFFECT_VERSION, EFFECTS[text]) + ".wav"
             job = ("effect", text, os.path.join(clip_dir, name))

@@ -1,9 +1,9 @@
 #include "ui/dialog.h"
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/context.h"
-#include "app/event.h"
+#include "app/core/display.h"
+#include "app/core/commands.h"
+#include "ui/menucontext.h"
+#include "app/core/event.h"
 #include "ui/button.h"
 
 TDialog::TDialog(int ax1, int ay1, int ax2, int ay2, uint32_t opts) : TGroup(ax1, ay1, ax2, ay2, opts) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "ui/group.h"
 
 TInputLine::TInputLine(int ax1, int ay1, int ax2, int ay2, uint32_t opts, char* buf, uint32_t maxLen,

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/display.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "base/filelist.h"
 #include "platform/font.h"
 #include "ui/scrollbar.h"

@@ -1,8 +1,7 @@
 #include "ui/menuline.h"
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "ui/group.h"
 
 TMenuLine::TMenuLine(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, int cmd, uint32_t opts)

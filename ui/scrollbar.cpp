@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/display.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 
 TScrollBar::TScrollBar(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int32_t* value, int mn, int mx, int st,
                        int pg)

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/display.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 
 TSelectorItem::TSelectorItem(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, void* value,
                              uint32_t opts)

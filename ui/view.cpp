@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "base/text.h"
 #include "platform/font.h"
 #include "ui/dialog.h"

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "app/core/display.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ protected:
         std::remove("config.ini");
         EXPECT_EQ(chdir(oldDir.c_str()), 0);
         rmdir(dir.c_str());
-        screenWidth = 640;
-        screenHeight = 480;
-        scaleNum = scaleDen = 1;
+        SetDisplayMode(1);
     }
     void WriteConfig(const char* text) {
         FILE* f = std::fopen("config.ini", "w");
@@ -54,9 +53,7 @@ TEST_F(ResolutionTest, ValueTable) {
     };
     for (const Case& c : cases) {
         std::string label = c.value ? std::string("RESOLUTION=") + c.value : "no config.ini";
-        screenWidth = 640;
-        screenHeight = 480;
-        scaleNum = scaleDen = 1;
+        SetDisplayMode(1);
         std::remove("config.ini");
         if (c.value) WriteConfig(("[global]\nRESOLUTION=" + std::string(c.value) + "\n").c_str());
         EXPECT_EQ(SelectResolution(c.defaultIndex), c.index) << label;

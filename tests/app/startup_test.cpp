@@ -9,8 +9,9 @@
 #include <unistd.h>
 
 #include "app/app.h"
-#include "app/context.h"
-#include "app/event.h"
+#include "app/core/display.h"
+#include "base/folder.h"
+#include "app/core/event.h"
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "platform/font.h"
@@ -41,10 +42,7 @@ protected:
         if (dir.empty()) return;
         EXPECT_EQ(chdir(oldDir.c_str()), 0);
         std::system(("rm -rf '" + dir + "'").c_str());
-        screenWidth = 640;
-        screenHeight = 480;
-        scaleNum = scaleDen = 1;
-        ResolutionIndex = 1;
+        SetDisplayMode(1);
     }
     void WriteConfig(const char* text) {
         FILE* f = std::fopen("config.ini", "w");
@@ -56,7 +54,7 @@ protected:
 
 TEST_F(StartupTest, BringsUpAndReleasesEverything) {
     WriteConfig("[global]\nRESOLUTION=800x600\nFULLSCREEN=0\nAUDIO=0\nJOYSTICK=0\n");
-    ResolutionIndex = SelectResolution(1);
+    ASSERT_EQ(SelectResolution(1), 2);
     ASSERT_EQ(ResolutionIndex, 2);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
     ASSERT_NE(screen, nullptr);
@@ -92,7 +90,7 @@ TEST_F(StartupTest, BringsUpAndReleasesEverything) {
 
 TEST_F(StartupTest, BitmapFontAt640AndTheMixerWithAudio) {
     WriteConfig("[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=1\nJOYSTICK=0\n");
-    ResolutionIndex = SelectResolution(1);
+    SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
     ASSERT_NE(screen->font, nullptr);
     EXPECT_FALSE(screen->font->IsTrueType());   // even when fonts/menu.ttf exists

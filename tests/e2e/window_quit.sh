@@ -13,28 +13,9 @@ start_check_quit() {
     printf '%b' "$config" >"$game/config.ini"
     (cd "$game" && exec timeout 30 "$DORVA" "$@") 2>"$WORK/stderr" &
     GAME_PID=$!
-    # The video layer may replace its first window while it sets the mode,
-    # so look at the newest window of the class until one has settled.
-    local wid="" geometry="" candidate tries
-    for tries in $(seq 60); do
-        for candidate in $(xdotool search --classname dorva 2>/dev/null | tac); do
-            geometry=$(xwininfo -id "$candidate" 2>/dev/null |
-                awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-            if [ "$geometry" = "$size" ]; then wid=$candidate; break 2; fi
-        done
-        kill -0 "$GAME_PID" 2>/dev/null || break
-        sleep 0.25
-    done
-    [ -n "$wid" ] || fail "no $size window appeared (last seen: $geometry) ($config); stderr: $(cat "$WORK/stderr")"
-    # Let the loop run, then quit with the keyboard.
-    sleep 0.5
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
-    xdotool mousemove --window "$wid" 20 20
-    xdotool key --clearmodifiers "$key"
-    wait "$GAME_PID"
-    local status=$?
-    GAME_PID=
-    [ "$status" -eq 0 ] || fail "after $key: status $status, expected 0 ($config); stderr: $(cat "$WORK/stderr")"
+    wait_for_window "$GAME_PID" "$size" "$WORK/stderr" "$config"
+    send_key_and_wait "$WID" "$key"
+    [ "$STATUS" -eq 0 ] || fail "after $key: status $STATUS, expected 0 ($config); stderr: $(cat "$WORK/stderr")"
 }
 
 game=$(copy_data)

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "numberline/animtables.h"
 #include "numberline/cangaroo.h"
 #include "numberline/numberline.h"

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "numberline/cangaroo.h"
 #include "numberline/counterbubble.h"
 #include "numberline/numberline.h"
@@ -435,16 +436,12 @@ TEST_F(Bubble, RealPicturesFitTheSavedAreaAtEveryResolution) {
     TJoinFile real((std::string(dir ? dir : ".") + "/gamedata/resource.bin").c_str());
     if (real.ReadDirectory() == 0) GTEST_SKIP() << "no gamedata/resource.bin in the build tree";
     const struct {
-        int index, w, h, num, den;
-    } resolutions[] = {{1, 640, 480, 1, 1}, {2, 800, 600, 5, 4}, {3, 1024, 768, 8, 5}};
+        int index, w, h;
+    } resolutions[] = {{1, 640, 480}, {2, 800, 600}, {3, 1024, 768}};
     int lastWidth = 0;
     for (const auto& r : resolutions) {
-        ResolutionIndex = r.index;
-        screenWidth = r.w;
-        screenHeight = r.h;
-        scaleNum = r.num;
-        scaleDen = r.den;
         Make(r.w, r.h);
+        ASSERT_EQ(ResolutionIndex, r.index);
         TFont* big = OpenFont(kSans, ScaleToScreen(30));
         for (int32_t anchor : {ScaleToScreen(100), ScaleToScreen(500)}) {
             std::string what = "resolution " + std::to_string(r.index) + " anchor " + std::to_string(anchor);

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
 #include "numberline/landscape.h"
 #include "numberline/numberline.h"
 #include "platform/font.h"
@@ -23,11 +24,7 @@ struct Resolution {
 const Resolution kResolutions[] = {{1, 640, 480, 1, 1}, {2, 800, 600, 5, 4}, {3, 1024, 768, 8, 5}};
 
 void UseResolution(const Resolution& r) {
-    ResolutionIndex = r.index;
-    screenWidth = r.width;
-    screenHeight = r.height;
-    scaleNum = r.num;
-    scaleDen = r.den;
+    SetDisplayMode(r.index);
 }
 
 // A picture of w x h in one colour (16 bits), no key.

@@ -12,8 +12,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "numberline/usersettings.h"
 #include "platform/joinfile.h"
 #include "platform/offscreen.h"
@@ -140,18 +141,11 @@ protected:
         currentSettings = savedSettings;
         SetTimeSource(nullptr);
         Drop();
-        ResolutionIndex = 1;
-        screenWidth = 640;
-        screenHeight = 480;
-        scaleNum = scaleDen = 1;
+        SetDisplayMode(1);
     }
     // 1: 640x480, 3: 1024x768 (the stand-ins are the same size at both).
     void MakeScreen(int index) {
-        ResolutionIndex = index;
-        screenWidth = index == 1 ? 640 : 1024;
-        screenHeight = index == 1 ? 480 : 768;
-        scaleNum = index == 1 ? 1 : 8;
-        scaleDen = index == 1 ? 1 : 5;
+        SetDisplayMode(index == 1 ? 1 : 3);
         Make(screenWidth, screenHeight);
     }
     uint32_t Pixel(Rgb c) const { return s->MapRGB(c.r, c.g, c.b); }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "numberline/tree.h"
 #include "platform/font.h"
 #include "platform/config.h"
@@ -31,8 +32,6 @@ class Tree : public OffscreenTest {
 protected:
     void SetUp() override {
         SDL_Init(SDL_INIT_VIDEO);
-        ResolutionIndex = 1;
-        scaleNum = scaleDen = 1;
         Make(640, 480);
         now = 1000;
         SetTimeSource([] { return now; });

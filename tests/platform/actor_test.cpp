@@ -3,12 +3,11 @@
 
 #include <SDL/SDL.h>
 
-#include "app/context.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/event.h"
 #include "platform/actor.h"
+#include "platform/frame.h"
 #include "platform/screen.h"
-
-extern TMouse* mouse;
 
 namespace {
 
@@ -193,6 +192,31 @@ TEST_F(SpriteTest, PointerDrawsWithoutMarkingTheScreen) {
     EXPECT_EQ(pointer.image, other);
     SDL_FreeSurface(other);
     mouse = keep;
+}
+
+// The pointer translation below the platform moves and shows whichever
+// sprite is the process-wide pointer.
+TEST_F(SpriteTest, PointerFollowsWarpsAndResync) {
+    ResetInputState();
+    TMouse pointer(picture);
+    TMouse* keep = mouse;
+    mouse = &pointer;
+    WarpPointer(7, 8);
+    EXPECT_EQ(pointer.x, 7);
+    EXPECT_EQ(pointer.y, 8);
+    pointer.visible = 0;
+    RequestPointerResync();
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 12;
+    motion.motion.y = 13;
+    EXPECT_EQ(PointerMotionFilter(&motion), 0);
+    EXPECT_EQ(pointer.visible, 1);
+    mouse = nullptr;   // without a pointer sprite the translation goes on alone
+    WarpPointer(3, 4);
+    EXPECT_EQ(pointer.x, 7);
+    mouse = keep;
+    ResetInputState();
 }
 
 TEST_F(SpriteTest, FrameComposesThePointerOnlyWhenSomethingChanged) {

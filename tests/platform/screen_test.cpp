@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/core/display.h"
 #include "offscreen.h"
 #include "platform/screen.h"
 
@@ -15,6 +16,25 @@ TEST_F(OffscreenTest, StartsWithWholeAreaAndNothingChanged) {
     EXPECT_EQ(s->palettised, 0);
     EXPECT_EQ(s->font, nullptr);
     EXPECT_EQ(s->lockCount, 0u);
+}
+
+// Every screen sets the display metrics to its own size, so the layout
+// figures screens read can never disagree with the surface they draw on.
+TEST_F(OffscreenTest, DisplayMetricsFollowTheScreen) {
+    struct Case {
+        int w, h, index, num, den;
+    } cases[] = {
+        {1024, 768, 3, 8, 5}, {640, 480, 1, 1, 1}, {800, 600, 2, 5, 4}, {100, 80, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Make(c.w, c.h);
+        EXPECT_EQ(screenWidth, s->width);
+        EXPECT_EQ(screenHeight, s->height);
+        EXPECT_EQ(ResolutionIndex, c.index);
+        EXPECT_EQ(scaleNum, c.num);
+        EXPECT_EQ(scaleDen, c.den);
+    }
 }
 
 TEST_F(OffscreenTest, DrawingAreaIsCentredOnALargerSurface) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/core/display.h"
 #include "platform/screen.h"
 
 namespace {
@@ -24,6 +25,8 @@ TEST_F(VideoModeTest, OpensTheModeAndClearsItAtTheEnd) {
         auto* s = new TScreen(c.w, c.h, c.bpp, c.flags);
         ASSERT_EQ(s->surface, SDL_GetVideoSurface());
         EXPECT_EQ(s->surface->w, c.w);
+        EXPECT_EQ(screenWidth, c.w);
+        EXPECT_EQ(ResolutionIndex, c.w == 800 ? 2 : 1);
         EXPECT_EQ(s->originX, 0);
         EXPECT_EQ(s->palettised, c.palettised);
         EXPECT_EQ(s->clip.x2, c.w - 1);

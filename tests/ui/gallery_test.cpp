@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "ui/menucontext.h"
 #include "gallery/scene.h"
 #include "support.h"
 

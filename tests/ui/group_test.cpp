@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/context.h"
+#include "app/core/commands.h"
+#include "ui/menucontext.h"
 #include "support.h"
 #include "ui/button.h"
 #include "ui/dialog.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
+#include "app/core/commands.h"
 #include "base/dstring.h"
 #include "base/filelist.h"
 #include "support.h"

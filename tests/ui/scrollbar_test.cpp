@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/commands.h"
+#include "app/core/commands.h"
 #include "support.h"
 #include "ui/dialog.h"
 #include "ui/scrollbar.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/commands.h"
-#include "app/context.h"
+#include "app/core/commands.h"
+#include "ui/menucontext.h"
 #include "projectstrings.h"
 #include "support.h"
 #include "ui/button.h"

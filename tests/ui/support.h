@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "platform/font.h"
 #include "platform/screen.h"
 #include "ui/view.h"
@@ -111,15 +112,7 @@ public:
     void Make(int w, int h, FontKind fonts = FontKind::Menu) {
         Drop();
         SDL_Init(SDL_INIT_VIDEO);
-        screenWidth = w;
-        screenHeight = h;
-        if (w >= 1024) {
-            scaleNum = 8, scaleDen = 5, ResolutionIndex = 3;
-        } else if (w >= 800) {
-            scaleNum = 5, scaleDen = 4, ResolutionIndex = 2;
-        } else {
-            scaleNum = 1, scaleDen = 1, ResolutionIndex = 1;
-        }
+        SetDisplaySize(w, h);
         FillTestPalette();
         surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
         scr = new TScreen(surface, w, h);

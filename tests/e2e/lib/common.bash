@@ -71,3 +71,36 @@ run_headless() {
     ERRTEXT=$(cd "$dir" && env -u DISPLAY timeout 20 "$DORVA" "$@" 2>&1 >/dev/null)
     STATUS=$?
 }
+
+# Waits for the game (process $1) to show a window of size $2 (WxH) and sets
+# WID to it; fails with what was seen, the game's stderr (file $3) and the
+# context text $4.
+wait_for_window() {
+    local pid=$1 size=$2 errfile=$3 context=${4:-}
+    # The video layer may replace its first window while it sets the mode,
+    # so look at the newest window of the class until one has settled.
+    local geometry="" candidate tries
+    WID=""
+    for tries in $(seq 60); do
+        for candidate in $(xdotool search --classname dorva 2>/dev/null | tac); do
+            geometry=$(xwininfo -id "$candidate" 2>/dev/null |
+                awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+            if [ "$geometry" = "$size" ]; then WID=$candidate; return; fi
+        done
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.25
+    done
+    fail "no $size window appeared (last seen: $geometry) ($context); stderr: $(cat "$errfile" 2>/dev/null)"
+}
+
+# Sends key $2 (xdotool name) to window $1 and waits for the game (process
+# GAME_PID) to end; sets STATUS.
+send_key_and_wait() {
+    sleep 0.5   # let the loop run first
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool mousemove --window "$1" 20 20
+    xdotool key --clearmodifiers "$2"
+    wait "$GAME_PID"
+    STATUS=$?
+    GAME_PID=
+}

@@ -11,8 +11,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "numberline/cangaroo.h"
 #include "numberline/counterbubble.h"
 #include "numberline/landscape.h"
@@ -104,9 +105,7 @@ int main(int argc, char** argv) {
     int w = atoi(argv[1]);
     int h = w == 1024 ? 768 : w == 800 ? 600 : 480;
     if (w != 800 && w != 1024) w = 640;
-    ResolutionIndex = w == 1024 ? 3 : w == 800 ? 2 : 1;
-    scaleNum = w == 1024 ? 8 : w == 800 ? 5 : 1;
-    scaleDen = w == 1024 ? 5 : w == 800 ? 4 : 1;
+    SetDisplaySize(w, h);
     std::string prefix = argv[2];
     SDL_Init(SDL_INIT_VIDEO);
     SetTimeSource([] { return now; });

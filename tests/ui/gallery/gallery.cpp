@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
 #include "platform/config.h"
 #include "scene.h"
+#include "ui/menucontext.h"
 #include "ui/stddialogs.h"
 #include "../support.h"
 

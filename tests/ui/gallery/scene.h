@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/app.h"
-#include "app/commands.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/commands.h"
 #include "base/dstring.h"
 #include "platform/screen.h"
 #include "ui/button.h"

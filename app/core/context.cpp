@@ -1,12 +1,11 @@
-#include "app/context.h"
+#include "app/core/context.h"
+
+#include <functional>
 
 #include <SDL/SDL.h>
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
-#include "platform/actor.h"
-#include "platform/screen.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 
 TContext::~TContext() { delete above; }
 
@@ -41,24 +40,15 @@ void StopDownTo(TContext* top, TContext* floor) {
 // it. A context that replaced itself has set `consumed`, so the walk never
 // reads a deleted context.
 template <typename Step>
-void OfferToChain(TApp* app, Step step) {
-    app->consumed = 0;
-    for (TContext* c = app; c; c = c->above) {
+void OfferToChain(TContext* root, Step step) {
+    root->consumed = 0;
+    for (TContext* c = root; c; c = c->above) {
         step(c);
-        if (app->consumed) break;
+        if (root->consumed) break;
     }
 }
 
 bool EndsModal(int32_t command) { return command == kCmdEndModal || command == kCmdQuit; }
-
-// What the display shows of the pointer since the last composed frame.
-struct ShownPointer {
-    bool valid = false;
-    int x = 0, y = 0;
-    SDL_Surface* image = nullptr;
-    bool on = false;
-};
-ShownPointer shown;
 
 // The loop sleeps 1 ms per iteration. After a stretch of iterations in which
 // nothing at all happened (no event, no command, no input held, nothing
@@ -79,38 +69,10 @@ private:
     int quietIterations = 0;
 };
 
-// Composes and shows one frame; false when nothing had to be sent.
-bool ComposeFrame() {
-    if (!screen) return false;
-    bool screenChanged = screen->changed.x1 != kEmptyRect;
-    bool pointerChanged = false;
-    if (mouse) {
-        bool on = mouse->visible && mouse->enabled && mouse->image;
-        pointerChanged = !shown.valid || on != shown.on ||
-                         (on && (mouse->x != shown.x || mouse->y != shown.y || mouse->image != shown.image));
-    }
-    // The display already shows this frame: send nothing.
-    if (!screenChanged && !pointerChanged) return false;
-    if (!mouse) {
-        screen->ShowChanged();
-        return true;
-    }
-    // The pointer is composed over the whole drawing area whatever clip the
-    // screens left behind.
-    TRect clip = screen->clip;
-    screen->ResetClip();
-    mouse->Show();
-    screen->ShowChanged();
-    ShowPointerChanges();
-    mouse->Restore();
-    screen->SetClip(clip.x1, clip.y1, clip.x2, clip.y2);
-    shown.valid = true;
-    shown.on = mouse->visible && mouse->enabled && mouse->image;
-    shown.x = mouse->x;
-    shown.y = mouse->y;
-    shown.image = mouse->image;
-    return true;
-}
+// Shows the frame the loop iteration drew; registered by the shell.
+std::function<bool()> presenter;
+
+bool Present() { return presenter ? presenter() : false; }
 
 }  // namespace
 
@@ -138,46 +100,49 @@ void ReplaceWith(TContext* ctx, TContext* next) {
     SetAbove(below, next);
 }
 
-void ForcePresent() { shown.valid = false; }
+void SetFramePresenter(std::function<bool()> present) { presenter = std::move(present); }
 
-void PresentFrame() { ComposeFrame(); }
-
-void Run(TApp* app) {
-    app->started = 1;
-    app->Start();
+void Run(TContext* root) {
+    root->started = 1;
+    root->Start();
     TEvent e;
     ClearEvent(&e);
     LoopPacer pacer;
-    app->quitRequested = 0;
+    root->quitRequested = 0;
     while (e.command != kCmdQuit) {
         PumpEvent(&e);
-        OfferToChain(app, [&e](TContext* c) { c->HandleEvent(&e); });
-        if (app->quitRequested) break;
-        OfferToChain(app, [](TContext* c) { c->Idle(); });
-        if (app->quitRequested) break;
-        pacer.Sleep(e, ComposeFrame());
+        OfferToChain(root, [&e](TContext* c) { c->HandleEvent(&e); });
+        if (root->quitRequested) break;
+        OfferToChain(root, [](TContext* c) { c->Idle(); });
+        if (root->quitRequested) break;
+        pacer.Sleep(e, Present());
     }
-    StopDownTo(TopOf(app), nullptr);
+    StopDownTo(TopOf(root), nullptr);
 }
 
-void RunModal(TApp* app, TContext* ctx) {
-    if (!ctx) return;
-    StopPropagation(app);
-    ctx->Start();
+void RunModal(TContext* caller, TContext* modal) {
+    if (!modal) return;
+    TContext* root = RootOf(caller);
+    if (!root) {
+        delete modal;
+        return;
+    }
+    StopPropagation(root);
+    modal->Start();
     TEvent e;
     ClearEvent(&e);
     LoopPacer pacer;
     for (;;) {
         PumpEvent(&e);
-        app->HandleEvent(&e);
-        ctx->HandleEvent(&e);
+        root->HandleEvent(&e);
+        modal->HandleEvent(&e);
         if (EndsModal(e.command)) break;
-        app->Idle();
-        ctx->Idle();
+        root->Idle();
+        modal->Idle();
         if (EndsModal(e.command)) break;
-        pacer.Sleep(e, ComposeFrame());
+        pacer.Sleep(e, Present());
     }
-    ctx->Stop();
-    delete ctx;
-    if (e.command == kCmdQuit) app->quitRequested = 1;
+    modal->Stop();
+    delete modal;
+    if (e.command == kCmdQuit) root->quitRequested = 1;
 }

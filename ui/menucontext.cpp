@@ -1,7 +1,7 @@
-// The menu context: a context that shows a stack of dialogs.
-#include "app/commands.h"
-#include "app/context.h"
-#include "app/event.h"
+#include "ui/menucontext.h"
+
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "ui/dialog.h"
 
 TMenuContext::TMenuContext(uint32_t exit) : exitCommand(exit) {}

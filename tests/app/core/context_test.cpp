@@ -7,10 +7,9 @@
 
 #include <SDL/SDL.h>
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/context.h"
-#include "app/event.h"
+#include "app/core/commands.h"
+#include "app/core/context.h"
+#include "app/core/event.h"
 
 namespace {
 
@@ -49,12 +48,12 @@ std::function<void(TProbe*)> PostAtIdle(int at, int code) {
 
 class ChainTest : public ::testing::Test {
 protected:
-    TApp* app = nullptr;
+    TContext* app = nullptr;   // the root, as the application object is
     void SetUp() override {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         ResetInputState();
         journal.clear();
-        app = new TApp();
+        app = new TContext();
     }
     void TearDown() override {
         delete app;
@@ -164,77 +163,6 @@ TEST_F(ChainTest, QuitInsideModalLoopEndsTheMainLoop) {
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(app->quitRequested, 1);
     EXPECT_EQ(a->idles, 1);
-}
-
-TEST_F(ChainTest, ApplicationQuitsOnCtrlOrAltWithQOrF4) {
-    struct Case {
-        SDLKey sym;
-        int mod;
-        bool quits;
-    };
-    const Case cases[] = {
-        {SDLK_q, KMOD_LCTRL, true},  {SDLK_q, KMOD_RALT, true},   {SDLK_F4, KMOD_LALT, true},
-        {SDLK_F4, KMOD_RCTRL, true}, {SDLK_q, KMOD_NONE, false},  {SDLK_q, KMOD_LCTRL | KMOD_LALT, false},
-        {SDLK_w, KMOD_LCTRL, false}, {SDLK_q, KMOD_LSHIFT, false},
-    };
-    for (const Case& c : cases) {
-        TEvent e;
-        ClearEvent(&e);
-        e.sdl.type = SDL_KEYDOWN;
-        e.sdl.key.keysym.sym = c.sym;
-        e.sdl.key.keysym.mod = static_cast<SDLMod>(c.mod);
-        app->HandleEvent(&e);
-        EXPECT_EQ(CommandsPending(), c.quits) << "sym " << c.sym << " mod " << c.mod;
-        ClearCommands();
-    }
-    TEvent e;
-    ClearEvent(&e);
-    e.sdl.type = SDL_QUIT;
-    app->HandleEvent(&e);
-    PumpEvent(&e);
-    EXPECT_EQ(e.command, kCmdQuit);
-}
-
-TEST_F(ChainTest, ApplicationTracksIconifiedState) {
-    TEvent e;
-    ClearEvent(&e);
-    e.sdl.type = SDL_ACTIVEEVENT;
-    e.sdl.active.state = SDL_APPACTIVE;
-    e.sdl.active.gain = 0;
-    app->HandleEvent(&e);
-    EXPECT_EQ(app->iconified, 1);
-    e.sdl.active.gain = 1;
-    app->HandleEvent(&e);
-    EXPECT_EQ(app->iconified, 0);
-}
-
-TEST(ScaleTest, DesignToScreen) {
-    struct Case {
-        int num, den, v, screenValue, designValue;
-    };
-    const Case cases[] = {
-        {1, 1, 100, 100, 100}, {5, 4, 100, 125, 100}, {8, 5, 100, 160, 100},
-        {5, 4, 3, 3, 2},       {8, 5, 3, 4, 2},       {5, 4, -3, -3, -2},
-    };
-    for (const Case& c : cases) {
-        scaleNum = c.num;
-        scaleDen = c.den;
-        int x = c.v, y = c.v, w = c.v, h = c.v;
-        ScaleRectToScreen(&x, &y, &w, &h);
-        EXPECT_EQ(ScaleToScreen(c.v), c.screenValue) << c.num << "/" << c.den << " of " << c.v;
-        EXPECT_EQ(w, c.screenValue) << c.num << "/" << c.den << " of " << c.v;
-        EXPECT_EQ(ScaleToDesign(c.screenValue), c.designValue) << c.num << "/" << c.den << " of " << c.v;
-    }
-    scaleNum = scaleDen = 1;
-}
-
-TEST(CommandLineTest, ArgumentsJoinWithSingleBlanks) {
-    const char* none[] = {"dorva"};
-    const char* one[] = {"dorva", "Anna"};
-    const char* two[] = {"dorva", "Red", "Fox"};
-    EXPECT_EQ(JoinArguments(1, none), "");
-    EXPECT_EQ(JoinArguments(2, one), "Anna");
-    EXPECT_EQ(JoinArguments(3, two), "Red Fox");
 }
 
 }  // namespace

@@ -1,20 +1,10 @@
-#include "app/event.h"
+#include "app/core/event.h"
 
 #include <cstring>
 
-#include "app/app.h"
-#include "platform/actor.h"
+#include "app/core/clock.h"
 
 namespace {
-
-// --- time base -------------------------------------------------------------
-
-std::function<uint32_t()> timeSource;
-uint32_t pausedTotal = 0;
-uint32_t pauseStart = 0;
-bool paused = false;
-
-uint32_t Now() { return timeSource ? timeSource() : SDL_GetTicks(); }
 
 std::function<bool()> numLockSource;
 
@@ -28,7 +18,7 @@ bool NumLockOn() {
 // Input timing runs on the plain millisecond counter, not the game clock: key
 // repeat and double presses must keep working on the pause screen, where the
 // game clock stands still.
-bool InputElapsed(uint32_t t, uint32_t ms) { return static_cast<uint32_t>(Now() - t) > ms; }
+bool InputElapsed(uint32_t t, uint32_t ms) { return static_cast<uint32_t>(RealTicks() - t) > ms; }
 
 struct HeldKey {
     uint32_t code = 0;
@@ -53,6 +43,10 @@ int reportedX = -1, reportedY = -1;
 int originX = 0, originY = 0;
 int ignoreMotion = 0;
 bool resync = false;
+
+// The pointer sprite lives above this layer; it registers what to call.
+std::function<void(int, int)> moveSprite;
+std::function<void()> showSprite;
 
 // --- command queue -----------------------------------------------------------
 
@@ -104,7 +98,7 @@ void TranslateKey(TEvent* e) {
         ReadKey(e);
         heldKey.code = e->keyCode;
         heldKey.sym = e->keySym;
-        heldKey.lastTick = Now();
+        heldKey.lastTick = RealTicks();
         heldKey.repeated = false;
     } else if (heldKey.sym != 0) {
         e->keyFlags = kKeyHeld;
@@ -112,7 +106,7 @@ void TranslateKey(TEvent* e) {
         e->keySym = heldKey.sym;
         if (InputElapsed(heldKey.lastTick, heldKey.repeated ? 50 : 200)) {
             e->keyFlags |= kKeyRepeat;
-            heldKey.lastTick = Now();
+            heldKey.lastTick = RealTicks();
             heldKey.repeated = true;
         }
     }
@@ -136,7 +130,7 @@ void TranslateMouse(TEvent* e) {
                 e->mouseFlags |= pressed[b];
                 btn.held = true;
                 btn.everPressed = true;
-                btn.lastTime = Now();
+                btn.lastTime = RealTicks();
                 btn.repeated = false;
             } else {
                 e->mouseFlags |= released[b];
@@ -160,7 +154,7 @@ void TranslateMouse(TEvent* e) {
         e->mouseFlags |= heldBit[b];
         if (InputElapsed(btn.lastTime, btn.repeated ? 50 : 200)) {
             e->mouseFlags |= repeat[b];
-            btn.lastTime = Now();
+            btn.lastTime = RealTicks();
             btn.repeated = true;
         }
     }
@@ -227,7 +221,7 @@ void ClearCommand(TEvent* e) { e->command = 0; }
 void WarpPointer(int x, int y) {
     pointerX = x;
     pointerY = y;
-    if (mouse) mouse->MoveTo(x, y);
+    if (moveSprite) moveSprite(x, y);
     // Without a video mode SDL produces no motion event to ignore.
     if (SDL_GetVideoSurface()) {
         ignoreMotion++;
@@ -238,6 +232,11 @@ void WarpPointer(int x, int y) {
 void SetPointerOrigin(int x, int y) {
     originX = x;
     originY = y;
+}
+
+void SetPointerSpriteHooks(std::function<void(int, int)> moveTo, std::function<void()> show) {
+    moveSprite = std::move(moveTo);
+    showSprite = std::move(show);
 }
 
 void RequestPointerResync() { resync = true; }
@@ -254,35 +253,12 @@ int PointerMotionFilter(const SDL_Event* event) {
         return 0;
     }
     if (resync) {
-        if (mouse) mouse->visible = 1;
+        if (showSprite) showSprite();
         resync = false;
     }
     pointerX = event->motion.x - originX;
     pointerY = event->motion.y - originY;
     return 0;
-}
-
-uint32_t GameTicks() { return (paused ? pauseStart : Now()) - pausedTotal; }
-
-bool Elapsed(uint32_t t, uint32_t ms) { return static_cast<uint32_t>(GameTicks() - t) > ms; }
-
-void PauseClock() {
-    if (paused) return;
-    pauseStart = Now();
-    paused = true;
-}
-
-void ResumeClock() {
-    if (!paused) return;
-    pausedTotal += Now() - pauseStart;
-    paused = false;
-}
-
-void SetTimeSource(std::function<uint32_t()> source) {
-    timeSource = std::move(source);
-    pausedTotal = 0;
-    pauseStart = 0;
-    paused = false;
 }
 
 void SetNumLockSource(std::function<bool()> source) { numLockSource = std::move(source); }

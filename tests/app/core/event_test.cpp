@@ -3,10 +3,8 @@
 
 #include <SDL/SDL.h>
 
-#include "app/event.h"
-#include "platform/actor.h"
-
-extern TMouse* mouse;
+#include "app/core/clock.h"
+#include "app/core/event.h"
 
 namespace {
 
@@ -245,10 +243,16 @@ TEST_F(PumpTest, MotionFilterUsesOriginAndResyncShowsThePointer) {
     other.type = SDL_KEYDOWN;
     EXPECT_EQ(PointerMotionFilter(&other), 1);
 
-    TMouse pointer(nullptr);
-    pointer.visible = 0;
-    TMouse* keep = mouse;
-    mouse = &pointer;
+    // What the pointer sprite is told, through the hooks it registers.
+    struct {
+        int shown = 0, x = -1, y = -1;
+    } sprite;
+    SetPointerSpriteHooks(
+        [&sprite](int x, int y) {
+            sprite.x = x;
+            sprite.y = y;
+        },
+        [&sprite] { sprite.shown++; });
     SetPointerOrigin(10, 20);
     RequestPointerResync();
     SDL_Event motion = {};
@@ -260,15 +264,18 @@ TEST_F(PumpTest, MotionFilterUsesOriginAndResyncShowsThePointer) {
     GetPointerPosition(&x, &y);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 50);
-    EXPECT_EQ(pointer.visible, 1);
+    EXPECT_EQ(sprite.shown, 1);
+    // Only the first motion after regaining the mouse shows it again.
+    EXPECT_EQ(PointerMotionFilter(&motion), 0);
+    EXPECT_EQ(sprite.shown, 1);
 
     WarpPointer(7, 8);
-    EXPECT_EQ(pointer.x, 7);
-    EXPECT_EQ(pointer.y, 8);
+    EXPECT_EQ(sprite.x, 7);
+    EXPECT_EQ(sprite.y, 8);
     GetPointerPosition(&x, &y);
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 8);
-    mouse = keep;
+    SetPointerSpriteHooks(nullptr, nullptr);
     SetPointerOrigin(0, 0);
 }
 

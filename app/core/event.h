@@ -55,20 +55,15 @@ void ClearCommand(TEvent* e);
 void WarpPointer(int x, int y);
 
 // Pointer state shared with the pointer sprite and the application.
+// The sprite registers what a warp (move it to x, y) and a resync after the
+// window regained the mouse (show it again) must do to it; either may be null.
+void SetPointerSpriteHooks(std::function<void(int, int)> moveTo, std::function<void()> show);
 void SetPointerOrigin(int x, int y);     // drawing-area origin on the surface
 void RequestPointerResync();             // next motion re-syncs the pointer
 void GetPointerPosition(int* x, int* y);
 // The motion filter: processes one SDL event; returns 0 to drop it.
 int PointerMotionFilter(const SDL_Event* event);
 
-// The game clock: milliseconds that stand still while paused.
-uint32_t GameTicks();
-bool Elapsed(uint32_t t, uint32_t ms);
-void PauseClock();
-void ResumeClock();
-// Replaces the millisecond source (default SDL_GetTicks); null restores it.
-// Tests drive time with it instead of sleeping. Also resets the clock state.
-void SetTimeSource(std::function<uint32_t()> source);
 // Replaces the NumLock query (default: SDL's modifier state).
 void SetNumLockSource(std::function<bool()> source);
 // Forgets held keys, buttons, pointer state and queued commands (tests).

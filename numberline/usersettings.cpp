@@ -1,0 +1,4 @@
+#include "numberline/usersettings.h"
+
+char currentUserName[24] = {};
+UserSettings currentSettings = defaultSettings;

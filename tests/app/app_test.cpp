@@ -1,0 +1,78 @@
+// The application object's own handling of events and the command line.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include "app/app.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    TApp* app = nullptr;
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ResetInputState();
+        app = new TApp();
+    }
+    void TearDown() override {
+        delete app;
+        ResetInputState();
+        SDL_Quit();
+    }
+};
+
+TEST_F(AppTest, ApplicationQuitsOnCtrlOrAltWithQOrF4) {
+    struct Case {
+        SDLKey sym;
+        int mod;
+        bool quits;
+    };
+    const Case cases[] = {
+        {SDLK_q, KMOD_LCTRL, true},  {SDLK_q, KMOD_RALT, true},   {SDLK_F4, KMOD_LALT, true},
+        {SDLK_F4, KMOD_RCTRL, true}, {SDLK_q, KMOD_NONE, false},  {SDLK_q, KMOD_LCTRL | KMOD_LALT, false},
+        {SDLK_w, KMOD_LCTRL, false}, {SDLK_q, KMOD_LSHIFT, false},
+    };
+    for (const Case& c : cases) {
+        TEvent e;
+        ClearEvent(&e);
+        e.sdl.type = SDL_KEYDOWN;
+        e.sdl.key.keysym.sym = c.sym;
+        e.sdl.key.keysym.mod = static_cast<SDLMod>(c.mod);
+        app->HandleEvent(&e);
+        EXPECT_EQ(CommandsPending(), c.quits) << "sym " << c.sym << " mod " << c.mod;
+        ClearCommands();
+    }
+    TEvent e;
+    ClearEvent(&e);
+    e.sdl.type = SDL_QUIT;
+    app->HandleEvent(&e);
+    PumpEvent(&e);
+    EXPECT_EQ(e.command, kCmdQuit);
+}
+
+TEST_F(AppTest, ApplicationTracksIconifiedState) {
+    TEvent e;
+    ClearEvent(&e);
+    e.sdl.type = SDL_ACTIVEEVENT;
+    e.sdl.active.state = SDL_APPACTIVE;
+    e.sdl.active.gain = 0;
+    app->HandleEvent(&e);
+    EXPECT_EQ(app->iconified, 1);
+    e.sdl.active.gain = 1;
+    app->HandleEvent(&e);
+    EXPECT_EQ(app->iconified, 0);
+}
+
+TEST(CommandLineTest, ArgumentsJoinWithSingleBlanks) {
+    const char* none[] = {"dorva"};
+    const char* one[] = {"dorva", "Anna"};
+    const char* two[] = {"dorva", "Red", "Fox"};
+    EXPECT_EQ(JoinArguments(1, none), "");
+    EXPECT_EQ(JoinArguments(2, one), "Anna");
+    EXPECT_EQ(JoinArguments(3, two), "Red Fox");
+}
+
+}  // namespace
