@@ -22,7 +22,6 @@ public:
 };
 
 extern TApp* application;
-extern SDL_Surface* defaultPointer;   // the default pointer picture
 
 extern int bitsPerPixel;
 extern uint32_t videoFlags;

@@ -5,15 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "base/datafile.h"
 #include "numberline/activitylog.h"
 #include "numberline/controllink.h"
 #include "numberline/scannumber.h"
 #include "platform/font.h"
 #include "platform/screen.h"
-#include "screens/profile.h"
+#include "numberline/usersettings.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "numberline/cont.h"
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/display.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "numberline/commandpanel.h"
 #include "platform/screen.h"
-#include "screens/profile.h"
+#include "numberline/usersettings.h"
 #include "ui/button.h"
 
 namespace {

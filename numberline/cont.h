@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <SDL/SDL.h>
-#include "app/context.h"
+#include "ui/menucontext.h"
 #include "ui/dialog.h"
 
 class TImage4Button;

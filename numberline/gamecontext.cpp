@@ -1,8 +1,8 @@
 #include "numberline/gamecontext.h"
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/display.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "numberline/interrupt.h"
 #include "platform/audio.h"
 #include "platform/desktop.h"
@@ -28,10 +28,10 @@ void TGameContext::HandleEvent(TEvent* e) {
         PrintScreenImage(screen ? screen->surface : nullptr);
         return;
     case kCmdPause:
-        RunModal(application, new TPauseContext());
+        RunModal(this, new TPauseContext());
         break;
     case kCmdAskExit:
-        RunModal(application, new TWantExitContext(&exitAnswer));
+        RunModal(this, new TWantExitContext(&exitAnswer));
         break;
     default:
         break;

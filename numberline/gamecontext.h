@@ -2,7 +2,7 @@
 // the Pause key pauses, and command 8 prints the screen.
 #pragma once
 #include <cstdint>
-#include "app/context.h"
+#include "ui/menucontext.h"
 
 class TGameContext : public TMenuContext {
 public:

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/display.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "numberline/exercise.h"
 #include "numberline/speech.h"
 #include "platform/config.h"
 #include "platform/screen.h"
-#include "screens/profile.h"
+#include "numberline/usersettings.h"
 #include "ui/button.h"
 
 TContext* messageCaller = nullptr;
@@ -169,8 +169,8 @@ void TShowMessageContext::Start() { OpenDialog(this, new TInfoDialog(n, a, b, c,
 void TShowMessageContext::HandleEvent(TEvent* e) { TMenuContext::HandleEvent(e); }
 
 void ShowMessage(int n) {
-    if (!messageCaller || !application) return;
+    if (!messageCaller) return;
     int32_t target = messagePlacement ? messagePlacement->targetNumber : 0;
-    RunModal(application, new TShowMessageContext(n, Exercise.a, Exercise.b, Exercise.c, target));
+    RunModal(messageCaller, new TShowMessageContext(n, Exercise.a, Exercise.b, Exercise.c, target));
     StopSounds();
 }

@@ -2,7 +2,7 @@
 // numbers of the current exercise filled in, and an OK button.
 #pragma once
 #include <cstdint>
-#include "app/context.h"
+#include "ui/menucontext.h"
 #include "ui/dialog.h"
 
 struct Placement;

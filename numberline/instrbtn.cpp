@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
+#include "app/core/display.h"
 #include "numberline/controllink.h"
 #include "numberline/infomessage.h"
 #include "platform/screen.h"
-#include "screens/profile.h"
+#include "numberline/usersettings.h"
 
 TInstrBtn::TInstrBtn(int ax1, int ay1, int ax2, int ay2, SDL_Surface* normal, SDL_Surface* pressed,
                      SDL_Surface* focused, TFont* f, TControlLink* l)

@@ -1,8 +1,9 @@
 #include "numberline/interrupt.h"
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "platform/config.h"

@@ -4,7 +4,7 @@
 // with its default picture, and everything is put back exactly when it ends.
 #pragma once
 #include <cstdint>
-#include "app/context.h"
+#include "ui/menucontext.h"
 #include "ui/dialog.h"
 
 // Only its one button is seen: the dialog itself draws nothing.

@@ -1,13 +1,14 @@
 #include "numberline/scannumber.h"
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
 #include "numberline/controllink.h"
 #include "numberline/instrbtn.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
-#include "screens/profile.h"
+#include "numberline/usersettings.h"
 #include "ui/button.h"
 
 namespace {

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/event.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
 #include "numberline/exercise.h"
 #include "numberline/speech.h"
 #include "platform/audio.h"
 #include "platform/joinfile.h"
-#include "screens/profile.h"
+#include "numberline/usersettings.h"
 #include "ui/projectstrings.h"
 #include "ui/support.h"
 
@@ -66,10 +67,7 @@ protected:
         Exercise = keepExercise;
         SetTimeSource(nullptr);
         env.Drop();
-        screenWidth = 640;
-        screenHeight = 480;
-        scaleNum = scaleDen = 1;
-        ResolutionIndex = 1;
+        SetDisplayMode(1);
         TakeCommands();
     }
     // A screen of this width with the archive as the application's.

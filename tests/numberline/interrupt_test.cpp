@@ -7,9 +7,11 @@
 
 #include <vector>
 
-#include "app/app.h"
-#include "app/commands.h"
-#include "app/context.h"
+#include "app/core/clock.h"
+#include "app/core/display.h"
+#include "app/core/context.h"
+#include "app/core/commands.h"
+#include "ui/menucontext.h"
 #include "numberline/gamecontext.h"
 #include "numberline/interrupt.h"
 #include "platform/actor.h"
@@ -35,7 +37,7 @@ class Interrupts : public ::testing::Test {
 protected:
     Env env;
     ProjectStrings strings;
-    TApp* keepApp = nullptr;
+    TContext root;   // the bottom of the game's chain
     TMouse* keepMouse = nullptr;
     SDL_Surface* keepDefault = nullptr;
     TMouse* pointer = nullptr;
@@ -61,8 +63,6 @@ protected:
             if (mouse && mouse->image == interruptPointer) now += step;
             return now;
         });
-        keepApp = application;
-        application = new TApp();
         arrow = Picture(255, 255, 255);
         interruptPointer = arrow;
         gamePicture = Picture(255, 0, 0);
@@ -84,8 +84,7 @@ protected:
         delete pointer;
         SDL_FreeSurface(arrow);
         SDL_FreeSurface(gamePicture);
-        delete application;
-        application = keepApp;
+        SetAbove(&root, nullptr);
         TakeCommands();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -119,6 +118,12 @@ protected:
             game.HandleEvent(&ce);
         }
     }
+    // A game on top of the chain, as the main menu starts it.
+    TGameContext& Game() {
+        auto* game = new TGameContext();
+        SetAbove(&root, game);
+        return *game;
+    }
     void ExpectGameStateBack() {
         EXPECT_EQ(mouse->image, gamePicture);
         EXPECT_EQ(mouse->enabled, 0);
@@ -126,7 +131,7 @@ protected:
         EXPECT_EQ(env.scr->hAlign, kAlignRight);
         EXPECT_EQ(env.scr->vAlign, kAlignTop);
         EXPECT_LT(readings, 20000) << "the modal loop had to be stopped";
-        EXPECT_EQ(application->quitRequested, 0);
+        EXPECT_EQ(root.quitRequested, 0);
     }
 };
 
@@ -160,7 +165,7 @@ TEST_F(Interrupts, WhileAScreenInterruptsTheGameTheClockStandsAndThePointerIsThe
 }
 
 TEST_F(Interrupts, PauseHoldsTimedStepsAndTheyResumeWithTheSameTimeLeft) {
-    TGameContext game;
+    TGameContext& game = Game();
     // A sound heard for 1000 ms of game time (no mixer: it counts as
     // playing for its length) and a step due 500 ms from now.
     TSound sound;
@@ -198,7 +203,7 @@ TEST_F(Interrupts, EscapeAsksAndOnlyYesSetsTheAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TGameContext game;
+        TGameContext& game = Game();
         TSound sound;
         sound.spec.freq = 8000;
         sound.spec.format = AUDIO_S16;
@@ -219,7 +224,7 @@ TEST_F(Interrupts, EscapeAsksAndOnlyYesSetsTheAnswer) {
 }
 
 TEST_F(Interrupts, TheGameIgnoresEscapeAndPauseWhenTold) {
-    TGameContext game;
+    TGameContext& game = Game();
     game.escAsksExit = 0;
     game.pauseKeyPauses = 0;
     for (uint32_t key : {27u, 19u}) {
