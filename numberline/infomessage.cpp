@@ -106,9 +106,10 @@ TInfoDialog::TInfoDialog(int n, int32_t a, int32_t b, int32_t c, int32_t target)
     }
     const int o = lineCount;
     // The width follows the character count; a line of wide letters still
-    // gets room for all of it.
-    int hw = std::max(ScaleToScreen(20) + static_cast<int>(longest) * ScaleToScreen(5),
-                      widest / 2 + ScaleToScreen(20));
+    // gets room for all of it, and short lines still leave the OK button
+    // (inset by 100 design pixels on each side) a usable width.
+    int hw = std::max({ScaleToScreen(20) + static_cast<int>(longest) * ScaleToScreen(5),
+                       widest / 2 + ScaleToScreen(20), ScaleToScreen(140)});
     int hh = o * ScaleToScreen(20) + ScaleToScreen(80);
     // Many lines would run into the OK button (and off the screen): the
     // box grows to hold them, up to the screen, and the lines close up.

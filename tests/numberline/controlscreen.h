@@ -54,8 +54,6 @@ protected:
             GTEST_SKIP() << "no built data folder";
         keepResources = resources;
         Make(640);
-        Now() = 100000;
-        SetTimeSource([] { return Now(); });
     }
     void TearDown() override {
         CloseSoundArchive();
@@ -79,6 +77,8 @@ protected:
             ASSERT_GT(archive->ReadDirectory(), 0);
         }
         resources = archive;
+        Now() = 100000;
+        SetTimeSource([] { return Now(); });
     }
     // The voice archive: reading aloud then keeps SoundBusy() true for the
     // length of the phrase (game time).
