@@ -6,6 +6,7 @@
 #include "app/core/event.h"
 #include "numberline/controllink.h"
 #include "numberline/instrbtn.h"
+#include "numberline/panelbutton.h"
 #include "platform/screen.h"
 #include "numberline/usersettings.h"
 #include "ui/button.h"
@@ -28,14 +29,11 @@ constexpr int kLeftFirst = 9;
 int PanelGroup() { return 31 + ResolutionIndex; }
 
 // A button of three pictures (normal, pressed, focused) as large as its
-// normal picture, with its top-left corner at (x, y).
-TImage4Button* PanelButton(int x, int y, int first, int hotKey, int command) {
-    auto* b = new TImage4Button(x, y, x, y, nullptr, PanelGroup(), first, first + 1, first + 2, -1, hotKey,
-                                command, 0);
-    if (b->normalImage) {
-        b->x2 = x + b->normalImage->w - 1;
-        b->y2 = y + b->normalImage->h - 1;
-    }
+// normal picture, with its top-left corner at (x, y), on the panel picture.
+TImage4Button* PanelButton(int x, int y, int first, int hotKey, int command, SDL_Surface* panel, int panelY) {
+    auto* b = new TPanelButton(x, y, x, y, PanelGroup(), first, first + 1, first + 2, hotKey, command, 0);
+    b->FitToPicture();
+    if (panel) b->SetBackdrop(panel, PanelPictureX(panel), panelY);
     return b;
 }
 
@@ -52,12 +50,12 @@ TCommands::TCommands(const TRect& panel, TControlLink* l, TInstrBtn* instr, SDL_
     int x = x1 + (ResolutionIndex == 2 ? ScaleToScreen(30) : ScaleToScreen(37));
     int y = y1 + ScaleToScreen(28) + (ResolutionIndex == 2 ? 0 : ScaleToScreen(5));
     const int gap = ScaleToScreen(5);
-    left = PanelButton(x, y, kLeftFirst, kKeyLeftCode, kCmdMoveLeft);
+    left = PanelButton(x, y, kLeftFirst, kKeyLeftCode, kCmdMoveLeft, picture, y1);
     Insert(left);
     confirm = PanelButton(left->x2 + 1 + gap, y, kConfirmFirst[currentSettings.character == 1 ? 0 : 1],
-                          cs.switchControl ? 0 : kKeyEnterCode, kCmdConfirm);
+                          cs.switchControl ? 0 : kKeyEnterCode, kCmdConfirm, picture, y1);
     Insert(confirm);
-    right = PanelButton(confirm->x2 + 1 + gap, y, kRightFirst, kKeyRightCode, kCmdMoveRight);
+    right = PanelButton(confirm->x2 + 1 + gap, y, kRightFirst, kKeyRightCode, kCmdMoveRight, picture, y1);
     Insert(right);
     if (cs.switchControl && instr) {
         instruction = instr;

@@ -4,6 +4,7 @@
 #include "app/core/commands.h"
 #include "app/core/event.h"
 #include "numberline/commandpanel.h"
+#include "numberline/panelbutton.h"
 #include "platform/screen.h"
 #include "numberline/usersettings.h"
 #include "ui/button.h"
@@ -18,8 +19,10 @@ TCont::TCont(const TRect& panel, int first, int hotKey, int command, SDL_Surface
     : TDialog(panel.x1, panel.y1, panel.x2, panel.y2, NoCloseButton), panelPicture(picture) {
     TRect r;
     RelativeRect(&r, ScaleToScreen(10), ScaleToScreen(15), -ScaleToScreen(10), -ScaleToScreen(10));
-    button = new TImage4Button(r.x1, r.y1, r.x2, r.y2, nullptr, 31 + ResolutionIndex, first, first + 1, first + 2,
-                               -1, hotKey, command, 0);
+    auto* b = new TPanelButton(r.x1, r.y1, r.x2, r.y2, 31 + ResolutionIndex, first, first + 1, first + 2, hotKey,
+                               command, 0);
+    if (picture) b->SetBackdrop(picture, PanelPictureX(picture), y1);
+    button = b;
     Insert(button);
     LockDrawing();
     SelectControl(button);

@@ -24,12 +24,15 @@ TInstrBtn::TInstrBtn(int ax1, int ay1, int ax2, int ay2, SDL_Surface* normal, SD
 TInstrBtn::~TInstrBtn() {
     delete[] line1;
     delete[] line2;
+    if (under_) SDL_FreeSurface(under_);
 }
 
 void TInstrBtn::SetText(const char* text) {
     delete[] line1;
     delete[] line2;
     line1 = line2 = nullptr;
+    if (under_) SDL_FreeSurface(under_);
+    under_ = nullptr;
     if (!text) text = "";
     TTextState keep(screen);
     if (textFont) screen->font = textFont;
@@ -59,6 +62,12 @@ void TInstrBtn::SetText(const char* text) {
 }
 
 void TInstrBtn::Draw() {
+    if (!screen) return;
+    if (under_) {
+        screen->Blit(x1, y1, under_);
+    } else if ((under_ = screen->CreateSurface(x2 - x1 + 1, y2 - y1 + 1))) {
+        screen->GrabRect(x1, y1, under_);
+    }
     TImage4Button::Draw();
     if (!screen || !line1) return;
     TTextState keep(screen);

@@ -20,12 +20,18 @@ public:
               TFont* textFont, TControlLink* link);
     ~TInstrBtn() override;
 
-    // Splits the text into the lines that fit between the margins.
+    // Splits the text into the lines that fit between the margins. The
+    // screen sets the text right after painting what lies behind the
+    // button; the next draw keeps a copy of that to paint under the faces
+    // (the focus ring reaches past the normal face).
     void SetText(const char* text);
     void Draw() override;
     void HandleEvent(TEvent* e) override;
     // Reads the exercise aloud (posts nothing).
     void Activate() override;
+
+private:
+    SDL_Surface* under_ = nullptr;   // owned: the screen behind the button
 };
 
 // The command the instruction button carries: scanning orders recognise it.

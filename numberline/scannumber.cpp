@@ -6,6 +6,7 @@
 #include "app/core/event.h"
 #include "numberline/controllink.h"
 #include "numberline/instrbtn.h"
+#include "numberline/panelbutton.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
 #include "numberline/usersettings.h"
@@ -71,8 +72,9 @@ TScanNumber::TScanNumber() : TDialog(0, 0, 0, 0, NoCloseButton | SaveUnder) {
     int kw = 0, kh = 0, rowStep = 0;
     for (int k = 0; k < kKeys; ++k) {
         // The focused face serves as the pressed face too.
-        auto* key = new TImage4Button(0, 0, 0, 0, nullptr, normalGroup, k, -1, -1, -1, 0, KeyCommand(k),
-                                      CenterText | CenterVertically);
+        auto* key = new TPanelButton(0, 0, 0, 0, normalGroup, k, -1, -1, 0, KeyCommand(k),
+                                     CenterText | CenterVertically);
+        key->SetBackdrop(background, x1, y1);
         key->focusedImage = LoadImage(nullptr, static_cast<uint16_t>(focusedGroup), k);
         if (key->focusedImage) screen->SetColourKey(key->focusedImage, kKeyTopLeft);
         key->pressedImage = key->focusedImage;

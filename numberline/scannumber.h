@@ -7,7 +7,7 @@
 #include "ui/dialog.h"
 #include "ui/group.h"
 
-class TImage4Button;
+class TPanelButton;
 
 // Commands of the keys: the digits 1..9, minus, 0; Backspace and Enter
 // carry the screen's move-left and confirm codes.
@@ -20,7 +20,7 @@ public:
     static constexpr int kKeys = 13;
     static constexpr int kLoans = 2;
     SDL_Surface* background = nullptr;   // owned
-    TImage4Button* keys[kKeys] = {};
+    TPanelButton* keys[kKeys] = {};
     uint8_t open = 0;
     uint8_t pressed = 0;   // the last switch press typed a key
     uint32_t timer = 0;

@@ -142,6 +142,19 @@ TEST_P(CommandPanelTest, DrawsThePanelPictureAtTheRightEdgeThenTheButtons) {
     }
 }
 
+// The focused face's ring reaches past the normal face: a button that loses
+// the focus looks exactly as one drawn afresh on the panel.
+TEST_P(CommandPanelTest, NoFocusRingStaysBehind) {
+    Build();
+    commands->Redraw();
+    TImage4Button* l = commands->left;
+    commands->FocusNext();
+    ASSERT_EQ(commands->current, commands->confirm);
+    auto moved = env.Grab(l->x1, l->y1, l->x2, l->y2);
+    commands->Redraw();
+    EXPECT_TRUE(env.Grab(l->x1, l->y1, l->x2, l->y2) == moved);
+}
+
 TEST_P(CommandPanelTest, KeysAndClicksPostTheMovesWhileTheAnimalIsReady) {
     Build();
     EXPECT_EQ(Press(276), std::vector<int>{22});

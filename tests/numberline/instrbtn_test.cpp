@@ -168,6 +168,18 @@ TEST_P(InstrBtnTest, TheFocusMarkFollowsThePointerUnlessTheAnimalSolvesAlone) {
     EXPECT_FALSE(button->state & Focused);
 }
 
+TEST_P(InstrBtnTest, LosingTheFocusLeavesNoRingBehind) {
+    button->SetText("Start at 3 and make 4 jumps to the ~right~.");
+    button->Redraw();
+    auto plain = env.Grab(button->x1, button->y1, button->x2, button->y2);
+    int cx = (button->x1 + button->x2) / 2, cy = (button->y1 + button->y2) / 2;
+    Send(Mouse(cx, cy, 0));
+    ASSERT_TRUE(button->state & Focused);
+    EXPECT_FALSE(env.Grab(button->x1, button->y1, button->x2, button->y2) == plain);
+    Send(Mouse(2, 2, 0));
+    EXPECT_TRUE(env.Grab(button->x1, button->y1, button->x2, button->y2) == plain);
+}
+
 TEST_P(InstrBtnTest, PressingReadsTheExerciseAloudOnlyWhenTheAnimalIsReady) {
     OpenVoice();
     SetExercise(0, 5, 3, 8);

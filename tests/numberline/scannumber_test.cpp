@@ -12,6 +12,7 @@
 #include "numberline/cont.h"
 #include "numberline/controllink.h"
 #include "numberline/instrbtn.h"
+#include "numberline/panelbutton.h"
 #include "numberline/scannumber.h"
 #include "ui/button.h"
 
@@ -238,6 +239,16 @@ TEST_P(KeypadTest, ItCoversTheCornerWhileOpenAndPutsItBackWhenClosed) {
     field->SetEditable(false);
     EXPECT_TRUE(env.Grab(0, screenHeight - Keypad()->background->h, Keypad()->background->w - 1, screenHeight - 1) ==
                 before);
+}
+
+TEST_P(KeypadTest, AKeyThatLosesTheMarkLooksAsDrawnAfresh) {
+    field->SetEditable(true);
+    field->Draw();
+    TPanelButton* one = Keypad()->keys[0];
+    Switch(kSecond);
+    auto moved = env.Grab(one->x1, one->y1, one->x2, one->y2);
+    Keypad()->Redraw();
+    EXPECT_TRUE(env.Grab(one->x1, one->y1, one->x2, one->y2) == moved);
 }
 
 TEST_P(KeypadTest, ClosedItOnlyKeepsTime) {
