@@ -38,12 +38,12 @@ void TColorSelector::HandleEvent(TEvent* e) {
     int r = v / 8, c = v % 8;
     bool acted = false;
     if (e->keyFlags & (kKeyDown | kKeyRepeat)) {
-        acted = e->keyCode >= 273 && e->keyCode <= 276;
+        acted = e->keyCode >= SDLK_UP && e->keyCode <= SDLK_LEFT;
         switch (e->keyCode) {
-        case 273: if (r > 0) --r; break;
-        case 274: if (r < 3) ++r; break;
-        case 275: if (c < 7) ++c; break;
-        case 276: if (c > 0) --c; break;
+        case SDLK_UP: if (r > 0) --r; break;
+        case SDLK_DOWN: if (r < 3) ++r; break;
+        case SDLK_RIGHT: if (c < 7) ++c; break;
+        case SDLK_LEFT: if (c > 0) --c; break;
         default: break;
         }
     }

@@ -1,17 +1,17 @@
 #include "ui/dialog.h"
 
 #include "app/core/display.h"
-#include "app/core/commands.h"
-#include "ui/menucontext.h"
 #include "app/core/event.h"
 #include "ui/button.h"
+#include "ui/menucontext.h"
+#include "ui/uicommands.h"
 
 TDialog::TDialog(int ax1, int ay1, int ax2, int ay2, uint32_t opts) : TGroup(ax1, ay1, ax2, ay2, opts) {
     kind = kKindDialog;
     state &= ~(Selectable | Framed);
     state |= Rounded | WrapFocus;
     if (!(options & NoCloseButton)) {
-        closeButton = new TCloseButton(0, 0, 0, 0, 27, kCmdCloseDialog, 0);
+        closeButton = new TCloseButton(0, 0, 0, 0, SDLK_ESCAPE, kCmdCloseDialog, 0);
         Insert(closeButton);
         PlaceCloseButton();
     }
@@ -73,13 +73,13 @@ void TDialog::Open() {
 
 void TDialog::HandleEvent(TEvent* e) {
     TGroup::HandleEvent(e);
-    if ((e->keyFlags & kKeyDown) && e->keyCode == 9)
+    if ((e->keyFlags & kKeyDown) && e->keyCode == SDLK_TAB)
         PostCommand((e->keyMods & kModShift) ? kCmdFocusPrevious : kCmdFocusNext);
     if (e->command == kCmdFocusNext) FocusNext();
     else if (e->command == kCmdFocusPrevious) FocusPrevious();
     if (options & SwitchDialog) {
-        if ((e->switchFlags & 0x1) && current) current->Activate();
-        if (e->switchFlags & (0x40 | 0x8000)) PostCommand(kCmdFocusPrevious);
-        if (e->switchFlags & (0x8 | 0x200 | 0x1000)) PostCommand(kCmdFocusNext);
+        if ((e->switchFlags & kSwitchSelectPressed) && current) current->Activate();
+        if (e->switchFlags & (kSwitchUpPressed | kSwitchLeftPressed)) PostCommand(kCmdFocusPrevious);
+        if (e->switchFlags & (kSwitchStepPressed | kSwitchRightPressed | kSwitchDownPressed)) PostCommand(kCmdFocusNext);
     }
 }

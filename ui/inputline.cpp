@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/core/commands.h"
 #include "app/core/event.h"
 #include "ui/group.h"
+#include "ui/uicommands.h"
 
 TInputLine::TInputLine(int ax1, int ay1, int ax2, int ay2, uint32_t opts, char* buf, uint32_t maxLen,
                        uint32_t classes)
@@ -69,21 +69,21 @@ void TInputLine::HandleEvent(TEvent* e) {
         }
     } else {
         switch (e->keyCode) {
-        case 8:
+        case SDLK_BACKSPACE:
             if (cursor > 0) {
                 --cursor;
                 memmove(buffer + cursor, buffer + cursor + 1, len - cursor);
             }
             break;
-        case 127:
+        case SDLK_DELETE:
             if (cursor < len) memmove(buffer + cursor, buffer + cursor + 1, len - cursor);
             break;
-        case 13: Activate(); break;
-        case 276: if (cursor > 0) --cursor; break;
-        case 275: if (cursor < len) ++cursor; break;
-        case 278: cursor = 0; break;
-        case 279: cursor = len; break;
-        case 277: options ^= Overwrite; break;
+        case SDLK_RETURN: Activate(); break;
+        case SDLK_LEFT: if (cursor > 0) --cursor; break;
+        case SDLK_RIGHT: if (cursor < len) ++cursor; break;
+        case SDLK_HOME: cursor = 0; break;
+        case SDLK_END: cursor = len; break;
+        case SDLK_INSERT: options ^= Overwrite; break;
         default: handled = false; break;
         }
     }

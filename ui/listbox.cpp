@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "app/core/display.h"
-#include "app/core/commands.h"
 #include "app/core/event.h"
 #include "base/filelist.h"
 #include "platform/font.h"
 #include "ui/scrollbar.h"
+#include "ui/uicommands.h"
 
 TListBox::TListBox(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int32_t* cur, TStringList* l)
     : TGroup(ax1, ay1, ax2, ay2, opts), list(l), currentPtr(cur ? cur : &ownIndex) {
@@ -113,11 +113,11 @@ void TListBox::HandleEvent(TEvent* e) {
     int before = *currentPtr;
     if ((state & Focused) && (e->keyFlags & (kKeyDown | kKeyRepeat))) {
         switch (e->keyCode) {
-        case 274: MoveDown(1); ClearKeyPart(e); break;
-        case 273: MoveUp(1); ClearKeyPart(e); break;
-        case 280: MoveUp(visibleRows); ClearKeyPart(e); break;
-        case 281: MoveDown(visibleRows); ClearKeyPart(e); break;
-        case 13:
+        case SDLK_DOWN: MoveDown(1); ClearKeyPart(e); break;
+        case SDLK_UP: MoveUp(1); ClearKeyPart(e); break;
+        case SDLK_PAGEUP: MoveUp(visibleRows); ClearKeyPart(e); break;
+        case SDLK_PAGEDOWN: MoveDown(visibleRows); ClearKeyPart(e); break;
+        case SDLK_RETURN:
             if (e->keyFlags & kKeyDown) Activate();
             break;
         default: break;

@@ -1,8 +1,8 @@
 #include "ui/menucontext.h"
 
-#include "app/core/commands.h"
 #include "app/core/event.h"
 #include "ui/dialog.h"
+#include "ui/uicommands.h"
 
 TMenuContext::TMenuContext(uint32_t exit) : exitCommand(exit) {}
 

@@ -1,8 +1,8 @@
 #include "ui/menuline.h"
 
-#include "app/core/commands.h"
 #include "app/core/event.h"
 #include "ui/group.h"
+#include "ui/uicommands.h"
 
 TMenuLine::TMenuLine(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, int cmd, uint32_t opts)
     : TView(ax1, ay1, ax2, ay2, opts), hotKey(hk), command(cmd), text(CopyText(t)) {
@@ -43,10 +43,10 @@ void TMenuLine::HandleEvent(TEvent* e) {
     bool matched = false;
     if (e->keyFlags & kKeyDown) {
         matched = MatchesHotKey(e, hotKey);
-        if ((state & Focused) && e->keyCode == 13) matched = true;
+        if ((state & Focused) && e->keyCode == SDLK_RETURN) matched = true;
     }
-    if ((state & Focused) && (e->keyFlags & (kKeyDown | kKeyRepeat)) && (e->keyCode == 273 || e->keyCode == 274)) {
-        PostCommand(e->keyCode == 273 ? kCmdSelectorUp : kCmdSelectorDown);
+    if ((state & Focused) && (e->keyFlags & (kKeyDown | kKeyRepeat)) && (e->keyCode == SDLK_UP || e->keyCode == SDLK_DOWN)) {
+        PostCommand(e->keyCode == SDLK_UP ? kCmdSelectorUp : kCmdSelectorDown);
         ClearKeyPart(e);
     }
     if (state & Hover) {

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/core/display.h"
-#include "app/core/commands.h"
 #include "app/core/event.h"
+#include "ui/uicommands.h"
 
 TScrollBar::TScrollBar(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int32_t* value, int mn, int mx, int st,
                        int pg)
@@ -93,7 +93,7 @@ void TScrollBar::DrawArrow(int ax1, int ay1, int ax2, int ay2, int direction, ui
     int t = screenWidth / 320;
     DrawBevelBox(ax1, ay1, ax2, ay2, t, st);
     screen->pen = RolePixel(kRoleBlack);
-    bool vertical = direction == 20 || direction == 21;
+    bool vertical = direction == kArrowUp || direction == kArrowDown;
     int across = vertical ? ax2 - ax1 : ay2 - ay1;
     int h = across / 2 - 2 * t - 1;
     if (h < 1) return;
@@ -102,17 +102,17 @@ void TScrollBar::DrawArrow(int ax1, int ay1, int ax2, int ay2, int direction, ui
     int in = 2 * t + 1;
     for (int i = 0; i < h; ++i) {
         switch (direction) {
-        case 20: screen->Line(cx - i, ay1 + in + i + d, cx + i, ay1 + in + i + d); break;
-        case 21: screen->Line(cx - i, ay2 - in - i + d, cx + i, ay2 - in - i + d); break;
-        case 22: screen->Line(ax1 + in + i + d, cy - i, ax1 + in + i + d, cy + i); break;
+        case kArrowUp: screen->Line(cx - i, ay1 + in + i + d, cx + i, ay1 + in + i + d); break;
+        case kArrowDown: screen->Line(cx - i, ay2 - in - i + d, cx + i, ay2 - in - i + d); break;
+        case kArrowLeft: screen->Line(ax1 + in + i + d, cy - i, ax1 + in + i + d, cy + i); break;
         default: screen->Line(ax2 - in - i + d, cy - i, ax2 - in - i + d, cy + i); break;
         }
     }
     int s = h / 2;
     switch (direction) {
-    case 20: FillArea(cx - s, ay1 + in + s + d, cx + s, ay2 - in + d, screen->pen); break;
-    case 21: FillArea(cx - s, ay1 + in + d, cx + s, ay2 - in - s + d, screen->pen); break;
-    case 22: FillArea(ax1 + in + s + d, cy - s, ax2 - in + d, cy + s, screen->pen); break;
+    case kArrowUp: FillArea(cx - s, ay1 + in + s + d, cx + s, ay2 - in + d, screen->pen); break;
+    case kArrowDown: FillArea(cx - s, ay1 + in + d, cx + s, ay2 - in - s + d, screen->pen); break;
+    case kArrowLeft: FillArea(ax1 + in + s + d, cy - s, ax2 - in + d, cy + s, screen->pen); break;
     default: FillArea(ax1 + in + d, cy - s, ax2 - in - s + d, cy + s, screen->pen); break;
     }
 }
@@ -124,9 +124,9 @@ void TScrollBar::Draw() {
     if (horizontal) FillArea(trackStart, y1, trackEnd, y2, track);
     else FillArea(x1, trackStart, x2, trackEnd, track);
     uint32_t st = state & ~Framed;
-    DrawArrow(arrow1Rect.x1, arrow1Rect.y1, arrow1Rect.x2, arrow1Rect.y2, horizontal ? 22 : 20,
+    DrawArrow(arrow1Rect.x1, arrow1Rect.y1, arrow1Rect.x2, arrow1Rect.y2, horizontal ? kArrowLeft : kArrowUp,
               st | ((options & Arrow1Held) ? Sunken : 0));
-    DrawArrow(arrow2Rect.x1, arrow2Rect.y1, arrow2Rect.x2, arrow2Rect.y2, horizontal ? 23 : 21,
+    DrawArrow(arrow2Rect.x1, arrow2Rect.y1, arrow2Rect.x2, arrow2Rect.y2, horizontal ? kArrowRight : kArrowDown,
               st | ((options & Arrow2Held) ? Sunken : 0));
     DrawBevelBox(thumbRect.x1, thumbRect.y1, thumbRect.x2, thumbRect.y2, screenWidth / 320,
                  (state & (Active | Enabled)) | Outlined);
@@ -196,7 +196,7 @@ void TScrollBar::HandleEvent(TEvent* e) {
     }
     if (state & Focused) {
         uint32_t k = e->keyCode;
-        uint32_t less = horizontal ? 276 : 273, more = horizontal ? 275 : 274;
+        uint32_t less = horizontal ? SDLK_LEFT : SDLK_UP, more = horizontal ? SDLK_RIGHT : SDLK_DOWN;
         if (e->keyFlags & (kKeyDown | kKeyRepeat)) {
             if (k == less) {
                 options |= Arrow1Held;

@@ -3,6 +3,9 @@
 #pragma once
 #include "ui/view.h"
 
+// Directions of DrawArrow.
+enum : int { kArrowUp = 20, kArrowDown = 21, kArrowLeft = 22, kArrowRight = 23 };
+
 class TScrollBar : public TView {
 public:
     int32_t* valuePtr = nullptr;
@@ -28,6 +31,7 @@ public:
     virtual void Increment();
     virtual void Decrement();
     virtual void Changed() {}
+    // direction: kArrowUp, kArrowDown, kArrowLeft or kArrowRight.
     virtual void DrawArrow(int x1, int y1, int x2, int y2, int direction, uint32_t state);
 
     void SetRange(int min, int max, int step, int page);

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/core/display.h"
-#include "app/core/commands.h"
 #include "app/core/event.h"
+#include "ui/uicommands.h"
 
 TSelectorItem::TSelectorItem(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, void* value,
                              uint32_t opts)
@@ -49,7 +49,7 @@ void TSelectorItem::HandleEvent(TEvent* e) {
     TView::HandleEvent(e);
     if ((state & Hover) && (state & Enabled) && (e->mouseFlags & kMouseLeftPressed)) Activate();
     if (!(e->keyFlags & kKeyDown)) return;
-    bool pick = MatchesHotKey(e, hotKey) || ((state & Focused) && (e->keyCode == 13 || e->keyCode == 32));
+    bool pick = MatchesHotKey(e, hotKey) || ((state & Focused) && (e->keyCode == SDLK_RETURN || e->keyCode == SDLK_SPACE));
     if (!pick || !CanFocus()) return;
     if (TGroup* g = Group()) {
         if (TGroup* d = g->Group()) d->SelectControl(g);
@@ -219,8 +219,8 @@ void TCustomSelector::HandleEvent(TEvent* e) {
     TGroup::HandleEvent(e);
     if ((Group() && !(state & Focused)) || !FirstChild()) return;
     if (e->keyFlags & (kKeyDown | kKeyRepeat)) {
-        if (e->keyCode == 273) PostCommand(kCmdSelectorUp);
-        else if (e->keyCode == 274) PostCommand(kCmdSelectorDown);
+        if (e->keyCode == SDLK_UP) PostCommand(kCmdSelectorUp);
+        else if (e->keyCode == SDLK_DOWN) PostCommand(kCmdSelectorDown);
     }
     if (e->command == kCmdSelectorUp) FocusPrevious();
     else if (e->command == kCmdSelectorDown) FocusNext();

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "app/core/display.h"
-#include "app/core/commands.h"
 #include "app/core/event.h"
 #include "platform/config.h"
 #include "platform/screen.h"
 #include "ui/button.h"
 #include "ui/inputline.h"
 #include "ui/statictext.h"
+#include "ui/uicommands.h"
 
 namespace {
 

@@ -63,7 +63,7 @@ uint32_t DeriveKeyCode(uint32_t sym, bool numLock) {
     case SDLK_KP_MULTIPLY: return '*';
     case SDLK_KP_MINUS: return '-';
     case SDLK_KP_PLUS: return '+';
-    case SDLK_KP_ENTER: return 13;
+    case SDLK_KP_ENTER: return SDLK_RETURN;
     default: break;
     }
     if (sym >= SDLK_KP0 && sym <= SDLK_KP_PERIOD) {

@@ -4,6 +4,9 @@
 #include <functional>
 #include <SDL/SDL.h>
 
+// Key codes are characters ('a', '7') or SDL key syms (SDLK_UP, SDLK_F10...):
+// SDLK_ names are the names of keys throughout.
+
 // keyFlags bits
 constexpr uint32_t kKeyDown = 0x1;
 constexpr uint32_t kKeyUp = 0x2;
@@ -28,6 +31,42 @@ constexpr uint32_t kMouseRightRepeat = 0x80;
 constexpr uint32_t kMouseLeftDouble = 0x100;
 constexpr uint32_t kMouseRightDouble = 0x200;
 
+// switchFlags: six logical switches filled in by the switch translation (0
+// from the pump). Switch i has three bits: 3i pressed in this event, 3i+1
+// held, 3i+2 released in this event.
+enum : int {
+    kSwitchSelect = 0,   // the first switch: choose
+    kSwitchStep = 1,     // the second switch: move on (made by the scanning with one switch)
+    kSwitchUp = 2,
+    kSwitchRight = 3,
+    kSwitchDown = 4,
+    kSwitchLeft = 5,
+};
+constexpr int kSwitchCount = 6;
+constexpr uint32_t kSwitchPressed = 0x1;    // the three bits of switch 0; shift by 3i
+constexpr uint32_t kSwitchHeld = 0x2;
+constexpr uint32_t kSwitchReleased = 0x4;
+constexpr uint32_t SwitchBit(int sw, uint32_t kind) { return kind << (3 * sw); }
+
+constexpr uint32_t kSwitchSelectPressed = SwitchBit(kSwitchSelect, kSwitchPressed);
+constexpr uint32_t kSwitchSelectHeld = SwitchBit(kSwitchSelect, kSwitchHeld);
+constexpr uint32_t kSwitchSelectReleased = SwitchBit(kSwitchSelect, kSwitchReleased);
+constexpr uint32_t kSwitchStepPressed = SwitchBit(kSwitchStep, kSwitchPressed);
+constexpr uint32_t kSwitchStepHeld = SwitchBit(kSwitchStep, kSwitchHeld);
+constexpr uint32_t kSwitchStepReleased = SwitchBit(kSwitchStep, kSwitchReleased);
+constexpr uint32_t kSwitchUpPressed = SwitchBit(kSwitchUp, kSwitchPressed);
+constexpr uint32_t kSwitchUpHeld = SwitchBit(kSwitchUp, kSwitchHeld);
+constexpr uint32_t kSwitchUpReleased = SwitchBit(kSwitchUp, kSwitchReleased);
+constexpr uint32_t kSwitchRightPressed = SwitchBit(kSwitchRight, kSwitchPressed);
+constexpr uint32_t kSwitchRightHeld = SwitchBit(kSwitchRight, kSwitchHeld);
+constexpr uint32_t kSwitchRightReleased = SwitchBit(kSwitchRight, kSwitchReleased);
+constexpr uint32_t kSwitchDownPressed = SwitchBit(kSwitchDown, kSwitchPressed);
+constexpr uint32_t kSwitchDownHeld = SwitchBit(kSwitchDown, kSwitchHeld);
+constexpr uint32_t kSwitchDownReleased = SwitchBit(kSwitchDown, kSwitchReleased);
+constexpr uint32_t kSwitchLeftPressed = SwitchBit(kSwitchLeft, kSwitchPressed);
+constexpr uint32_t kSwitchLeftHeld = SwitchBit(kSwitchLeft, kSwitchHeld);
+constexpr uint32_t kSwitchLeftReleased = SwitchBit(kSwitchLeft, kSwitchReleased);
+
 // One input event per loop iteration, filled by PumpEvent.
 struct TEvent {
     SDL_Event sdl;          // type 0: no event
@@ -39,7 +78,7 @@ struct TEvent {
     int32_t mouseY;
     uint8_t mouseMoved;
     uint32_t mouseFlags;
-    uint32_t switchFlags;   // six logical switches, three bits each
+    uint32_t switchFlags;   // kSwitch... bits
     int32_t command;        // 0: none
 };
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/commands.h"
 #include "ui/menucontext.h"
+#include "ui/uicommands.h"
 #include "support.h"
 #include "ui/button.h"
 #include "ui/dialog.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/commands.h"
+#include "ui/uicommands.h"
 #include "support.h"
 #include "ui/dialog.h"
 #include "ui/inputline.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/commands.h"
 #include "base/dstring.h"
 #include "base/filelist.h"
+#include "ui/uicommands.h"
 #include "support.h"
 #include "ui/dialog.h"
 #include "ui/listbox.h"

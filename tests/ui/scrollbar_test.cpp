@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/core/commands.h"
+#include "ui/uicommands.h"
 #include "support.h"
 #include "ui/dialog.h"
 #include "ui/scrollbar.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/core/commands.h"
+#include "ui/uicommands.h"
 #include "support.h"
 #include "ui/button.h"
 #include "ui/colorselector.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/commands.h"
 #include "ui/menucontext.h"
+#include "ui/uicommands.h"
 #include "projectstrings.h"
 #include "support.h"
 #include "ui/button.h"

@@ -323,3 +323,36 @@ TEST_F(ClockTest, GameTicksStandStillWhilePaused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The switch bits: three per switch, in switch order, none shared; the
+// pressed bits are the ones the switch devices and dialogs agree on.
+TEST(SwitchBits, ThreePerSwitchInOrder) {
+    const struct {
+        int sw;
+        uint32_t pressed, held, released;
+    } table[] = {
+        {kSwitchSelect, kSwitchSelectPressed, kSwitchSelectHeld, kSwitchSelectReleased},
+        {kSwitchStep, kSwitchStepPressed, kSwitchStepHeld, kSwitchStepReleased},
+        {kSwitchUp, kSwitchUpPressed, kSwitchUpHeld, kSwitchUpReleased},
+        {kSwitchRight, kSwitchRightPressed, kSwitchRightHeld, kSwitchRightReleased},
+        {kSwitchDown, kSwitchDownPressed, kSwitchDownHeld, kSwitchDownReleased},
+        {kSwitchLeft, kSwitchLeftPressed, kSwitchLeftHeld, kSwitchLeftReleased},
+    };
+    const uint32_t expectedPressed[] = {0x1, 0x8, 0x40, 0x200, 0x1000, 0x8000};
+    uint32_t seen = 0;
+    for (const auto& t : table) {
+        EXPECT_EQ(t.pressed, expectedPressed[t.sw]) << "switch " << t.sw;
+        EXPECT_EQ(t.held, t.pressed << 1) << "switch " << t.sw;
+        EXPECT_EQ(t.released, t.pressed << 2) << "switch " << t.sw;
+        for (uint32_t bit : {t.pressed, t.held, t.released}) {
+            EXPECT_EQ(seen & bit, 0u) << "switch " << t.sw;
+            seen |= bit;
+        }
+    }
+    EXPECT_EQ(seen, 0x3FFFFu);
+    EXPECT_EQ(kSwitchCount, 6);
+}
+
+}  // namespace

@@ -8,9 +8,9 @@
 
 #include "app/core/clock.h"
 #include "app/core/display.h"
-#include "app/core/commands.h"
 #include "base/dstring.h"
 #include "platform/screen.h"
+#include "screens/menucommands.h"
 #include "ui/button.h"
 #include "ui/colorselector.h"
 #include "ui/dialog.h"
@@ -21,6 +21,7 @@
 #include "ui/scrollbar.h"
 #include "ui/selector.h"
 #include "ui/statictext.h"
+#include "ui/uicommands.h"
 
 namespace gallery {
 
