@@ -1,5 +1,7 @@
 #include "numberline/answerfield.h"
 
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -18,16 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kKeyBackspaceCode = 8;
-constexpr uint32_t kKeyEnterCode = 13;
-constexpr uint32_t kBlankCode = ' ';
-constexpr uint32_t kMinusCode = '-';
-constexpr uint32_t kKeyDeleteCode = 127;
-constexpr uint32_t kKeyRightCode = 275;
-constexpr uint32_t kKeyLeftCode = 276;
-constexpr uint32_t kKeyInsertCode = 277;
-constexpr uint32_t kKeyHomeCode = 278;
-constexpr uint32_t kKeyEndCode = 279;
 constexpr uint32_t kWhite = 15;   // of the fixed colour table
 
 bool Scanning() { return currentSettings.control.switchControl != 0; }
@@ -114,13 +106,13 @@ bool AnswerField::HandleEvent(TEvent* e) {
     if (!(e->keyFlags & (kKeyDown | kKeyRepeat))) return false;
     const int len = Length();
     switch (e->keyCode) {
-    case kKeyBackspaceCode:
+    case SDLK_BACKSPACE:
         if (cursor > 0) {
             memmove(text + cursor - 1, text + cursor, static_cast<size_t>(len - cursor + 1));
             --cursor;
         }
         break;
-    case kKeyEnterCode: {
+    case SDLK_RETURN: {
         int32_t v = 0;
         if (!WholeNumber(text, &v)) break;
         value = v;
@@ -133,28 +125,28 @@ bool AnswerField::HandleEvent(TEvent* e) {
         CloseKeypad();
         break;
     }
-    case kKeyDeleteCode:
+    case SDLK_DELETE:
         if (cursor < len) memmove(text + cursor, text + cursor + 1, static_cast<size_t>(len - cursor));
         break;
-    case kKeyRightCode:
+    case SDLK_RIGHT:
         if (cursor < len) ++cursor;
         break;
-    case kKeyLeftCode:
+    case SDLK_LEFT:
         if (cursor > 0) --cursor;
         break;
-    case kKeyInsertCode:
+    case SDLK_INSERT:
         insertMode = !insertMode;
         break;
-    case kKeyHomeCode:
+    case SDLK_HOME:
         cursor = 0;
         break;
-    case kKeyEndCode:
+    case SDLK_END:
         cursor = static_cast<int16_t>(len);
         break;
     default: {
         const uint32_t c = e->keyCode;
-        if (c != kBlankCode && c != kMinusCode && (c < '0' || c > '9')) return false;
-        if (c == kMinusCode && (cursor != 0 || text[0] == '-')) break;
+        if (c != ' ' && c != '-' && (c < '0' || c > '9')) return false;
+        if (c == '-' && (cursor != 0 || text[0] == '-')) break;
         bool stored = false;
         if (cursor >= len) {
             if (len < maxLength) {

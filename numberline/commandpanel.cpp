@@ -3,6 +3,8 @@
 #include "app/core/clock.h"
 #include "app/core/display.h"
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "app/core/event.h"
 #include "numberline/controllink.h"
 #include "numberline/instrbtn.h"
@@ -13,13 +15,6 @@
 
 namespace {
 
-constexpr int kKeyEnterCode = 13;
-constexpr int kKeyRightCode = 275;
-constexpr int kKeyLeftCode = 276;
-constexpr uint32_t kFirstSwitchPressed = 0x1;
-constexpr uint32_t kSecondSwitchPressed = 0x8;
-constexpr uint32_t kRightSwitchPressed = 0x200;
-constexpr uint32_t kLeftSwitchPressed = 0x8000;
 
 // Picture numbers in the command-panel group.
 constexpr int kConfirmFirst[2] = {0, 3};   // the kangaroo's, the other animals'
@@ -50,12 +45,12 @@ TCommands::TCommands(const TRect& panel, TControlLink* l, TInstrBtn* instr, SDL_
     int x = x1 + (ResolutionIndex == 2 ? ScaleToScreen(30) : ScaleToScreen(37));
     int y = y1 + ScaleToScreen(28) + (ResolutionIndex == 2 ? 0 : ScaleToScreen(5));
     const int gap = ScaleToScreen(5);
-    left = PanelButton(x, y, kLeftFirst, kKeyLeftCode, kCmdMoveLeft, picture, y1);
+    left = PanelButton(x, y, kLeftFirst, SDLK_LEFT, kCmdMoveLeft, picture, y1);
     Insert(left);
     confirm = PanelButton(left->x2 + 1 + gap, y, kConfirmFirst[currentSettings.character == 1 ? 0 : 1],
-                          cs.switchControl ? 0 : kKeyEnterCode, kCmdConfirm, picture, y1);
+                          cs.switchControl ? 0 : SDLK_RETURN, kCmdConfirm, picture, y1);
     Insert(confirm);
-    right = PanelButton(confirm->x2 + 1 + gap, y, kRightFirst, kKeyRightCode, kCmdMoveRight, picture, y1);
+    right = PanelButton(confirm->x2 + 1 + gap, y, kRightFirst, SDLK_RIGHT, kCmdMoveRight, picture, y1);
     Insert(right);
     if (cs.switchControl && instr) {
         instruction = instr;
@@ -94,13 +89,13 @@ void TCommands::HandleEvent(TEvent* e) {
     const ControlSettings& cs = currentSettings.control;
     if (cs.switchControl) {
         uint32_t sw = e->switchFlags;
-        if (cs.directionSwitches && (sw & kLeftSwitchPressed)) {
+        if (cs.directionSwitches && (sw & kSwitchLeftPressed)) {
             FocusPrevious();
-        } else if (cs.directionSwitches && (sw & kRightSwitchPressed)) {
+        } else if (cs.directionSwitches && (sw & kSwitchRightPressed)) {
             FocusNext();
-        } else if (sw & kFirstSwitchPressed) {
+        } else if (sw & kSwitchSelectPressed) {
             PressFocused();
-        } else if (!cs.directionSwitches && (sw & kSecondSwitchPressed)) {
+        } else if (!cs.directionSwitches && (sw & kSwitchStepPressed)) {
             FocusNext();
         } else {
             TDialog::HandleEvent(e);
@@ -109,7 +104,7 @@ void TCommands::HandleEvent(TEvent* e) {
         e->switchFlags = 0;
         return;
     }
-    if (e->keyFlags && e->keyCode == kKeyEnterCode) {
+    if (e->keyFlags && e->keyCode == SDLK_RETURN) {
         confirm->HandleEvent(e);
         ClearKeyPart(e);
     }

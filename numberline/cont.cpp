@@ -2,6 +2,8 @@
 
 #include "app/core/display.h"
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "app/core/event.h"
 #include "numberline/commandpanel.h"
 #include "numberline/panelbutton.h"
@@ -10,9 +12,6 @@
 #include "ui/button.h"
 
 namespace {
-constexpr uint32_t kKeyEscapeCode = 27;
-constexpr uint32_t kKeyEnterCode = 13;
-constexpr uint32_t kFirstSwitchPressed = 0x1;
 }  // namespace
 
 TCont::TCont(const TRect& panel, int first, int hotKey, int command, SDL_Surface* picture)
@@ -49,14 +48,14 @@ void TCont::Redraw() {
 void TCont::HandleEvent(TEvent* e) {
     if (!visible) return;
     if (button && button->command == kCmdCloseDialog && (e->keyFlags & kKeyDown) &&
-        (e->keyCode == kKeyEscapeCode || e->keyCode == kKeyEnterCode)) {
+        (e->keyCode == SDLK_ESCAPE || e->keyCode == SDLK_RETURN)) {
         PostCommand(kCmdCloseDialog);
         ClearKeyPart(e);
         return;
     }
     if (currentSettings.control.switchControl && button && children->IndexOf(button) >= 0) {
         SelectControl(button);
-        if (e->switchFlags & kFirstSwitchPressed) {
+        if (e->switchFlags & kSwitchSelectPressed) {
             PostCommand(button->command);
             e->switchFlags = 0;
             return;

@@ -2,6 +2,8 @@
 
 #include "app/core/display.h"
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "app/core/event.h"
 #include "numberline/interrupt.h"
 #include "platform/audio.h"
@@ -9,8 +11,6 @@
 #include "platform/screen.h"
 
 namespace {
-constexpr uint32_t kKeyEscapeCode = 27;
-constexpr uint32_t kKeyPauseCode = 19;
 }  // namespace
 
 TGameContext::TGameContext() : TMenuContext(0) {}
@@ -20,8 +20,8 @@ TGameContext::~TGameContext() { StopAllSounds(); }
 void TGameContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
     if (e->keyFlags & kKeyDown) {
-        if (escAsksExit && e->keyCode == kKeyEscapeCode) PostCommand(kCmdAskExit);
-        if (pauseKeyPauses && e->keyCode == kKeyPauseCode) PostCommand(kCmdPause);
+        if (escAsksExit && e->keyCode == SDLK_ESCAPE) PostCommand(kCmdCloseRequest);
+        if (pauseKeyPauses && e->keyCode == SDLK_PAUSE) PostCommand(kCmdPause);
     }
     switch (e->command) {
     case kCmdPrintScreen:
@@ -30,7 +30,7 @@ void TGameContext::HandleEvent(TEvent* e) {
     case kCmdPause:
         RunModal(this, new TPauseContext());
         break;
-    case kCmdAskExit:
+    case kCmdCloseRequest:
         RunModal(this, new TWantExitContext(&exitAnswer));
         break;
     default:

@@ -7,6 +7,8 @@
 
 #include "app/core/display.h"
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "app/core/event.h"
 #include "numberline/exercise.h"
 #include "numberline/speech.h"
@@ -23,8 +25,6 @@ namespace {
 constexpr uint32_t kHighlightColour = 8;   // of the fixed colour table
 constexpr int kMessageTextGroup = 10;
 constexpr int kOkTextNumber = 2;
-constexpr uint32_t kFirstSwitchPressed = 0x1;
-constexpr int kKeyEnterCode = 13;
 
 // The text with every %A, %B, %C and %T replaced by its number.
 std::string Expand(const char* text, int32_t a, int32_t b, int32_t c, int32_t t) {
@@ -128,7 +128,7 @@ TInfoDialog::TInfoDialog(int n, int32_t a, int32_t b, int32_t c, int32_t target)
     PlaceCloseButton();
     TRect r;
     RelativeRect(&r, ScaleToScreen(100), -ScaleToScreen(60), -ScaleToScreen(100), -ScaleToScreen(20));
-    okButton = new TTextButton(r.x1, r.y1, r.x2, r.y2, GetText(kMessageTextGroup, kOkTextNumber), kKeyEnterCode,
+    okButton = new TTextButton(r.x1, r.y1, r.x2, r.y2, GetText(kMessageTextGroup, kOkTextNumber), SDLK_RETURN,
                                kCmdCloseDialog, CenterText | CenterVertically);
     Insert(okButton);
     LockDrawing();
@@ -156,7 +156,7 @@ void TInfoDialog::Draw() {
 
 void TInfoDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
-    if (currentSettings.control.switchControl && (e->switchFlags & kFirstSwitchPressed)) {
+    if (currentSettings.control.switchControl && (e->switchFlags & kSwitchSelectPressed)) {
         e->switchFlags = 0;
         PostCommand(kCmdCloseDialog);
     }

@@ -1,5 +1,7 @@
 #include "numberline/instrbtn.h"
 
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include <cstring>
 #include <string>
 
@@ -11,7 +13,7 @@
 
 TInstrBtn::TInstrBtn(int ax1, int ay1, int ax2, int ay2, SDL_Surface* normal, SDL_Surface* pressed,
                      SDL_Surface* focused, TFont* f, TControlLink* l)
-    : TImage4Button(ax1, ay1, ax2, ay2, normal, pressed, focused, nullptr, 0, kCmdInstruction, 0),
+    : TImage4Button(ax1, ay1, ax2, ay2, normal, pressed, focused, nullptr, 0, kCmdReadExercise, 0),
       textFont(f),
       link(l),
       leftMargin(ScaleToScreen(45)),

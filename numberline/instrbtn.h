@@ -33,6 +33,3 @@ public:
 private:
     SDL_Surface* under_ = nullptr;   // owned: the screen behind the button
 };
-
-// The command the instruction button carries: scanning orders recognise it.
-constexpr int kCmdInstruction = 109;

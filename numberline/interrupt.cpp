@@ -3,6 +3,8 @@
 #include "app/core/clock.h"
 #include "app/core/display.h"
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "app/core/event.h"
 #include "platform/actor.h"
 #include "platform/audio.h"
@@ -13,7 +15,6 @@
 
 namespace {
 
-constexpr int kKeyPauseCode = 19;
 
 // What an interrupting screen changes and gives back. The two never run at
 // the same time, so one set serves both.
@@ -57,7 +58,7 @@ TPauseDialog::TPauseDialog(int ax1, int ay1, int ax2, int ay2, uint32_t opts)
     TRect r;
     int d = ScaleToScreen(10);
     RelativeRect(&r, d, d, -d, -d);
-    auto* button = new TTextButton(r.x1, r.y1, r.x2, r.y2, GetText(0, 12), kKeyPauseCode, kCmdCloseDialog,
+    auto* button = new TTextButton(r.x1, r.y1, r.x2, r.y2, GetText(0, 12), SDLK_PAUSE, kCmdCloseDialog,
                                    CenterText | CenterVertically);
     Insert(button);
     // Not drawn before the dialog has saved what lies under it.

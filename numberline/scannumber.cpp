@@ -3,6 +3,8 @@
 #include "app/core/clock.h"
 #include "app/core/display.h"
 #include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "app/core/event.h"
 #include "numberline/controllink.h"
 #include "numberline/instrbtn.h"
@@ -14,16 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kFirstSwitchPressed = 0x1;
-constexpr uint32_t kSecondSwitchPressed = 0x8;
-constexpr uint32_t kUpSwitchPressed = 0x40;
-constexpr uint32_t kRightSwitchPressed = 0x200;
-constexpr uint32_t kDownSwitchPressed = 0x1000;
-constexpr uint32_t kLeftSwitchPressed = 0x8000;
-constexpr int kKeyBackspaceCode = 8;
-constexpr int kKeyEnterCode = 13;
-constexpr int kMinusCode = '-';
-constexpr int kZeroCode = '0';
 
 constexpr int kBackgroundGroup = 41;
 constexpr int kKeyMinus = 9, kKeyZero = 10, kKeyBack = 11, kKeyEnter = 12;
@@ -39,7 +31,7 @@ int KeyCommand(int k) {
     if (k <= 8) return kCmdKeypadDigit1 + k;
     switch (k) {
     case kKeyMinus: return kCmdKeypadMinus;
-    case kKeyZero: return kCmdKeypadZero;
+    case kKeyZero: return kCmdKeypadDigit0;
     case kKeyBack: return kCmdMoveLeft;
     default: return kCmdConfirm;
     }
@@ -48,12 +40,12 @@ int KeyCommand(int k) {
 }  // namespace
 
 int KeypadKeyCode(int command) {
-    if (command >= kCmdKeypadDigit1 && command <= kCmdKeypadDigit1 + 8) return command - 151;
+    if (command >= kCmdKeypadDigit1 && command <= kCmdKeypadDigit9) return KeypadDigitChar(command);
     switch (command) {
-    case kCmdKeypadMinus: return kMinusCode;
-    case kCmdKeypadZero: return kZeroCode;
-    case kCmdMoveLeft: return kKeyBackspaceCode;
-    case kCmdConfirm: return kKeyEnterCode;
+    case kCmdKeypadMinus: return '-';
+    case kCmdKeypadDigit0: return '0';
+    case kCmdMoveLeft: return SDLK_BACKSPACE;
+    case kCmdConfirm: return SDLK_RETURN;
     default: return 0;
     }
 }
@@ -167,7 +159,7 @@ bool TScanNumber::Press(int* code) {
     if (!current) return false;
     if (current->kind == kKindImageButton) {
         int command = static_cast<TButton*>(current)->command;
-        if (command == kCmdInstruction) {
+        if (command == kCmdReadExercise) {
             ReadExerciseAloud();
             FocusNext();
             return false;
@@ -189,13 +181,13 @@ void TScanNumber::HandleEvent(TEvent* e) {
     uint32_t sw = e->switchFlags;
     bool acted = true;
     int code = 0;
-    if (cs.directionSwitches && (sw & (kLeftSwitchPressed | kUpSwitchPressed))) {
+    if (cs.directionSwitches && (sw & (kSwitchLeftPressed | kSwitchUpPressed))) {
         FocusPrevious();
-    } else if (cs.directionSwitches && (sw & (kRightSwitchPressed | kDownSwitchPressed))) {
+    } else if (cs.directionSwitches && (sw & (kSwitchRightPressed | kSwitchDownPressed))) {
         FocusNext();
-    } else if (sw & kFirstSwitchPressed) {
+    } else if (sw & kSwitchSelectPressed) {
         pressed = Press(&code) ? 1 : 0;
-    } else if (!cs.directionSwitches && (sw & kSecondSwitchPressed)) {
+    } else if (!cs.directionSwitches && (sw & kSwitchStepPressed)) {
         FocusNext();
     } else {
         acted = false;

@@ -9,11 +9,6 @@
 
 class TPanelButton;
 
-// Commands of the keys: the digits 1..9, minus, 0; Backspace and Enter
-// carry the screen's move-left and confirm codes.
-constexpr int kCmdKeypadDigit1 = 200;   // .. 208 for 9
-constexpr int kCmdKeypadMinus = 209;
-constexpr int kCmdKeypadZero = 210;
 
 class TScanNumber : public TDialog {
 public:

@@ -9,6 +9,8 @@
 
 #include "base/datafile.h"
 #include "controlscreen.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "numberline/activitylog.h"
 #include "numberline/answerfield.h"
 #include "numberline/controllink.h"
@@ -31,8 +33,8 @@ std::vector<uint32_t> Keys(const std::string& s) {
         struct Named {
             const char* name;
             uint32_t code;
-        } named[] = {{"bs", 8},     {"enter", 13}, {"del", 127}, {"right", 275}, {"left", 276},
-                     {"ins", 277},  {"home", 278}, {"end", 279}};
+        } named[] = {{"bs", SDLK_BACKSPACE}, {"enter", SDLK_RETURN}, {"del", SDLK_DELETE}, {"right", SDLK_RIGHT},
+                     {"left", SDLK_LEFT},     {"ins", SDLK_INSERT},  {"home", SDLK_HOME},  {"end", SDLK_END}};
         for (const Named& n : named)
             if (name == n.name) out.push_back(n.code);
     }
@@ -133,7 +135,7 @@ TEST_F(AnswerFieldTest, WhichKeysCount) {
     EXPECT_FALSE(Press('4', kKeyUp));
     EXPECT_STREQ(field->text, "44");
     EXPECT_FALSE(Press('a'));
-    EXPECT_FALSE(Press(9));
+    EXPECT_FALSE(Press(SDLK_TAB));
     field->editable = 0;
     EXPECT_FALSE(Press('1'));
     EXPECT_STREQ(field->text, "44");
@@ -154,7 +156,7 @@ TEST_F(AnswerFieldTest, Look) {
     EXPECT_EQ(env.Px(200 + 2 * w - 1, 400 + h), black);
     EXPECT_EQ(env.Px(200 + w + w / 2, 400), white);         // hollow
     EXPECT_GT(Count(black, 200, 400 - h, 200 + w - 1, 400 + h), 5);   // the 7
-    Press(277);   // overwrite: a bar under the cell
+    Press(SDLK_INSERT);   // overwrite: a bar under the cell
     EXPECT_EQ(env.Px(200 + w, 400 - h), white);
     EXPECT_EQ(env.Px(200 + w, 400 + h), black);
 }

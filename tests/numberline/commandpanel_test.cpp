@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "controlscreen.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "numberline/cangaroo.h"
 #include "numberline/commandpanel.h"
 #include "numberline/controllink.h"
@@ -16,8 +18,6 @@
 using namespace controltest;
 
 namespace {
-
-constexpr uint32_t kFirst = 0x1, kSecond = 0x8, kRight = 0x200, kLeft = 0x8000;
 
 bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
     if (!a || !b || a->w != b->w || a->h != b->h || a->format->BytesPerPixel != b->format->BytesPerPixel) return false;
@@ -157,25 +157,25 @@ TEST_P(CommandPanelTest, NoFocusRingStaysBehind) {
 
 TEST_P(CommandPanelTest, KeysAndClicksPostTheMovesWhileTheAnimalIsReady) {
     Build();
-    EXPECT_EQ(Press(276), std::vector<int>{22});
-    EXPECT_EQ(Press(275), std::vector<int>{23});
-    EXPECT_EQ(Press(13), std::vector<int>{15});   // Enter confirms wherever the focus is
+    EXPECT_EQ(Press(SDLK_LEFT), std::vector<int>{kCmdMoveLeft});
+    EXPECT_EQ(Press(SDLK_RIGHT), std::vector<int>{kCmdMoveRight});
+    EXPECT_EQ(Press(SDLK_RETURN), std::vector<int>{kCmdConfirm});   // Enter confirms wherever the focus is
     int cx = (commands->right->x1 + commands->right->x2) / 2, cy = (commands->right->y1 + commands->right->y2) / 2;
     Send(Mouse(cx, cy, kMouseLeftPressed | kMouseLeftHeld));
-    EXPECT_EQ(Send(Mouse(cx, cy, kMouseLeftReleased)), std::vector<int>{23});
+    EXPECT_EQ(Send(Mouse(cx, cy, kMouseLeftReleased)), std::vector<int>{kCmdMoveRight});
 
     // Busy: nothing, only the timer moves.
     animal->ready = 0;
     Now() += 500;
-    for (uint32_t k : {276u, 275u, 13u}) EXPECT_TRUE(Press(k).empty()) << k;
+    for (SDLKey k : {SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN}) EXPECT_TRUE(Press(k).empty()) << k;
     EXPECT_EQ(commands->timer, Now());
     animal->ready = 1;
     TTree tree(3, 0, 0);
     link.tree = &tree;
     tree.motion = TTree::kFalls;
-    EXPECT_TRUE(Press(275).empty());
+    EXPECT_TRUE(Press(SDLK_RIGHT).empty());
     tree.motion = TTree::kNoMotion;
-    EXPECT_EQ(Press(275), std::vector<int>{23});
+    EXPECT_EQ(Press(SDLK_RIGHT), std::vector<int>{kCmdMoveRight});
     link.tree = nullptr;
 }
 
@@ -187,22 +187,22 @@ TEST_P(CommandPanelTest, WithOneOrTwoSwitchesScanningVisitsTheInstructionButtonT
     ASSERT_EQ(commands->ChildCount(), 4);
     EXPECT_EQ(instruction->Group(), commands);
     EXPECT_EQ(commands->confirm->hotKey, 0) << "no Enter hot key with switches";
-    EXPECT_EQ(Press(13), std::vector<int>{22}) << "Enter acts on the marked button only";
-    EXPECT_EQ(Send(Switches(kFirst)), std::vector<int>{22});
-    Send(Switches(kSecond));
+    EXPECT_EQ(Press(SDLK_RETURN), std::vector<int>{kCmdMoveLeft}) << "Enter acts on the marked button only";
+    EXPECT_EQ(Send(Switches(kSwitchSelectPressed)), std::vector<int>{kCmdMoveLeft});
+    Send(Switches(kSwitchStepPressed));
     EXPECT_EQ(commands->current, commands->confirm);
-    EXPECT_EQ(Send(Switches(kFirst)), std::vector<int>{15});
-    Send(Switches(kSecond));
-    Send(Switches(kSecond));
+    EXPECT_EQ(Send(Switches(kSwitchSelectPressed)), std::vector<int>{kCmdConfirm});
+    Send(Switches(kSwitchStepPressed));
+    Send(Switches(kSwitchStepPressed));
     ASSERT_EQ(commands->current, instruction);
     EXPECT_FALSE(SoundBusy());
-    EXPECT_TRUE(Send(Switches(kFirst)).empty());
+    EXPECT_TRUE(Send(Switches(kSwitchSelectPressed)).empty());
     EXPECT_TRUE(SoundBusy()) << "the exercise is read aloud";
     EXPECT_EQ(commands->current, commands->left) << "and the scan moves on";
     // Busy: switches do nothing.
     animal->ready = 0;
-    EXPECT_TRUE(Send(Switches(kFirst)).empty());
-    Send(Switches(kSecond));
+    EXPECT_TRUE(Send(Switches(kSwitchSelectPressed)).empty());
+    Send(Switches(kSwitchStepPressed));
     EXPECT_EQ(commands->current, commands->left);
 }
 
@@ -210,24 +210,24 @@ TEST_P(CommandPanelTest, WithDirectionSwitchesLeftAndRightMoveTheMark) {
     currentSettings.control.switchControl = 1;
     currentSettings.control.directionSwitches = 1;
     Build();
-    Send(Switches(kRight));
+    Send(Switches(kSwitchRightPressed));
     EXPECT_EQ(commands->current, commands->confirm);
-    Send(Switches(kRight));
-    Send(Switches(kRight));
+    Send(Switches(kSwitchRightPressed));
+    Send(Switches(kSwitchRightPressed));
     EXPECT_EQ(commands->current, instruction);
-    Send(Switches(kLeft));
+    Send(Switches(kSwitchLeftPressed));
     EXPECT_EQ(commands->current, commands->right);
-    EXPECT_EQ(Send(Switches(kFirst)), std::vector<int>{23});
-    EXPECT_TRUE(Send(Switches(kSecond)).empty());
+    EXPECT_EQ(Send(Switches(kSwitchSelectPressed)), std::vector<int>{kCmdMoveRight});
+    EXPECT_TRUE(Send(Switches(kSwitchStepPressed)).empty());
     EXPECT_EQ(commands->current, commands->right);
 }
 
 TEST_P(CommandPanelTest, ThePanelGivesTheInstructionButtonBack) {
     currentSettings.control.switchControl = 1;
     Build();
-    Send(Switches(kSecond));
-    Send(Switches(kSecond));
-    Send(Switches(kSecond));
+    Send(Switches(kSwitchStepPressed));
+    Send(Switches(kSwitchStepPressed));
+    Send(Switches(kSwitchStepPressed));
     ASSERT_EQ(commands->current, instruction);
     delete commands;
     commands = nullptr;

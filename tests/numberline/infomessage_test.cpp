@@ -11,6 +11,8 @@
 
 #include "app/core/context.h"
 #include "controlscreen.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "numberline/cont.h"
 #include "numberline/infomessage.h"
 #include "ui/button.h"
@@ -65,7 +67,7 @@ TEST_P(MessageTest, TheBoxIsCentredAroundItsLinesWithTheOkButtonBelow) {
         EXPECT_EQ(ok->x2, d.x2 - ScaleToScreen(100));
         EXPECT_EQ(ok->y1, d.y2 - ScaleToScreen(60));
         EXPECT_EQ(ok->y2, d.y2 - ScaleToScreen(20));
-        EXPECT_EQ(ok->hotKey, 13);
+        EXPECT_EQ(ok->hotKey, SDLK_RETURN);
         EXPECT_EQ(d.current, ok);
         // The last line stays clear of the button.
         EXPECT_LT(d.y1 + ScaleToScreen(50) * d.lineCount + d.font->LineSkip() / 2, ok->y1);
@@ -120,9 +122,9 @@ TEST_P(MessageTest, TheFirstSwitchClosesItWithSwitchControlOnly) {
     for (int scanning : {0, 1}) {
         currentSettings.control.switchControl = static_cast<uint8_t>(scanning);
         TInfoDialog d(50, 0, 0, 0, 0);
-        TEvent e = Switches(0x1);
+        TEvent e = Switches(kSwitchSelectPressed);
         d.HandleEvent(&e);
-        EXPECT_EQ(TakeCommands(), scanning ? std::vector<int>{4} : std::vector<int>{}) << scanning;
+        EXPECT_EQ(TakeCommands(), scanning ? std::vector<int>{kCmdCloseDialog} : std::vector<int>{}) << scanning;
     }
 }
 
@@ -182,7 +184,7 @@ protected:
 };
 
 TEST_P(ContTest, TheButtonSitsInsideThePanelWithItsMargins) {
-    TCont c(rect, kContinuePictures, ' ', 4, panel);
+    TCont c(rect, kContinuePictures, ' ', kCmdCloseDialog, panel);
     ASSERT_NE(c.button->normalImage, nullptr);
     EXPECT_EQ(c.button->x1, rect.x1 + ScaleToScreen(10));
     EXPECT_EQ(c.button->y1, rect.y1 + ScaleToScreen(15));
@@ -194,25 +196,25 @@ TEST_P(ContTest, TheButtonSitsInsideThePanelWithItsMargins) {
 }
 
 TEST_P(ContTest, ContinueClosesOnceBySpaceEnterOrEscape) {
-    TCont c(rect, kContinuePictures, ' ', 4, panel);
-    for (uint32_t key : {32u, 13u, 27u}) EXPECT_EQ(Press(c, key), std::vector<int>{4}) << key;
+    TCont c(rect, kContinuePictures, ' ', kCmdCloseDialog, panel);
+    for (SDLKey key : {SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE}) EXPECT_EQ(Press(c, key), std::vector<int>{kCmdCloseDialog}) << key;
     EXPECT_TRUE(Press(c, 'x').empty());
 }
 
 TEST_P(ContTest, HelpButtonPostsItsCommandByLetterOrFirstSwitch) {
-    TCont help(rect, kHelpPictures, 'a', 13, panel);
-    EXPECT_EQ(Press(help, 'A'), std::vector<int>{13});
-    EXPECT_TRUE(Press(help, 13).empty() == false);   // Enter on the focused button
-    EXPECT_TRUE(Send(help, Switches(0x1)).empty()) << "switches only with switch control";
+    TCont help(rect, kHelpPictures, 'a', kCmdSwitchToButtons, panel);
+    EXPECT_EQ(Press(help, 'A'), std::vector<int>{kCmdSwitchToButtons});
+    EXPECT_TRUE(Press(help, SDLK_RETURN).empty() == false);   // Enter on the focused button
+    EXPECT_TRUE(Send(help, Switches(kSwitchSelectPressed)).empty()) << "switches only with switch control";
     currentSettings.control.switchControl = 1;
-    EXPECT_EQ(Send(help, Switches(0x1)), std::vector<int>{13});
+    EXPECT_EQ(Send(help, Switches(kSwitchSelectPressed)), std::vector<int>{kCmdSwitchToButtons});
     help.visible = 0;
     EXPECT_TRUE(Press(help, 'a').empty());
-    EXPECT_TRUE(Send(help, Switches(0x1)).empty());
+    EXPECT_TRUE(Send(help, Switches(kSwitchSelectPressed)).empty());
 }
 
 TEST_P(ContTest, HiddenItDrawsNothing) {
-    TCont help(rect, kHelpPictures, 'a', 13, panel);
+    TCont help(rect, kHelpPictures, 'a', kCmdSwitchToButtons, panel);
     env.Clear(0);
     help.visible = 0;
     help.Redraw();
@@ -233,7 +235,7 @@ TEST_P(ContTest, TheContinueDialogRunsModallyUntilSpace) {
         ev.key.keysym.unicode = ' ';
         ASSERT_EQ(SDL_PushEvent(&ev), 0);
     }
-    RunModal(caller, new TContContext(rect, kContinuePictures, ' ', 4, panel));
+    RunModal(caller, new TContContext(rect, kContinuePictures, ' ', kCmdCloseDialog, panel));
     EXPECT_EQ(root.quitRequested, 0);
     EXPECT_FALSE(CommandsPending()) << "no command left over for the next loop";
     SetAbove(&root, nullptr);

@@ -14,6 +14,8 @@
 #include "ui/menucontext.h"
 #include "numberline/gamecontext.h"
 #include "numberline/interrupt.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "ui/button.h"
@@ -178,7 +180,7 @@ TEST_F(Interrupts, PauseHoldsTimedStepsAndTheyResumeWithTheSameTimeLeft) {
     uint32_t dueFrom = GameTicks();
     step = 5000;
     uint32_t real = now;
-    Press(game, 19, SDLK_PAUSE);
+    Press(game, SDLK_PAUSE, SDLK_PAUSE);
     EXPECT_GE(now - real, 5000u) << "the pause lasted longer than the sound";
     EXPECT_EQ(GameTicks(), dueFrom);
     EXPECT_TRUE(IsSoundPlaying());
@@ -212,7 +214,7 @@ TEST_F(Interrupts, EscapeAsksAndOnlyYesSetsTheAnswer) {
         PlaySound(&sound);
         uint32_t before = GameTicks(), real = now;
         step = 5000;
-        Press(game, 27, c.key, c.unicode);
+        Press(game, SDLK_ESCAPE, c.key, c.unicode);
         EXPECT_EQ(game.exitAnswer, c.answer);
         EXPECT_GE(now - real, 5000u);
         EXPECT_EQ(GameTicks(), before);
@@ -227,7 +229,7 @@ TEST_F(Interrupts, TheGameIgnoresEscapeAndPauseWhenTold) {
     TGameContext& game = Game();
     game.escAsksExit = 0;
     game.pauseKeyPauses = 0;
-    for (uint32_t key : {27u, 19u}) {
+    for (SDLKey key : {SDLK_ESCAPE, SDLK_PAUSE}) {
         TEvent e = Key(kKeyDown, key);
         game.HandleEvent(&e);
         EXPECT_TRUE(TakeCommands().empty()) << key;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "controlscreen.h"
+#include "numberline/gamecommands.h"
+#include "ui/uicommands.h"
 #include "numberline/answerfield.h"
 #include "numberline/cangaroo.h"
 #include "numberline/cont.h"
@@ -19,8 +21,6 @@
 using namespace controltest;
 
 namespace {
-
-constexpr uint32_t kFirst = 0x1, kSecond = 0x8, kUp = 0x40, kRight = 0x200, kDown = 0x1000, kLeft = 0x8000;
 
 class KeypadTest : public ControlScreenAt {
 protected:
@@ -45,7 +45,7 @@ protected:
         instruction = new TInstrBtn(screenWidth - instructionFace->w, top - instructionFace->h, screenWidth - 1,
                                     top - 1, instructionFace, nullptr, nullptr, nullptr, &link);
         help = new TCont(TRect{screenWidth - panel->w + 1, top, screenWidth + 1, screenHeight - 1}, kHelpPictures, 'a',
-                         13, panel);
+                         kCmdSwitchToButtons, panel);
         field = new AnswerField(ScaleToScreen(300), screenHeight - ScaleToScreen(40), env.font, &link);
     }
     void TearDown() override {
@@ -99,42 +99,42 @@ TEST_P(KeypadTest, KeysLieInTheirRowsAndColumns) {
 }
 
 TEST_P(KeypadTest, EachKeyTypesItsCharacter) {
-    const char expected[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '-', '0', 8, 13};
+    const char expected[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '-', '0', SDLK_BACKSPACE, SDLK_RETURN};
     for (int k = 0; k < TScanNumber::kKeys; ++k)
         EXPECT_EQ(KeypadKeyCode(Keypad()->keys[k]->command), expected[k]) << k;
-    EXPECT_EQ(KeypadKeyCode(kCmdInstruction), 0);
-    EXPECT_EQ(KeypadKeyCode(13), 0);
+    EXPECT_EQ(KeypadKeyCode(kCmdReadExercise), 0);
+    EXPECT_EQ(KeypadKeyCode(kCmdSwitchToButtons), 0);
 }
 
 TEST_P(KeypadTest, TwoSwitchesTypeAnAnswer) {
     field->SetEditable(true);
     ASSERT_TRUE(Keypad()->open);
     // 7: six steps from 1, then select.
-    for (int i = 0; i < 6; ++i) Switch(kSecond);
+    for (int i = 0; i < 6; ++i) Switch(kSwitchStepPressed);
     EXPECT_EQ(Keypad()->current, Keypad()->keys[6]);
-    TEvent e = Switches(kFirst);
+    TEvent e = Switches(kSwitchSelectPressed);
     EXPECT_TRUE(field->HandleEvent(&e));
     EXPECT_STREQ(field->text, "7");
     EXPECT_EQ(e.switchFlags, 0u);
     EXPECT_EQ(e.command, 0);
     // Backspace, then minus at the start: "-" after "7" is refused.
-    for (int i = 0; i < 3; ++i) Switch(kSecond);   // minus
-    Switch(kFirst);
+    for (int i = 0; i < 3; ++i) Switch(kSwitchStepPressed);   // minus
+    Switch(kSwitchSelectPressed);
     EXPECT_STREQ(field->text, "7");
-    Switch(kSecond);
-    Switch(kSecond);   // Backspace
-    Switch(kFirst);
+    Switch(kSwitchStepPressed);
+    Switch(kSwitchStepPressed);   // Backspace
+    Switch(kSwitchSelectPressed);
     EXPECT_STREQ(field->text, "");
-    Switch(kSecond);   // Enter: nothing on an empty field
-    Switch(kFirst);
+    Switch(kSwitchStepPressed);   // Enter: nothing on an empty field
+    Switch(kSwitchSelectPressed);
     EXPECT_EQ(field->done, 0);
-    for (int i = 0; i < 8; ++i) Switch(kSecond);   // around to 8 (nothing borrowed)
+    for (int i = 0; i < 8; ++i) Switch(kSwitchStepPressed);   // around to 8 (nothing borrowed)
     EXPECT_EQ(Keypad()->current, Keypad()->keys[7]);
-    Switch(kFirst);   // 8
+    Switch(kSwitchSelectPressed);   // 8
     EXPECT_EQ(Keypad()->current, Keypad()->keys[7]);
-    for (int i = 0; i < 5; ++i) Switch(kSecond);   // Enter
+    for (int i = 0; i < 5; ++i) Switch(kSwitchStepPressed);   // Enter
     EXPECT_EQ(Keypad()->current, Keypad()->keys[12]);
-    Switch(kFirst);
+    Switch(kSwitchSelectPressed);
     EXPECT_EQ(field->done, 1);
     EXPECT_EQ(field->value, 8);
     EXPECT_FALSE(Keypad()->open) << "a complete answer closes the keypad";
@@ -146,20 +146,20 @@ TEST_P(KeypadTest, TwoSwitchesTypeAnAnswer) {
 TEST_P(KeypadTest, DirectionSwitchesMoveTheMarkAndTheFirstSwitchTypes) {
     currentSettings.control.directionSwitches = 1;
     field->SetEditable(true);
-    Switch(kRight);
-    Switch(kDown);
+    Switch(kSwitchRightPressed);
+    Switch(kSwitchDownPressed);
     EXPECT_EQ(Keypad()->current, Keypad()->keys[2]);
-    Switch(kLeft);
-    Switch(kFirst);
+    Switch(kSwitchLeftPressed);
+    Switch(kSwitchSelectPressed);
     EXPECT_STREQ(field->text, "2");
-    Switch(kUp);
+    Switch(kSwitchUpPressed);
     EXPECT_EQ(Keypad()->current, Keypad()->keys[0]);
-    Switch(kFirst);
+    Switch(kSwitchSelectPressed);
     EXPECT_STREQ(field->text, "21");
-    Switch(kSecond);   // no step switch among direction switches
+    Switch(kSwitchStepPressed);   // no step switch among direction switches
     EXPECT_EQ(Keypad()->current, Keypad()->keys[0]);
-    for (int i = 0; i < 12; ++i) Switch(kRight);
-    Switch(kFirst);
+    for (int i = 0; i < 12; ++i) Switch(kSwitchRightPressed);
+    Switch(kSwitchSelectPressed);
     EXPECT_EQ(field->done, 1);
     EXPECT_EQ(field->value, 21);
     EXPECT_TRUE(TakeCommands().empty());
@@ -177,14 +177,14 @@ TEST_P(KeypadTest, BorrowedButtonsJoinTheScanWhileOpenAndGoBack) {
     // Order: the keys, the help button, the instruction button.
     Keypad()->FocusPrevious();
     EXPECT_EQ(Keypad()->current, instruction);
-    EXPECT_TRUE(Switch(kFirst) == false);
+    EXPECT_TRUE(Switch(kSwitchSelectPressed) == false);
     EXPECT_TRUE(SoundBusy()) << "the instruction entry reads aloud";
     EXPECT_EQ(Keypad()->current, Keypad()->keys[0]) << "and the scan moves on";
     Keypad()->FocusPrevious();
     Keypad()->FocusPrevious();
     EXPECT_EQ(Keypad()->current, help->button);
-    Switch(kFirst);
-    EXPECT_EQ(TakeCommands(), std::vector<int>{13}) << "the help entry switches to the buttons";
+    Switch(kSwitchSelectPressed);
+    EXPECT_EQ(TakeCommands(), std::vector<int>{kCmdSwitchToButtons}) << "the help entry switches to the buttons";
     // Closing gives them back: the help button to its dialog, focused there.
     field->SetEditable(false);
     EXPECT_EQ(Keypad()->ChildCount(), TScanNumber::kKeys);
@@ -245,7 +245,7 @@ TEST_P(KeypadTest, AKeyThatLosesTheMarkLooksAsDrawnAfresh) {
     field->SetEditable(true);
     field->Draw();
     TPanelButton* one = Keypad()->keys[0];
-    Switch(kSecond);
+    Switch(kSwitchStepPressed);
     auto moved = env.Grab(one->x1, one->y1, one->x2, one->y2);
     Keypad()->Redraw();
     EXPECT_TRUE(env.Grab(one->x1, one->y1, one->x2, one->y2) == moved);
@@ -253,12 +253,12 @@ TEST_P(KeypadTest, AKeyThatLosesTheMarkLooksAsDrawnAfresh) {
 
 TEST_P(KeypadTest, ClosedItOnlyKeepsTime) {
     Now() += 1234;
-    TEvent e = Switches(kFirst);
+    TEvent e = Switches(kSwitchSelectPressed);
     Keypad()->HandleEvent(&e);
     EXPECT_EQ(Keypad()->timer, Now());
-    EXPECT_EQ(e.switchFlags, kFirst);
+    EXPECT_EQ(e.switchFlags, kSwitchSelectPressed);
     EXPECT_EQ(e.keyFlags, 0u);
-    EXPECT_FALSE(Switch(kFirst));
+    EXPECT_FALSE(Switch(kSwitchSelectPressed));
     EXPECT_STREQ(field->text, "");
 }
 
