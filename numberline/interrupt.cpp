@@ -67,6 +67,14 @@ TPauseDialog::TPauseDialog(int ax1, int ay1, int ax2, int ay2, uint32_t opts)
     UnlockDrawing();
 }
 
+void TPauseDialog::HandleEvent(TEvent* e) {
+    TDialog::HandleEvent(e);
+    if (e->switchFlags & kSwitchSelectPressed) {
+        e->switchFlags = 0;
+        PostCommand(kCmdCloseDialog);
+    }
+}
+
 TPauseContext::TPauseContext() : TMenuContext(kCmdEndModal) {}
 
 void TPauseContext::Start() {

@@ -7,11 +7,13 @@
 #include "ui/menucontext.h"
 #include "ui/dialog.h"
 
-// Only its one button is seen: the dialog itself draws nothing.
+// Only its one button is seen: the dialog itself draws nothing. Pause,
+// Enter, a click or the select switch closes it.
 class TPauseDialog : public TDialog {
 public:
     TPauseDialog(int x1, int y1, int x2, int y2, uint32_t options);
     void Draw() override {}
+    void HandleEvent(TEvent* e) override;
 };
 
 class TPauseContext : public TMenuContext {

@@ -225,6 +225,34 @@ TEST_F(Interrupts, EscapeAsksAndOnlyYesSetsTheAnswer) {
     }
 }
 
+TEST_F(Interrupts, ThePauseClosesByPauseEnterClickOrTheSelectSwitch) {
+    struct Case {
+        const char* what;
+        std::vector<TEvent> events;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"pause", {Key(kKeyDown, SDLK_PAUSE), Key(kKeyUp, SDLK_PAUSE)}});
+    cases.push_back({"enter", {Key(kKeyDown, SDLK_RETURN), Key(kKeyUp, SDLK_RETURN)}});
+    cases.push_back({"select switch", {Switches(kSwitchSelectPressed)}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPauseDialog d(520, 420, 639, 479, SaveUnder | NoCloseButton);
+        for (TEvent e : c.events) d.HandleEvent(&e);
+        EXPECT_EQ(TakeCommands(), std::vector<int>{kCmdCloseDialog});
+    }
+    TPauseDialog d(520, 420, 639, 479, SaveUnder | NoCloseButton);
+    TView* b = d.current;
+    ASSERT_NE(b, nullptr);
+    TEvent press = Mouse((b->x1 + b->x2) / 2, (b->y1 + b->y2) / 2, kMouseLeftPressed | kMouseLeftHeld);
+    TEvent release = Mouse((b->x1 + b->x2) / 2, (b->y1 + b->y2) / 2, kMouseLeftReleased);
+    d.HandleEvent(&press);
+    d.HandleEvent(&release);
+    EXPECT_EQ(TakeCommands(), std::vector<int>{kCmdCloseDialog});
+    TEvent esc = Key(kKeyDown, SDLK_ESCAPE);
+    d.HandleEvent(&esc);
+    EXPECT_TRUE(TakeCommands().empty()) << "no close button: Escape does not end the pause";
+}
+
 TEST_F(Interrupts, TheGameIgnoresEscapeAndPauseWhenTold) {
     TGameContext& game = Game();
     game.escAsksExit = 0;
