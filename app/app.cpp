@@ -24,7 +24,6 @@
 #include "screens/profile.h"
 
 TApp* application = nullptr;
-SDL_Surface* defaultPointer = nullptr;
 
 int bitsPerPixel = 16;
 uint32_t videoFlags = SDL_FULLSCREEN;
