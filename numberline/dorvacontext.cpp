@@ -346,8 +346,8 @@ void TDorvaContext::StartExerciseShared() {
             answer->Reset();
             answer->Draw();
         }
-    } else if (helpButton) {
-        helpButton->visible = 0;
+    } else {
+        HideHelpButton();
     }
 
     repeatExercise = 0;
@@ -739,8 +739,14 @@ void TDorvaContext::RunAnimal(TEvent* e) {
     }
 }
 
+void TDorvaContext::HideHelpButton() {
+    if (!helpButton || !helpButton->visible) return;
+    helpButton->visible = 0;
+    DrawCommandArea();
+}
+
 void TDorvaContext::FinishExercise() {
-    if (helpButton) helpButton->visible = 0;
+    HideHelpButton();
     if (Level() >= 3) FlashResult();
     if (!quitGame) {
         RunModal(this, new TContContext(commandRect, kContinuePictures, kHotKeySpace, kCmdCloseDialog, panelPictures[0]));
@@ -792,7 +798,7 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
         if (typing) {
             answer->HandleEvent(e);
             if (answer->done) {
-                if (helpButton) helpButton->visible = 0;
+                HideHelpButton();
                 if (currentSettings.control.switchControl) {
                     answer->SetEditable(false);
                     DrawBottomPanel();

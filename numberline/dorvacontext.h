@@ -113,6 +113,8 @@ public:
     // Records 7 and 8 of an answer given with the confirm button.
     void LogAnswerGiven(int32_t answer);
     void DeleteAnswerField();
+    // Takes the help button off the screen (the empty panel is drawn).
+    void HideHelpButton();
 
 protected:
     SDL_Surface* savedPointer_ = nullptr;

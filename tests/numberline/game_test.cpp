@@ -472,6 +472,11 @@ TEST_F(Game, EveryGameAndExerciseStartsFromItsOwnSettings) {
     EXPECT_EQ(games, 2);
 }
 
+// A journal whose only entry claims more data than the file holds.
+std::string DamagedJournal() {
+    return std::string("DAT\x1a" "\x07\0\0\0" "\x09\0\0\0" "\xff\xff\xff\x7f" "garbage", 23);
+}
+
 // Bad files around the game: it still runs a whole game, loses nothing that
 // was stored and never crashes.
 TEST_F(Game, BadFilesAroundTheGame) {
@@ -509,18 +514,19 @@ TEST_F(Game, BadFilesAroundTheGame) {
          [](GameTest& t) {
              mkdir(t.Path("DATA").c_str(), 0755);
              FILE* f = fopen(t.Path("DATA/USERS.DAT").c_str(), "wb");
-             fputs("DAT\x1a\x07\x00\x00\x00\x09\x00\x00\x00\xff\xff\xff\x7fgarbage", f);
+             std::string bytes = DamagedJournal();
+             fwrite(bytes.data(), 1, bytes.size(), f);
              fclose(f);
          },
          [](GameTest& t) {
              FILE* f = fopen(t.Path("DATA/USERS.DAT").c_str(), "rb");
              ASSERT_NE(f, nullptr);
-             char head[36] = {};
-             size_t n = fread(head, 1, sizeof head, f);
+             std::string bytes = DamagedJournal();
+             std::string head(bytes.size(), '\0');
+             size_t n = fread(&head[0], 1, head.size(), f);
              fclose(f);
-             EXPECT_GE(n, 27u);
-             EXPECT_EQ(memcmp(head, "DAT\x1a\x07\x00\x00\x00\x09\x00\x00\x00\xff\xff\xff\x7fgarbage", 27), 0)
-                 << "what was stored stays";
+             EXPECT_EQ(n, head.size());
+             EXPECT_EQ(head, bytes) << "what was stored stays";
          }},
         {"a journal that cannot be written", false,
          [](GameTest& t) {
@@ -528,7 +534,7 @@ TEST_F(Game, BadFilesAroundTheGame) {
              mkdir(t.Path("DATA/USERS.DAT").c_str(), 0755);
          },
          [](GameTest& t) {
-             TDataFile store(t.folder.c_str(), sizeof(UserSettings));
+             TDataFile store((t.folder + "/").c_str(), sizeof(UserSettings));
              EXPECT_NE(store.FindUser("Anna"), nullptr) << "the profile is still there";
          }},
     };

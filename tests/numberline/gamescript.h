@@ -169,7 +169,7 @@ inline void PushKey(SDLKey sym, uint16_t unicode = 0, SDLMod mods = KMOD_NONE) {
 
 // Runs games in a scratch folder that links the built data.
 class GameTest : public ::testing::Test {
-protected:
+public:
     uint32_t now = 100000;
     std::string folder;
     std::string oldFolder;

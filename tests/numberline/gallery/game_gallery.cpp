@@ -114,7 +114,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "usage: game_gallery DATA_DIR OUTPUT_PREFIX\n");
         return 2;
     }
-    std::string data = argv[1];
+    char* full = realpath(argv[1], nullptr);
+    if (!full) return 1;
+    std::string data = full;
+    free(full);
     prefix = argv[2];
     if (prefix[0] != '/') {
         char cwd[4096];
@@ -172,6 +175,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i) typed.opEnabled[i] = i == 0;
         std::string keys;
         int step = 0;
+        uint32_t flashAt = 0;
         Play(typed, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
             if (!Quiet(e)) return;
             if (!keys.empty()) {
@@ -186,8 +190,9 @@ int main(int argc, char** argv) {
             if (ModalDepth() > 0) {
                 if (step == 3 && s && s->flashPhase == 2) {
                     Save("flash");
+                    flashAt = GameTicks();
                     step = 4;
-                } else if (step == 4 && s && s->flashPhase == 0 && GameTicks() - s->exerciseStart > 9000) {
+                } else if (step == 4 && GameTicks() - flashAt > 6000) {
                     Save("continue");
                     step = 5;
                     PostCommand(kCmdQuit);
