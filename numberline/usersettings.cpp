@@ -2,3 +2,4 @@
 
 char currentUserName[24] = {};
 UserSettings currentSettings = defaultSettings;
+uint8_t demoMode = 0;

@@ -76,3 +76,5 @@ inline constexpr UserSettings defaultSettings = {
 extern char currentUserName[24];
 // The current user's settings; holds defaultSettings at start-up.
 extern UserSettings currentSettings;
+// 1 while the main menu prepares or runs a demonstration instead of a game.
+extern uint8_t demoMode;
