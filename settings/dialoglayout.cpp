@@ -1,14 +1,15 @@
 #include "settings/dialoglayout.h"
 
-#include "base/text.h"
+#include <algorithm>
+
 #include "platform/config.h"
 #include "ui/statictext.h"
 #include "ui/stddialogs.h"
 
 std::string Unmarked(int group, int number) {
     std::string s = GetText(group, number);
-    StripChar(s.data(), '~');
-    return s.c_str();
+    s.erase(std::remove(s.begin(), s.end(), '~'), s.end());
+    return s;
 }
 
 void OpenRefusal(TDialog* dialog, int number) {
