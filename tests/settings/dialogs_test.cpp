@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -67,13 +68,13 @@ TEST_P(SettingsDialogs, DifficultyMenuOpensEveryDialogByArrowsAndByHotKey) {
         EXPECT_EQ(menuDialog->current, Line(menuDialog, i));
         Press(SDLK_RETURN);
         ASSERT_NE(Top(), menuDialog) << i;
-        TDialog* viaArrows = Top();
+        const std::type_info& viaArrows = typeid(*Top());
         Escape();
         ASSERT_EQ(Top(), menuDialog) << i;
         // The hot key opens the same kind of dialog.
         Press(hotKeys[i]);
         ASSERT_NE(Top(), menuDialog) << i;
-        EXPECT_EQ(typeid(*Top()), typeid(*viaArrows)) << i;
+        EXPECT_EQ(typeid(*Top()), viaArrows) << i;
         TDialog* d = Top();
         switch (i) {
         case 0:
