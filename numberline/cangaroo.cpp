@@ -152,7 +152,10 @@ bool TCangaroo::JumpStep() {
     if (!jumping) return false;
     uint32_t now = GameTicks();
     int landing = LandingFrame();
-    if (character == 3 && !SoundBusy() && frame < 6) PlayEffect(soundBase, kEffectJump);
+    // The third animal's jump sounds on through the flight; with the effects
+    // off there is nothing to repeat (a silent effect would be loaded again
+    // on every call).
+    if (character == 3 && currentSettings.effectsOn && !SoundBusy() && frame < 6) PlayEffect(soundBase, kEffectJump);
     if (frame == landing) {
         StopSounds();
         uint32_t tickMs = character == 1 ? 40 : 5;
@@ -273,7 +276,10 @@ void TCangaroo::PlayMistake() {
 
 bool TCangaroo::Busy() const { return IsAnimating(this); }
 
-void TCangaroo::AnimationStep() { AnimateOnScreen(this); }
+void TCangaroo::AnimationStep() {
+    // Only when a step is due: a frame in which nothing moves sends nothing.
+    if (IsAnimating(this) && Elapsed(lastStep, stepMs)) AnimateOnScreen(this);
+}
 
 // Sequences that run on by themselves: the crouch leaves its drift for the
 // jump, the first mistake part hands over to the second.

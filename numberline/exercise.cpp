@@ -15,7 +15,7 @@
 
 const char operationSigns[6] = "+-x:";
 TExercise Exercise;
-bool repeatExercise = false;
+Placement CurrentPlacement;
 
 namespace {
 
@@ -153,7 +153,7 @@ char* ComposeInstruction(const char* templ) {
     return strdup(out.c_str());
 }
 
-void PlaceExercise(UserSettings& s, Placement& p) {
+void PlaceExercise(UserSettings& s, Placement& p, bool repeat) {
     if (s.level == 1) {
         Exercise.operation = OpAdd;
         p.jumpLength = 1;
@@ -168,7 +168,7 @@ void PlaceExercise(UserSettings& s, Placement& p) {
         }
         return;
     }
-    if (!repeatExercise) GenerateExercise(s);
+    if (!repeat) GenerateExercise(s);
     const TExercise& x = Exercise;
     int op = Clamp(x.operation, 0, 4);
     switch (op) {

@@ -31,9 +31,9 @@ struct Placement {
     uint8_t facingRight = 1;
 };
 
-// Set by the exercise screen after a failed exercise: the next placement
-// keeps the current exercise instead of drawing a new one.
-extern bool repeatExercise;
+// The current exercise's placement, kept by the exercise screen and read by
+// the line, the animal and the help messages (%T is its targetNumber).
+extern Placement CurrentPlacement;
 
 // Reads the five templates (line k = operation k) from `path`; missing lines
 // or file give empty templates. ReleaseExerciseTexts drops them.
@@ -58,6 +58,7 @@ char* ComposeInstruction(const char* templ);
 
 // The placement part of preparing an exercise. Level 1: the free walk of
 // level1Stretch (its ends are also written to rangeMin[0], rangeMax[0]).
-// Other levels: draws an exercise unless repeatExercise is set, then places
-// it. The caller shows the tree (level 1) or the instruction.
-void PlaceExercise(UserSettings& settings, Placement& placement);
+// Other levels: draws an exercise unless `repeat` (the screen plays the
+// current one again), then places it. The caller shows the tree (level 1)
+// or the instruction.
+void PlaceExercise(UserSettings& settings, Placement& placement, bool repeat);

@@ -160,8 +160,10 @@ double NumberLine::ScrollNumberLine(double dx) {
         if (units > 1e9) units = 1e9;
         first -= static_cast<int64_t>(units);
         off -= units * unitWidth;
-        while (off < 0) { off += unitWidth; --first; }
-        while (off >= unitWidth) { off -= unitWidth; ++first; }
+        // Rounding can leave the offset just outside 0 .. unitWidth: a unit
+        // more on the left shows the next number first, and back.
+        while (off < 0) { off += unitWidth; ++first; }
+        while (off >= unitWidth) { off -= unitWidth; --first; }
     }
     int64_t lo = rangeMin, hi = static_cast<int64_t>(rangeMax) - 10;
     bool limited = false;

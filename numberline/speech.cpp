@@ -14,6 +14,7 @@ namespace {
 // Clip of the sign word inside every number group's sign group (g + 1).
 constexpr int32_t kSignClip = 6;
 
+uint32_t clipsLoaded = 0;
 TSound* effectSound = nullptr;
 TSound* singleSound = nullptr;
 TSoundList chainSounds;
@@ -32,6 +33,7 @@ bool ValidGroup(int32_t g) { return g >= 0 && g <= 0xFFFF; }
 TSound* LoadClip(int32_t group, int32_t clip, int32_t channel) {
     if (!soundArchive || !ValidGroup(group) || clip < 0) return nullptr;
     TSound* s = new TSound;
+    ++clipsLoaded;
     LoadSound(s, soundArchive, static_cast<uint16_t>(group), clip);
     s->channel = channel;
     return s;
@@ -189,11 +191,14 @@ void SaySequence(const TSoundChain& chain) {
         ks.push_back(c.clip);
     }
     if (ids.empty()) return;
+    clipsLoaded += static_cast<uint32_t>(ids.size());
     LoadSoundList(&chainSounds, soundArchive, ids.data(), ks.data(), static_cast<int32_t>(ids.size()));
     PlaySequence(&chainSounds);
 }
 
 bool SoundBusy() { return IsSoundPlaying(); }
+
+uint32_t ClipsLoaded() { return clipsLoaded; }
 
 void StopSounds() { StopAllSounds(); }
 

@@ -72,5 +72,8 @@ void SayExercise(int32_t type, int32_t a, int32_t b, int32_t c);
 void SaySolved(int32_t operation, int32_t a, int32_t b, int32_t c);
 void SaySequence(const TSoundChain& chain);
 bool SoundBusy();
+// Clips the players have loaded from the archive so far (each play of a
+// clip loads it once).
+uint32_t ClipsLoaded();
 void StopSounds();
 void ReleaseSounds();   // frees the three players

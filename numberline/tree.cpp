@@ -39,11 +39,12 @@ void Free(SDL_Surface*& s) {
 
 TTree::TTree(int32_t count, int32_t x0, int32_t y0, TJoinFile* archive) : treeX(x0), treeY(y0) {
     uint16_t id = static_cast<uint16_t>(16 + ResolutionIndex);
-    treePicture = LoadImage(archive, id, 0);
-    applePicture = LoadImage(archive, id, 1);
-    groundPictures[0] = LoadImage(archive, id, 3);
-    groundPictures[1] = LoadImage(archive, id, 4);
-    signPicture = LoadImage(archive, id, 5);
+    // Keyed: the tree stands on whatever background the child chose.
+    treePicture = LoadImageKeyed(archive, id, 0, kKeyTopLeft);
+    applePicture = LoadImageKeyed(archive, id, 1, kKeyTopLeft);
+    groundPictures[0] = LoadImageKeyed(archive, id, 3, kKeyTopLeft);
+    groundPictures[1] = LoadImageKeyed(archive, id, 4, kKeyTopLeft);
+    signPicture = LoadImageKeyed(archive, id, 5, kKeyTopLeft);
     if (!treePicture) fprintf(stderr, "Warning: Can't load shape %d\n", id);
     numeralFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(60));
     wordFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(18));
@@ -68,7 +69,12 @@ TTree::~TTree() {
 
 void TTree::Layout() {
     int tw = treePicture ? treePicture->w : 0, th = treePicture ? treePicture->h : 0;
-    canopyX = treeX + ScaleToScreen(295) - tw;
+    int right = 0;
+    for (int16_t x : kPlaceX[Res()]) right = x > right ? x : right;
+    right += applePicture ? applePicture->w : 0;
+    int dx = ScaleToScreen(295) - tw;
+    if (treePicture && dx > tw - right) dx = tw - right;
+    canopyX = treeX + dx;
     canopyY = treeY + ScaleToScreen(218) - th;
 }
 
@@ -95,10 +101,16 @@ int TTree::RandomPlace(bool occupied) const {
 void TTree::DrawTree() {
     if (!screen) return;
     int tw = treePicture ? treePicture->w : 0, th = treePicture ? treePicture->h : 0;
-    if (treePicture) screen->Blit(treeX, treeY, treePicture);
-    if (applePicture)
-        for (int p = 0; p < kPlaces; ++p)
-            if (applePlaces[p]) screen->Blit(PlaceX(p), PlaceY(p), applePicture);
+    {
+        // The tree keeps to its slot: the command panel lies right of it.
+        TRect clip = screen->clip;
+        screen->SetClip(clip.x1, clip.y1, slotRight < clip.x2 ? slotRight : clip.x2, clip.y2);
+        if (treePicture) screen->Blit(treeX, treeY, treePicture);
+        if (applePicture)
+            for (int p = 0; p < kPlaces; ++p)
+                if (applePlaces[p]) screen->Blit(PlaceX(p), PlaceY(p), applePicture);
+        screen->SetClip(clip.x1, clip.y1, clip.x2, clip.y2);
+    }
     int sx = treeX + tw;
     if (signPicture) screen->Blit(sx, treeY, signPicture);
     TTextState keep(screen);

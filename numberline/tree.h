@@ -1,6 +1,7 @@
 // The apple tree of level 1: as many apples as the number the animal stands
 // on, grown and dropped one at a time, with the count as a numeral and a word.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <SDL/SDL.h>
 #include "platform/actor.h"
@@ -24,6 +25,9 @@ public:
     int16_t appleCount = 0;
     uint8_t applePlaces[kPlaces] = {};
     int32_t treeX = 0, treeY = 0;       // top-left on screen
+    // Last column of the slot the tree stands in (the command panel begins
+    // right of it); nothing of the tree is drawn beyond. INT32_MAX: no limit.
+    int32_t slotRight = INT32_MAX;
     int32_t canopyX = 0, canopyY = 0;   // origin of the apple places, on screen
     int16_t motion = kNoMotion;
     int32_t motionStep = 0;
@@ -31,13 +35,15 @@ public:
     uint32_t timer = 0;
     bool countSpoken = false;           // the first step speaks the initial count
 
-    // Loads the pictures from `archive` (null: the application's) and the
-    // fonts "fonts/verdana.ttf"; puts min(max(count, 0), 20) apples at
-    // distinct random places.
+    // Loads the pictures keyed on their top-left pixel from `archive` (null:
+    // the application's) and the fonts "fonts/verdana.ttf"; puts
+    // min(max(count, 0), 20) apples at distinct random places.
     TTree(int32_t count, int32_t treeX, int32_t treeY, TJoinFile* archive = nullptr);
     ~TTree() override;
 
-    // Computes the canopy origin from the tree picture (after replacing it).
+    // Computes the canopy origin from the tree picture (after replacing it):
+    // (295, 218) design units left of and above the tree's far corner, moved
+    // left as far as needed to keep every apple place on the picture.
     void Layout();
     // Replaces the fonts (taking them).
     void SetFonts(TFont* numeral, TFont* word);

@@ -78,3 +78,14 @@ extern char currentUserName[24];
 extern UserSettings currentSettings;
 // 1 while the main menu prepares or runs a demonstration instead of a game.
 extern uint8_t demoMode;
+
+// A record from a stored profile, the last-user file or another machine is
+// outside input: every field is brought into the range the settings dialogs
+// keep. Flags become 0/1; a choice outside its list (level, animal,
+// background, stretch, music piece, device...) takes its default; numbers
+// are clamped (exercisesPerGame 1..50, rangeMax 10..100, maxStep 1..100,
+// rangeMin -100 .. rangeMax - 10, so level 1's stretch 10..20 stays); a
+// group of flags of which none may be all off (operations, tables, divisors,
+// demonstration families) gets its default set back when it is. Called
+// wherever a record is loaded; the padding and reserved bytes are kept.
+void BringSettingsIntoRange(UserSettings& settings);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/atomicfile.h"
+#include "numberline/usersettings.h"
 #include "platform/config.h"
 
 std::string LastUserPath(const char* folder) {
@@ -26,7 +27,10 @@ void LoadLastUserFrom(const char* path, char* nameBuffer, void* settings, uint32
         uint32_t stored = len[0] | len[1] << 8 | len[2] << 16 | static_cast<uint32_t>(len[3]) << 24;
         if (stored == size) {
             std::vector<unsigned char> record(size);
-            if (fread(record.data(), 1, size, f) == size) memcpy(settings, record.data(), size);
+            if (fread(record.data(), 1, size, f) == size) {
+                memcpy(settings, record.data(), size);
+                if (size == sizeof(UserSettings)) BringSettingsIntoRange(*static_cast<UserSettings*>(settings));
+            }
         }
     }
     fclose(f);

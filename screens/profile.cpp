@@ -13,5 +13,6 @@ int LoadProfile(const char* folder, const char* name, char* nameOut, void* setti
     strncpy(nameOut, name, 20);
     nameOut[20] = 0;
     memcpy(settingsOut, TDataFile::RecordPayload(record), size);
+    if (size == sizeof(UserSettings)) BringSettingsIntoRange(*static_cast<UserSettings*>(settingsOut));
     return 1;
 }

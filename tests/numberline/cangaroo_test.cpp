@@ -363,6 +363,48 @@ TEST_F(Animal, TheJumpEffectRepeatsForTheThirdAnimalAndStopsOnLanding) {
     std::remove(wave.c_str());
 }
 
+// With speech on and effects off the third animal has no effect to keep
+// going: a silent effect must not be loaded from the archive again on every
+// call of the flight (the mixer is open, so only real playing counts).
+TEST_F(Animal, ASilentJumpEffectIsNotReloadedDuringTheFlight) {
+    SDL_InitSubSystem(SDL_INIT_AUDIO);
+    SDL_AudioSpec spec{};
+    spec.freq = soundtest::kRate;
+    spec.format = AUDIO_S16LSB;
+    spec.channels = 1;
+    spec.samples = 1024;
+    if (OpenAudio(&spec) < 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        GTEST_SKIP() << "no mixer on the dummy driver: " << SDL_GetError();
+    }
+    std::string wave = soundtest::TempPath("silent_wave.bin");
+    std::vector<JoinEntry> clips;
+    for (uint16_t group : {10, 20}) clips.push_back(soundtest::Entry(group, 0, soundtest::MakeWav(400, 100)));
+    std::string error;
+    ASSERT_TRUE(WriteArchive(wave, clips, &error)) << error;
+    for (int effects : {0, 1}) {
+        currentSettings.character = 3;
+        currentSettings.speechOn = 1;
+        currentSettings.effectsOn = static_cast<uint8_t>(effects);
+        OpenSoundArchive(wave.c_str());
+        UseLine(-100, 100, -5);
+        Spawn(3, true, 0, false, 3);
+        uint32_t before = ClipsLoaded();
+        TakeOff();
+        int calls = 0;
+        for (; calls < 2000 && !animal->JumpStep(); ++calls) ++now;
+        uint32_t loads = ClipsLoaded() - before;
+        if (effects)
+            EXPECT_GE(loads, 1u) << "the effect plays with the jump";
+        else
+            EXPECT_LE(loads, 1u) << "one load at take-off at most, not one per call (" << calls << " calls)";
+        CloseSoundArchive();
+    }
+    CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    std::remove(wave.c_str());
+}
+
 // ---------------------------------------------------------------- the line follows
 
 TEST_F(Animal, NearTheMarginsTheLineScrollsAndAtTheEndsTheAnimalWalksOn) {

@@ -207,9 +207,7 @@ TEST(GenerateExerciseTest, SurvivesRecordsOutsideTheirRanges) {
             }
             Placement p;
             s.level = 3;
-            repeatExercise = true;
-            PlaceExercise(s, p);
-            repeatExercise = false;
+            PlaceExercise(s, p, true);
         }
     }
 }
@@ -325,10 +323,9 @@ TEST(PlaceExerciseTest, StartJumpTargetAndVisibleStretch) {
         Exercise.a = c.a;
         Exercise.b = c.b;
         Exercise.c = c.c;
-        repeatExercise = true;   // place the exercise set above
+        // the exercise set above, placed without drawing a new one
         Placement p;
-        PlaceExercise(s, p);
-        repeatExercise = false;
+        PlaceExercise(s, p, true);
         EXPECT_EQ(p.startNumber, c.expected.startNumber) << c.what;
         EXPECT_EQ(p.jumpLength, c.expected.jumpLength) << c.what;
         EXPECT_EQ(p.targetNumber, c.expected.targetNumber) << c.what;
@@ -348,7 +345,7 @@ TEST(PlaceExerciseTest, LevelOneWalksTheChosenStretch) {
         s.level1Stretch = c.stretch;
         Placement p;
         Exercise.operation = OpMul;
-        PlaceExercise(s, p);
+        PlaceExercise(s, p, false);
         EXPECT_EQ(Exercise.operation, OpAdd);
         EXPECT_EQ(p.startNumber, c.lo) << c.stretch;
         EXPECT_EQ(p.firstVisible, c.lo) << c.stretch;
@@ -362,7 +359,7 @@ TEST(PlaceExerciseTest, LevelOneWalksTheChosenStretch) {
     s.level1Stretch = 9;
     Placement p;
     p.startNumber = p.targetNumber = p.firstVisible = 77;
-    PlaceExercise(s, p);
+    PlaceExercise(s, p, false);
     EXPECT_EQ(p.startNumber, 77);
     EXPECT_EQ(s.rangeMax[0], 100);
 }

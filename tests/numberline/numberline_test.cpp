@@ -153,6 +153,9 @@ TEST_F(Scroll, InsideTheRangeEverythingIsApplied) {
     } cases[] = {
         {0, 0, 70, 2, 46},  {0, 0, 58, 1, 0},     {10, 0, -1, 10, 1},     {10, 20, 19.5, 10, 0.5},
         {10, 20, 20, 10, 0}, {10, 0.5, -0.25, 10, 0.75}, {5, 0, -116, 3, 0}, {5, 57, -1, 4, 0},
+        // A step too small for the offset's precision: the rounding that
+        // brings the offset back into range keeps the same numbers shown.
+        {10, 0, 1e-17, 10, 0},
     };
     for (const auto& c : cases) {
         Make(0, 100, c.first, c.offset);

@@ -255,4 +255,66 @@ TEST_F(Tree, RealPictures) {
     }
 }
 
+// The tree never paints beyond its slot: the command panel lies right of
+// it and is not drawn again when an apple grows or falls.
+TEST_F(Tree, NothingIsDrawnRightOfTheSlot) {
+    srand(3);
+    Plant(10);
+    tree->slotRight = 339;   // the stand-in tree is 300 wide from x 140
+    uint32_t panel = s->MapRGB(10, 20, 30);
+    s->FillRect(0, 0, 639, 479, panel);
+    tree->DrawTree();
+    for (int i = 0; i < 6; ++i) {
+        if (i % 2)
+            tree->DropApple();
+        else
+            tree->AddApple();
+        RunMotion();
+    }
+    EXPECT_EQ(Count(panel, 340, 300, 439, 479), 100 * 180) << "the panel's side of the slot is untouched";
+    EXPECT_LT(Count(panel, 140, 300, 339, 479), 200 * 180 / 4) << "the tree itself is drawn";
+}
+
+// With the real pictures on the plain background (style 1, the default):
+// the pictures' key colour and the sky they were drawn on never reach the
+// screen, not around the tree and the sign, not around a falling apple.
+TEST_F(Tree, RealPicturesOnThePlainBackground) {
+    const char* dir = getenv("DORVA_BINARY_DIR");
+    TJoinFile archive((std::string(dir ? dir : ".") + "/gamedata/resource.bin").c_str());
+    if (archive.ReadDirectory() == 0) GTEST_SKIP() << "no gamedata/resource.bin in the build tree";
+    SDL_Surface* home = LoadImage(&archive, 20, 0);
+    ASSERT_NE(home, nullptr);
+    int px = home->w, py = 480 - home->h;
+    SDL_FreeSurface(home);
+    srand(9);
+    tree = new TTree(12, px, py, &archive);
+    ASSERT_NE(tree->treePicture, nullptr);
+    tree->SetFonts(OpenFont(kSans, 60), OpenFont(kSans, 18));
+    uint32_t plain = s->MapRGB(255, 255, 255);
+    s->FillRect(0, 0, 639, 479, plain);
+    tree->DrawTree();
+    uint32_t sky = s->MapRGB(181, 231, 244), key = s->MapRGB(255, 0, 255);
+    int right = px + tree->treePicture->w + tree->signPicture->w - 1;
+    EXPECT_EQ(Count(sky, px, py, right, 479), 0);
+    EXPECT_EQ(Count(key, px, py, right, 479), 0);
+    EXPECT_EQ(s->GetPixel(px, py), plain) << "the tree's corner shows the background";
+    EXPECT_EQ(s->GetPixel(px + tree->treePicture->w, py), plain) << "the sign's corner shows the background";
+    // A falling apple: its corner is transparent at every step.
+    tree->DropApple();
+    int corners = 0;
+    while (tree->motion != TTree::kNoMotion && corners < 200) {
+        now += 30;
+        tree->TreeStep();
+        if (tree->motion == TTree::kNoMotion || !tree->saved) break;
+        SDL_LockSurface(tree->saved);
+        uint32_t under = *static_cast<Uint16*>(tree->saved->pixels);
+        SDL_UnlockSurface(tree->saved);
+        EXPECT_EQ(s->GetPixel(tree->saveX, tree->saveY), under) << "step " << corners;
+        ++corners;
+    }
+    EXPECT_GT(corners, 3);
+    EXPECT_EQ(Count(key, px, py, right, 479), 0);
+    Save("tree_plain");
+}
+
 }  // namespace

@@ -67,7 +67,13 @@ TEST_F(LastUserTest, DamagedFilesKeepTheSettings) {
         UserSettings s = defaultSettings;
         LoadLastUserFrom(file().c_str(), name, &s, sizeof s);
         EXPECT_STREQ(name, c.name) << c.what;
-        EXPECT_EQ(s.level, c.settingsRead ? 0x09090909 : 1) << c.what;
+        // A record read is brought into range as a whole; one not read
+        // leaves the defaults.
+        UserSettings read;
+        memcpy(&read, full.data() + 24, sizeof read);
+        BringSettingsIntoRange(read);
+        EXPECT_EQ(memcmp(&s, c.settingsRead ? &read : &defaultSettings, sizeof s), 0) << c.what;
+        EXPECT_EQ(s.reserved0, c.settingsRead ? 9 : 0) << c.what;
     }
     char name[24] = "kept";
     UserSettings s = defaultSettings;
@@ -92,6 +98,21 @@ TEST_F(LastUserTest, SaveReplacesTheWholeFileOrNothing) {
     ASSERT_EQ(fscanf(p, "%d", &n), 1);
     pclose(p);
     EXPECT_EQ(n, 1);   // no temporary file left behind
+}
+
+// The last-user file is outside input like any stored profile.
+TEST_F(LastUserTest, ALoadedRecordIsBroughtIntoRange) {
+    UserSettings s = defaultSettings;
+    s.level = 0;
+    memset(s.opEnabled, 0, sizeof s.opEnabled);
+    s.rangeMax[4] = 5;
+    SaveLastUserTo(file().c_str(), "Eva", &s, sizeof s);
+    UserSettings loaded = defaultSettings;
+    char name[24];
+    LoadLastUserFrom(file().c_str(), name, &loaded, sizeof loaded);
+    EXPECT_EQ(loaded.level, 1);
+    EXPECT_EQ(loaded.opEnabled[0] + loaded.opEnabled[4], 2);
+    EXPECT_EQ(loaded.rangeMax[4], 10);
 }
 
 }  // namespace

@@ -42,4 +42,28 @@ TEST_F(ProfileTest, LoadsAStoredUserAndLeavesEverythingWhenUnknown) {
     EXPECT_STREQ(name, "ABCDEFGHIJKLMNOPQRST");
 }
 
+// A stored record outside the ranges (written by another program or
+// damaged) arrives in range: the loader is where outside input is checked.
+TEST_F(ProfileTest, ALoadedRecordIsBroughtIntoRange) {
+    UserSettings stored;
+    memset(&stored, 0xFF, sizeof stored);
+    stored.level = 9;
+    stored.exercisesPerGame = 1000;
+    {
+        TDataFile store(dir.c_str(), sizeof(UserSettings));
+        store.AddUser("Bad", &stored);
+        store.Save();
+    }
+    char name[24];
+    UserSettings s = defaultSettings;
+    ASSERT_EQ(LoadProfile(dir.c_str(), "Bad", name, &s, sizeof s), 1);
+    UserSettings expected = stored;
+    BringSettingsIntoRange(expected);
+    EXPECT_EQ(memcmp(&s, &expected, sizeof s), 0);
+    EXPECT_EQ(s.level, 1);
+    EXPECT_EQ(s.exercisesPerGame, 50);
+    EXPECT_EQ(s.rangeMax[0], 10);
+    EXPECT_EQ(s.rangeMin[0], -1) << "-1 fits below rangeMax - 10";
+}
+
 }  // namespace

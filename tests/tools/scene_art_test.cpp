@@ -80,7 +80,10 @@ TEST_F(SceneArt, EveryApplePlaceLiesOnTheCanopy) {
     for (int r = 0; r < 3; ++r) {
         Surface tree = Picture(17 + r, 0), apple = Picture(17 + r, 1);
         ASSERT_TRUE(tree && apple);
-        const int ox = Scale(r, 295) - tree->w, oy = Scale(r, 218) - tree->h;
+        // The canopy origin as the tree computes it: moved left when the
+        // places would pass the picture's right edge.
+        const int placesRight = *std::max_element(kPlaceX[r], kPlaceX[r] + 20) + apple->w;
+        const int ox = std::min(Scale(r, 295) - tree->w, tree->w - placesRight), oy = Scale(r, 218) - tree->h;
         const Rgb sky = PixelAt(tree.get(), 0, 0);
         const Rgb leaf = PixelAt(tree.get(), ox + kPlaceX[r][0] + apple->w / 2, oy + kPlaceY[r][0] + apple->h / 2);
         ASSERT_GT(Distance(sky, leaf), 60) << "resolution " << r + 1;
@@ -96,6 +99,18 @@ TEST_F(SceneArt, EveryApplePlaceLiesOnTheCanopy) {
                     << "resolution " << r + 1 << " place " << i << " pixel (" << px << ", " << py << ")";
             }
         }
+    }
+}
+
+// The tree stands between the animal's home and the command panel: it may
+// not be wider than that slot, or it would paint over the panel.
+TEST_F(SceneArt, TheTreeFitsItsSlot) {
+    const int screenW[3] = {640, 800, 1024};
+    for (int r = 0; r < 3; ++r) {
+        Surface tree = Picture(17 + r, 0), home = Picture(20 + r, 0), panel = Picture(32 + r, 12);
+        ASSERT_TRUE(tree && home && panel);
+        const int slot = (screenW[r] - panel->w + 1) - home->w;
+        EXPECT_LE(tree->w, slot) << "resolution " << r + 1;
     }
 }
 

@@ -323,9 +323,13 @@ def bubbles():
 
 
 # ------------------------------------------------------------ apple tree
-TREE_W, TREE_H = 230, 200
+# The tree fills the slot between the animal's home and the command panel
+# (200 x 200 design units); its canopy covers the apple places of all three
+# resolutions, which reach the slot's right edge (the program moves the
+# places left so that none passes the edge).
+TREE_W, TREE_H = 200, 200
 SCALES = (1.0, 1.25, 1.6)
-TREE_SIZES = [(230, 200), (288, 250), (368, 320)]
+TREE_SIZES = [(200, 200), (250, 250), (319, 320)]
 APPLE_SIZES = [16, 20, 26]
 PLACES = [
     ("53 70 94 49 26 125 61 73 101 5 25 0 20 46 21 89 111 90 49 42",
@@ -337,31 +341,35 @@ PLACES = [
 ]
 GROUND_Y = 150  # design y (tree-relative) where a falling apple lands
 
-CANOPY = [(138, 82, 62), (92, 64, 36), (182, 62, 36), (84, 108, 36), (190, 108, 36),
-          (136, 36, 30), (106, 38, 26), (168, 38, 26), (118, 128, 30), (156, 128, 30), (74, 86, 28), (200, 86, 24)]
+CANOPY = [(128, 84, 62), (86, 58, 32), (84, 108, 32), (168, 52, 34), (176, 100, 34), (196, 76, 26),
+          (128, 30, 28), (104, 36, 24), (152, 32, 24), (108, 136, 24), (150, 136, 24), (68, 84, 22), (166, 124, 22)]
 
 
 def canopy_origin(r):
+    """As the program computes it: 295, 218 design units left of and above
+    the tree's far corner, moved left when the places would pass the edge."""
     s = SCALES[r - 1]
     tw, th = TREE_SIZES[r - 1]
-    return int(295 * s) - tw, int(218 * s) - th
+    xs = list(map(int, PLACES[r - 1][0].split()))
+    right = max(xs) + APPLE_SIZES[r - 1]
+    return min(int(295 * s) - tw, tw - right), int(218 * s) - th
 
 
 def tree():
     o = []
     # grass mound the tree stands on; apples land on it
-    o.append(path("M-4 204 L-4 176 Q30 158 115 156 Q200 158 234 176 L234 204 Z", GRASS))
+    o.append(path("M-4 204 L-4 178 Q30 160 100 158 Q170 160 204 178 L204 204 Z", GRASS))
     # trunk and roots
-    o.append(path("M122 168 Q126 150 124 120 L152 120 Q150 150 156 168 Q162 174 170 174 L108 174 Q116 174 122 168 Z", WOOD))
-    o.append(line([(132, 150), (134, 166)], 1.6, DWOOD))
-    o.append(line([(146, 140), (144, 160)], 1.6, DWOOD))
+    o.append(path("M114 170 Q118 152 116 124 L142 124 Q140 152 146 170 Q152 176 160 176 L100 176 Q108 176 114 170 Z", WOOD))
+    o.append(line([(124, 152), (126, 168)], 1.6, DWOOD))
+    o.append(line([(136, 142), (134, 162)], 1.6, DWOOD))
     # canopy
     o.append(blob(CANOPY, GRASS))
     # a few leaf-cluster strokes away from the apples
-    for x, y in [(58, 98), (210, 100), (136, 16)]:
+    for x, y in [(58, 100), (128, 8)]:
         o.append(path("M%s %s q6 -6 12 0" % (f2(x - 6), f2(y)), "none", 0, ' stroke="%s" stroke-width="2"' % DGRASS))
     # flowers in the grass
-    for x, y, c in [(20, 186, RED), (44, 178, SUN), (200, 182, PINK), (222, 190, SUN), (186, 194, CREAM), (12, 196, PINK)]:
+    for x, y, c in [(16, 186, RED), (40, 178, SUN), (172, 184, PINK), (190, 192, SUN), (160, 194, CREAM), (8, 196, PINK)]:
         o.append(flower(x, y, c))
     return svg(TREE_W, TREE_H, "\n".join(o))
 
