@@ -58,20 +58,6 @@ bool OpenMixer() {
     return OpenAudio(&spec) >= 0;
 }
 
-// The window system takes titles in UTF-8; the string file is Latin-1.
-std::string Latin1ToUtf8(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
-        if (*p < 0x80) {
-            out += static_cast<char>(*p);
-        } else {
-            out += static_cast<char>(0xC0 | (*p >> 6));
-            out += static_cast<char>(0x80 | (*p & 0x3F));
-        }
-    }
-    return out;
-}
-
 // The fallback data folder when the current folder is not writable:
 // $XDG_DATA_HOME (default ~/.local/share) + /Talvereno/<appId>/, each level
 // created as needed.
@@ -318,7 +304,9 @@ std::string JoinArguments(int argc, const char* const* argv) {
 bool LoadCommandLineUser(const char* name) {
     static_assert(sizeof(UserSettings) == kProfileRecordSize, "profile record size");
     currentUserName[0] = 0;
-    return LoadProfile(name, currentUserName, &currentSettings, kProfileRecordSize) == 1;
+    // The command line speaks UTF-8; names typed in the program are Latin-1.
+    std::string latin1 = Utf8ToLatin1(name);
+    return LoadProfile(latin1.c_str(), currentUserName, &currentSettings, kProfileRecordSize) == 1;
 }
 
 void ChooseDataFolder(const char* appId) {

@@ -37,7 +37,8 @@ extern int audioRequired;
 int SelectResolution(int defaultIndex);
 // The command-line arguments after the program name joined by single blanks.
 std::string JoinArguments(int argc, const char* const* argv);
-// Makes `name` the current user with its stored profile (from the data
+// Makes `name` (as the command line gives it, UTF-8) the current user with
+// its stored profile (from the data
 // folder chosen before); false when the user data store holds no such user.
 bool LoadCommandLineUser(const char* name);
 // The current folder when it is writable and the program does not run
