@@ -35,8 +35,6 @@ int audioRequired = 1;
 
 namespace {
 
-const char* const kConfigFile = "config.ini";
-const char* const kSection = "global";
 constexpr int32_t kProfileRecordSize = 160;
 
 unsigned char* stringTable = nullptr;
@@ -314,17 +312,4 @@ void ChooseDataFolder(const char* appId) {
     // could (run as root, or from an unpacked package).
     bool perUser = RunsInstalled() || IsFolderReadOnly();
     SetDataFolder(perUser ? FallbackDataFolder(appId).c_str() : "");
-}
-
-char* ReadSetting(const char* key, const char* def) {
-    // The user's own config.ini lets a teacher without root change the
-    // settings of an installed program; each key it does not set comes
-    // from the shared one.
-    if (DataFolder()[0]) {
-        std::string own = std::string(DataFolder()) + kConfigFile;
-        char* value = ReadValue(own.c_str(), kSection, key);
-        if (value && *value) return value;
-        delete[] value;
-    }
-    return GetConfig(kConfigFile, kSection, key, def);
 }

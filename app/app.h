@@ -4,6 +4,7 @@
 #include <string>
 #include <SDL/SDL.h>
 #include "app/core/context.h"
+#include "platform/config.h"   // ReadSetting
 
 class TApp : public TContext {
 public:
@@ -45,7 +46,3 @@ bool LoadCommandLineUser(const char* name);
 // installed, else the per-user folder $XDG_DATA_HOME/Talvereno/<appId>/
 // (created as needed); the result is what DataFolder() returns.
 void ChooseDataFolder(const char* appId);
-// Value of `key` in section "global" of config.ini: from the one in the
-// data folder when that is not the current folder and sets the key, else
-// from the current folder's; `def` when neither sets it. A new string (new[]).
-char* ReadSetting(const char* key, const char* def);

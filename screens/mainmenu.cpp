@@ -11,6 +11,7 @@
 #include "app/core/event.h"
 #include "numberline/usersettings.h"
 #include "platform/config.h"
+#include "screens/controldialog.h"
 #include "screens/lastuser.h"
 #include "screens/options.h"
 #include "screens/profiledialog.h"
@@ -72,6 +73,7 @@ TDialog* NewFamilies(TMainDialog*) {
     auto S = ScaleToScreen;
     return new TFamilyDialog(S(160), S(40), S(400), S(280));
 }
+TDialog* NewControl(TMainDialog*) { return new TControlDialog(&currentSettings.control); }
 TDialog* NewOptions(TMainDialog*) {
     auto S = ScaleToScreen;
     return new TOptionsDialog(S(40), S(20), S(600), S(440));
@@ -87,7 +89,7 @@ const Row kColumn[TMainDialog::kRows] = {
     {1, SDLK_F1, kCmdHelp, nullptr},
     {2, SDLK_F2, kCmdDifficultyMenu, NewDifficulty},
     {3, SDLK_F3, kCmdDemonstration, NewFamilies},
-    {6, SDLK_F6, kCmdControlDialog, nullptr},
+    {6, SDLK_F6, kCmdControlDialog, NewControl},
     {7, SDLK_F7, kCmdUsersDialog, NewUsers},
     {8, SDLK_F8, kCmdOptionsDialog, NewOptions},
     {9, SDLK_F9, kCmdResultsArchive, nullptr},

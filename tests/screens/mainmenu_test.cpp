@@ -122,6 +122,7 @@ TEST_F(MainMenuTest, EveryButtonOpensItsDialogOrIsGreyed) {
         }
         EXPECT_EQ(TopDialog(), menu) << b->text;
     }
+    EXPECT_TRUE(menu->buttons[3]->state & Enabled) << "control";
     EXPECT_TRUE(menu->buttons[4]->state & Enabled) << "users";
     EXPECT_TRUE(menu->buttons[5]->state & Enabled) << "options";
     EXPECT_TRUE(menu->buttons[7]->state & Enabled) << "start";

@@ -67,6 +67,27 @@ TEST_F(Gallery, EveryScreen) {
         Shot(w + "_options_landscape");
         Press(SDLK_p, 'p');
         Press(SDLK_ESCAPE);
+        Press(SDLK_F6);
+        Shot(w + "_control");
+        Press(SDLK_u, 'u');
+        Step();
+        Shot(w + "_control_on");
+        Press(SDLK_F2);
+        Step();
+        PushKey(SDL_KEYDOWN, SDLK_SPACE, ' ', KMOD_NONE);
+        Step();
+        Shot(w + "_switchtest");
+        PushKey(SDL_KEYUP, SDLK_SPACE, ' ', KMOD_NONE);
+        Step();
+        Press(SDLK_ESCAPE);
+        Press(SDLK_d, 'd');
+        Step();
+        Press(SDLK_F2);
+        Step();
+        Shot(w + "_switchtest_directions");
+        Press(SDLK_ESCAPE);
+        Press(SDLK_u, 'u');
+        Press(SDLK_ESCAPE);
     }
 }
 
