@@ -26,7 +26,6 @@ private:
 };
 
 extern TApp* application;
-extern SDL_Surface* defaultPointer;   // the default pointer picture
 
 extern int bitsPerPixel;
 extern uint32_t videoFlags;
