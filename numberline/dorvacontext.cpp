@@ -384,7 +384,7 @@ void TDorvaContext::DrawScreen() {
     if (SDL_Surface* empty = panelPictures[1]) screen->Blit(screen->width - empty->w + 1, panelTop, empty);
     DrawCommandArea();
     if (instructionShown && instruction) {
-        instruction->SetText(Exercise.text ? Exercise.text : "");
+        instruction->SetText(Exercise.text.c_str());
         instruction->Redraw();
     }
     if (answer && answer->editable) answer->Draw();

@@ -2,6 +2,8 @@
 // numbers of the current exercise filled in, and an OK button.
 #pragma once
 #include <cstdint>
+#include <string>
+
 #include "ui/menucontext.h"
 #include "ui/dialog.h"
 
@@ -18,13 +20,12 @@ int HighlightedWidth(const char* text);
 class TInfoDialog : public TDialog {
 public:
     static constexpr int kLines = 10;
-    char* lines[kLines] = {};   // owned; the non-empty texts, in order
+    std::string lines[kLines];   // the non-empty texts, in order
     int16_t lineCount = 0;
     TTextButton* okButton = nullptr;
 
     // Texts (10, n) .. (10, n + 9) with %A, %B, %C and %T replaced.
     TInfoDialog(int n, int32_t a, int32_t b, int32_t c, int32_t target);
-    ~TInfoDialog() override;
     void Draw() override;
     void HandleEvent(TEvent* e) override;   // the first switch closes it too
 
