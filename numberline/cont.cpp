@@ -7,6 +7,8 @@
 #include "app/core/event.h"
 #include "numberline/commandpanel.h"
 #include "numberline/panelbutton.h"
+#include "platform/extdev.h"
+#include "platform/externaldevice.h"
 #include "platform/screen.h"
 #include "numberline/usersettings.h"
 #include "ui/button.h"
@@ -72,6 +74,13 @@ TContContext::~TContContext() { delete cont; }
 void TContContext::Start() {
     OpenDialog(this, cont);
     cont = nullptr;   // the dialog stack owns it now
+}
+
+void TContContext::HandleEvent(TEvent* e) {
+    // A modal loop passes its events by the game context: the switches are
+    // read here, or a child on switches could never go on.
+    TranslateSwitches(ExternalDevice(), e);
+    TMenuContext::HandleEvent(e);
 }
 
 void TContContext::Stop() { cont = nullptr; }

@@ -9,6 +9,8 @@
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "platform/config.h"
+#include "platform/extdev.h"
+#include "platform/externaldevice.h"
 #include "platform/screen.h"
 #include "ui/button.h"
 #include "ui/stddialogs.h"
@@ -84,13 +86,24 @@ void TPauseContext::Start() {
     OpenDialog(this, new TPauseDialog(x, y, x + w - 1, y + h - 1, SaveUnder | NoCloseButton));
 }
 
+void TPauseContext::HandleEvent(TEvent* e) {
+    TranslateSwitches(ExternalDevice(), e);
+    TMenuContext::HandleEvent(e);
+}
+
 void TPauseContext::Stop() { Resume(true); }
 
 TWantExitContext::TWantExitContext(uint8_t* a) : TMenuContext(kCmdEndModal), answer(a) {}
 
 void TWantExitContext::Start() {
     Interrupt(false);
-    OpenDialog(this, new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, SaveUnder));
+    uint32_t options = SaveUnder | (ExternalDevice() ? SwitchDialog : 0);
+    OpenDialog(this, new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, options));
+}
+
+void TWantExitContext::HandleEvent(TEvent* e) {
+    TranslateSwitches(ExternalDevice(), e);
+    TMenuContext::HandleEvent(e);
 }
 
 void TWantExitContext::Stop() { Resume(false); }
