@@ -34,8 +34,6 @@ int audioRequired = 1;
 
 namespace {
 
-const char* const kConfigFile = "config.ini";
-const char* const kSection = "global";
 constexpr int32_t kProfileRecordSize = 160;
 
 unsigned char* stringTable = nullptr;
@@ -55,20 +53,6 @@ bool OpenMixer() {
     spec.channels = static_cast<Uint8>(audioChannels);
     spec.samples = 1024;
     return OpenAudio(&spec) >= 0;
-}
-
-// The window system takes titles in UTF-8; the string file is Latin-1.
-std::string Latin1ToUtf8(const char* text) {
-    std::string out;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
-        if (*p < 0x80) {
-            out += static_cast<char>(*p);
-        } else {
-            out += static_cast<char>(0xC0 | (*p >> 6));
-            out += static_cast<char>(0x80 | (*p & 0x3F));
-        }
-    }
-    return out;
 }
 
 // The fallback data folder when the current folder is not writable:
@@ -317,7 +301,9 @@ std::string JoinArguments(int argc, const char* const* argv) {
 bool LoadCommandLineUser(const char* name) {
     static_assert(sizeof(UserSettings) == kProfileRecordSize, "profile record size");
     currentUserName[0] = 0;
-    return LoadProfile(name, currentUserName, &currentSettings, kProfileRecordSize) == 1;
+    // The command line speaks UTF-8; names typed in the program are Latin-1.
+    std::string latin1 = Utf8ToLatin1(name);
+    return LoadProfile(latin1.c_str(), currentUserName, &currentSettings, kProfileRecordSize) == 1;
 }
 
 void ChooseDataFolder(const char* appId) {
@@ -325,17 +311,4 @@ void ChooseDataFolder(const char* appId) {
     // could (run as root, or from an unpacked package).
     bool perUser = RunsInstalled() || IsFolderReadOnly();
     SetDataFolder(perUser ? FallbackDataFolder(appId).c_str() : "");
-}
-
-char* ReadSetting(const char* key, const char* def) {
-    // The user's own config.ini lets a teacher without root change the
-    // settings of an installed program; each key it does not set comes
-    // from the shared one.
-    if (DataFolder()[0]) {
-        std::string own = std::string(DataFolder()) + kConfigFile;
-        char* value = ReadValue(own.c_str(), kSection, key);
-        if (value && *value) return value;
-        delete[] value;
-    }
-    return GetConfig(kConfigFile, kSection, key, def);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <SDL/SDL.h>
 #include "app/core/context.h"
+#include "platform/config.h"   // ReadSetting
 
 class TApp : public TContext {
 public:
@@ -36,14 +37,11 @@ extern int audioRequired;
 int SelectResolution(int defaultIndex);
 // The command-line arguments after the program name joined by single blanks.
 std::string JoinArguments(int argc, const char* const* argv);
-// Makes `name` the current user with its stored profile (from the data
+// Makes `name` (as the command line gives it, UTF-8) the current user with
+// its stored profile (from the data
 // folder chosen before); false when the user data store holds no such user.
 bool LoadCommandLineUser(const char* name);
 // The current folder when it is writable and the program does not run
 // installed, else the per-user folder $XDG_DATA_HOME/Talvereno/<appId>/
 // (created as needed); the result is what DataFolder() returns.
 void ChooseDataFolder(const char* appId);
-// Value of `key` in section "global" of config.ini: from the one in the
-// data folder when that is not the current folder and sets the key, else
-// from the current folder's; `def` when neither sets it. A new string (new[]).
-char* ReadSetting(const char* key, const char* def);

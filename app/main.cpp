@@ -4,6 +4,7 @@
 #include "app/placeholdercontext.h"
 #include "base/fatal.h"
 #include "base/installation.h"
+#include "screens/projectmenu.h"
 
 int main(int argc, char** argv) {
     // Installed, the program runs in its data folder wherever it was started
@@ -11,13 +12,16 @@ int main(int argc, char** argv) {
     // folder the application will keep.
     EnterInstalledData();
     ChooseDataFolder("DORVA2");
+    bool userLoaded = false;
     if (argc > 1) {
         std::string name = JoinArguments(argc, argv);
         if (!LoadCommandLineUser(name.c_str())) FatalError("Non esiste il profilo di ", name.c_str());
+        userLoaded = true;
     }
     SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
-    SetAbove(application, new TPlaceholderContext());
+    if (userLoaded) SetAbove(application, new TPlaceholderContext());
+    else SetAbove(application, new TProjectContext());
     Run(application);
     delete application;
     application = nullptr;

@@ -214,7 +214,7 @@ void TDataFile::Load() {
     storedCount = count;
 }
 
-void TDataFile::Save() {
+bool TDataFile::Save() {
     TFileLock lock(lockPath, TFileLock::Exclusive);
     TList disk;
     if (ReadUsers(disk)) {
@@ -265,7 +265,9 @@ void TDataFile::Save() {
     size_t at = 8;
     for (TElement* e = first; e; e = e->next, at += RecordBytes()) memcpy(&image[at], e->data, RecordBytes());
     TAtomicFile out(usersPath);
-    if (out.Write(image.data(), image.size()) && out.Commit()) touched.clear();
+    if (!out.Write(image.data(), image.size()) || !out.Commit()) return false;
+    touched.clear();
+    return true;
 }
 
 TDataFile::Touched* TDataFile::FindTouched(const std::string& key) {

@@ -59,7 +59,8 @@ public:
     int32_t RecordBytes() const { return 28 + recordSize; }
 
     void Load();
-    void Save();
+    // True when USERS.VQX now holds the list (false: the old file is kept).
+    bool Save();
     // The record bytes of the first user whose name matches, or null.
     unsigned char* FindUser(const char* name) const;
     // New user with the next id and a copy of recordSize payload bytes (zeros

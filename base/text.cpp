@@ -1,5 +1,6 @@
 #include "base/text.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,3 +112,41 @@ static std::tm Now() {
 
 const char* TimeText() { return TimeText(Now()); }
 const char* DateText() { return DateText(Now()); }
+
+std::string Utf8ToLatin1(const char* text) {
+    std::string out;
+    if (!text) return out;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        unsigned char c = *p;
+        int extra = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
+        if (extra > 0) {
+            static const uint32_t shortest[4] = {0, 0x80, 0x800, 0x10000};
+            uint32_t code = c & (0x3F >> extra);
+            int i = 1;
+            for (; i <= extra && (p[i] & 0xC0) == 0x80; ++i) code = code << 6 | (p[i] & 0x3F);
+            if (i > extra && code >= shortest[extra]) {
+                out += code <= 0xFF ? static_cast<char>(code) : '?';
+                p += extra + 1;
+                continue;
+            }
+        }
+        out += static_cast<char>(c);   // ASCII, or a byte that starts no sequence
+        ++p;
+    }
+    return out;
+}
+
+std::string Latin1ToUtf8(const char* text) {
+    std::string out;
+    if (!text) return out;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p < 0x80) {
+            out += static_cast<char>(*p);
+        } else {
+            out += static_cast<char>(0xC0 | (*p >> 6));
+            out += static_cast<char>(0x80 | (*p & 0x3F));
+        }
+    }
+    return out;
+}

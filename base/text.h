@@ -1,6 +1,7 @@
 // Text helpers on Latin-1 byte strings.
 #pragma once
 #include <ctime>
+#include <string>
 
 // In place; each returns its argument (null stays null).
 char* StripChar(char* s, char c);
@@ -20,3 +21,10 @@ const char* DateText();   // "07/03/2009"
 // The same for a given broken-down time (own static buffers as above).
 const char* TimeText(const std::tm& t);
 const char* DateText(const std::tm& t);
+
+// The system hands out texts in UTF-8 (command line, window titles, desktop
+// files); the program keeps Latin-1, the encoding of its string file.
+// Bytes that are not valid UTF-8 are taken as Latin-1 already; characters
+// beyond Latin-1 become '?'.
+std::string Utf8ToLatin1(const char* text);
+std::string Latin1ToUtf8(const char* text);

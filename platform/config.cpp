@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/folder.h"
 
 namespace {
+
+const char* const kConfigFile = "config.ini";
+const char* const kSection = "global";
 
 bool SameNoCase(const char* a, size_t alen, const char* b) {
     size_t blen = strlen(b);
@@ -121,4 +125,17 @@ const char* GetText(int group, int number) {
         else hi = mid;
     }
     return "";
+}
+
+char* ReadSetting(const char* key, const char* def) {
+    // The user's own config.ini lets a teacher without root change the
+    // settings of an installed program; each key it does not set comes
+    // from the shared one.
+    if (DataFolder()[0]) {
+        std::string own = std::string(DataFolder()) + kConfigFile;
+        char* value = ReadValue(own.c_str(), kSection, key);
+        if (value && *value) return value;
+        delete[] value;
+    }
+    return GetConfig(kConfigFile, kSection, key, def);
 }

@@ -8,6 +8,10 @@
 char* ReadValue(const char* path, const char* section, const char* key);
 // The value when found and not empty, else a copy of `def` (new[]).
 char* GetConfig(const char* path, const char* section, const char* key, const char* def);
+// Value of `key` in section "global" of config.ini: from the one in the
+// data folder when that is not the current folder and sets the key, else
+// from the current folder's; `def` when neither sets it. A new string (new[]).
+char* ReadSetting(const char* key, const char* def);
 
 // The whole string file in one block (new[]), or null when not readable.
 unsigned char* LoadStringTable(const char* path, size_t* size = nullptr);

@@ -40,3 +40,12 @@ static_assert(offsetof(ControlSettings, offerFifthDevice) == 34, "layout");
 // The controls every new record starts with: no switch control.
 inline constexpr ControlSettings defaultControlSettings = {
     0, {0, 0, 0}, 1, 1, 0, {0, 0, 0}, 1, 0, 10, 150, 0, 0, 0, 0};
+
+// ControlSettings::inputDevice: where the switches come from.
+enum : int32_t {
+    kDeviceKeyboard = 1,
+    kDeviceMouse = 2,
+    kDeviceJoystick = 3,
+    kDeviceSerialBox = 4,
+    kDevicePlaceholder = 5,   // accepted and kept; delivers nothing
+};

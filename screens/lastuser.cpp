@@ -36,11 +36,11 @@ void LoadLastUserFrom(const char* path, char* nameBuffer, void* settings, uint32
     fclose(f);
 }
 
-void SaveLastUserTo(const char* path, const char* nameBuffer, const void* settings, uint32_t size) {
-    if (!path || !*path || !settings) return;
+bool SaveLastUserTo(const char* path, const char* nameBuffer, const void* settings, uint32_t size) {
+    if (!path || !*path || !settings) return true;   // nothing to keep
     unsigned char head[24] = {};
     if (nameBuffer) strncpy(reinterpret_cast<char*>(head), nameBuffer, 20);
     for (int i = 0; i < 4; ++i) head[20 + i] = (size >> (8 * i)) & 0xFF;
     TAtomicFile out(path);
-    if (out.Write(head, sizeof head) && out.Write(settings, size)) out.Commit();
+    return out.Write(head, sizeof head) && out.Write(settings, size) && out.Commit();
 }

@@ -6,6 +6,10 @@
 #include "app/app.h"
 #include "app/core/commands.h"
 #include "app/core/event.h"
+#include "base/datafile.h"
+#include "base/folder.h"
+#include "numberline/usersettings.h"
+#include "../base/tempfolder.h"
 
 namespace {
 
@@ -73,6 +77,33 @@ TEST(CommandLineTest, ArgumentsJoinWithSingleBlanks) {
     EXPECT_EQ(JoinArguments(1, none), "");
     EXPECT_EQ(JoinArguments(2, one), "Anna");
     EXPECT_EQ(JoinArguments(3, two), "Red Fox");
+}
+
+class CommandLineUserTest : public TempFolder {};
+
+// A pupil typed in the program (Latin-1) is found from the command line,
+// which speaks UTF-8, and comes back as stored, so storing again replaces
+// the same pupil; a Latin-1 argument still works.
+TEST_F(CommandLineUserTest, AccentedNamesAreFoundFromTheCommandLine) {
+    SetDataFolder(dir.c_str());
+    UserSettings s = defaultSettings;
+    s.level = 4;
+    {
+        TDataFile store(sizeof s);
+        store.AddUser("Nicol\xF2", &s);
+        ASSERT_TRUE(store.Save());
+    }
+    for (const char* arg : {"Nicol\xC3\xB2", "NICOL\xC3\xB2", "Nicol\xF2"}) {
+        currentSettings = defaultSettings;
+        ASSERT_TRUE(LoadCommandLineUser(arg)) << arg;
+        EXPECT_EQ(currentSettings.level, 4) << arg;
+        TDataFile store(sizeof s);
+        EXPECT_NE(store.FindUser(currentUserName), nullptr) << arg;
+    }
+    EXPECT_FALSE(LoadCommandLineUser("Nicolo"));
+    SetDataFolder("");
+    currentUserName[0] = 0;
+    currentSettings = defaultSettings;
 }
 
 }  // namespace

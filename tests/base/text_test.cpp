@@ -99,3 +99,33 @@ TEST(TextHelpers, TimeAndDateAreZeroPadded) {
     EXPECT_EQ(today[2], '/');
     EXPECT_EQ(today[5], '/');
 }
+
+// Command-line names arrive in UTF-8; the program keeps Latin-1.
+TEST(TextHelpers, Utf8AndLatin1BothWays) {
+    const struct {
+        const char* utf8;
+        const char* latin1;
+    } cases[] = {
+        {"Nicol\xC3\xB2", "Nicol\xF2"},
+        {"Zo\xC3\xAB \"Jo\" D'Amato", "Zo\xEB \"Jo\" D'Amato"},
+        {"\xC3\x80\xC3\xBF", "\xC0\xFF"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToLatin1(c.utf8), c.latin1) << c.utf8;
+        EXPECT_EQ(Latin1ToUtf8(c.latin1), c.utf8) << c.utf8;
+    }
+    const struct {
+        const char* in;
+        const char* out;
+    } odd[] = {
+        {"\xC5\x81ukasz", "?ukasz"},          // beyond Latin-1
+        {"\xF0\x9F\x90\xB8!", "?!"},           // four bytes
+        {"Nicol\xF2", "Nicol\xF2"},            // already Latin-1
+        {"a\xC3", "a\xC3"},                    // cut sequence
+        {"\xE0\x80\x80x", "\xE0\x80\x80x"},    // overlong: no hidden zero
+        {"\xC0\xAF", "\xC0\xAF"},
+    };
+    for (const auto& c : odd) EXPECT_EQ(Utf8ToLatin1(c.in), c.out) << c.in;
+    EXPECT_EQ(Utf8ToLatin1(nullptr), "");
+}

@@ -88,9 +88,9 @@ TEST_F(LastUserTest, SaveReplacesTheWholeFileOrNothing) {
     SaveLastUserTo(file().c_str(), "Old", &s, sizeof s);
     std::vector<unsigned char> before = ReadBytes("last.usr");
     // A folder that does not exist: nothing is written, nothing breaks.
-    SaveLastUserTo(Path("no/such/last.usr").c_str(), "New", &s, sizeof s);
+    EXPECT_FALSE(SaveLastUserTo(Path("no/such/last.usr").c_str(), "New", &s, sizeof s));
     EXPECT_EQ(ReadBytes("last.usr"), before);
-    SaveLastUserTo(file().c_str(), "New", &s, sizeof s);
+    EXPECT_TRUE(SaveLastUserTo(file().c_str(), "New", &s, sizeof s));
     EXPECT_EQ(ReadBytes("last.usr").size(), 184u);
     std::string leftovers = "ls -A '" + dir + "' | wc -l";
     FILE* p = popen(leftovers.c_str(), "r");

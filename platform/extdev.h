@@ -1,0 +1,41 @@
+// Switch translation: turns the chosen device (keys, mouse buttons and
+// movement, joystick, serial switch box) into the six logical switches of
+// the event record, with the pupil's hold time and, with a single switch,
+// the automatic step that makes scanning possible.
+#pragma once
+#include <cstdint>
+
+#include "app/core/event.h"
+#include "platform/controlsettings.h"
+
+// Timing of the translation (game-clock milliseconds).
+constexpr uint32_t kStepLeadMs = 200;        // the automatic step goes down this long before its interval ends
+constexpr int32_t kMouseStepPixels = 10;     // a mouse movement must be longer than this to press a direction
+constexpr uint32_t kMouseDirectionMs = 200;  // a direction stays pressed this long after its last movement
+constexpr uint32_t kMouseRestMs = 100;       // a pointer still for this long starts a new movement
+
+// A switch device object: one for the game, one for the switch test. Plain
+// record; its handles are the process-wide ones of externaldevice.h.
+struct TExtDev {
+    int32_t status = 0;          // 0 usable; not 0: opening failed, nothing is translated
+    ControlSettings settings{};  // copy taken when built, brought into range
+    int32_t lastMouseX = 0;      // mouse: where the current movement is measured from
+    int32_t lastMouseY = 0;
+    uint32_t moveSince[4] = {};  // mouse: last movement up, right, down, left; 0 none
+    uint8_t wasDown[kSwitchCount] = {};   // each logical switch after the previous translation
+    uint8_t isDown[kSwitchCount] = {};    // ... in this translation
+    uint8_t keyDown[kSwitchCount] = {};   // keyboard: the key of each switch is down
+    uint32_t downSince[2] = {};  // switch 0 / 1 first seen down in this press; 0 not down
+    uint32_t stepSince = 0;      // start of the automatic-step interval; 0 not started
+    uint32_t lastMoveTime = 0;   // mouse: last movement seen
+};
+
+// A new device object for `settings` (the caller owns it; check `status`).
+// Closes any device handles still open and opens those it needs.
+TExtDev* BuildExtDev(const ControlSettings& settings);
+
+// Reads the device and writes the event's switchFlags (kSwitch... bits);
+// keys and mouse input used as switches are erased from the event. Call it
+// once per event, first thing in HandleEvent. Null or unusable devices and
+// settings without switch control leave the event untouched.
+void TranslateSwitches(TExtDev* dev, TEvent* e);

@@ -1,0 +1,183 @@
+#include "screens/controldialog.h"
+
+#include <string>
+
+#include "app/core/display.h"
+#include "app/core/event.h"
+#include "platform/config.h"
+#include "platform/externaldevice.h"
+#include "platform/extdev.h"
+#include "screens/extdevtest.h"
+#include "screens/menucommands.h"
+#include "ui/button.h"
+#include "ui/scrollbar.h"
+#include "ui/selector.h"
+#include "ui/statictext.h"
+#include "ui/stddialogs.h"
+
+namespace {
+
+// The help browser belongs to the help screens; until it is there the help
+// button stays greyed.
+TDialog* NewControlHelp(TDialog* /*over*/) { return nullptr; }
+constexpr bool kHelpWired = false;
+
+bool DirectionsPossible(int32_t device) {
+    return device == kDeviceKeyboard || device == kDeviceMouse || device == kDeviceJoystick;
+}
+
+}  // namespace
+
+int32_t ArrangementOf(const ControlSettings& s) {
+    if (DirectionsPossible(s.inputDevice) && s.directionSwitches) return kArrangementDirections;
+    return s.switchCount;
+}
+
+void StoreArrangement(ControlSettings* s, int32_t arrangement) {
+    s->switchCount = arrangement == kArrangementDirections ? 1 : arrangement;
+    s->directionSwitches = arrangement == kArrangementDirections ? 1 : 0;
+}
+
+TControlDialog::TControlDialog(ControlSettings* cs) : TDialog(100, 100, 200, 200, 0), settings(cs) {
+    auto S = ScaleToScreen;
+    x1 = S(40);
+    y1 = S(35);
+    x2 = S(600);
+    y2 = S(445);
+    PlaceCloseButton();
+    arrangement = ArrangementOf(*settings);
+    TRect r;
+
+    RelativeRect(&r, S(20), S(20), S(270), S(70));
+    switchCheck = new TCheckBoxes(r.x1, r.y1, r.x2, r.y2, "", 0, &settings->switchControl, NewItem(GetText(6, 1), -1));
+    Insert(switchCheck);
+
+    RelativeRect(&r, -S(270), S(25), -S(170), S(65));
+    helpButton = new TTextButton(r.x1, r.y1, r.x2, r.y2, GetText(6, 30), SDLK_F1, kCmdHelp, CenterText | CenterVertically);
+    if (!kHelpWired) helpButton->state &= ~Enabled;
+    Insert(helpButton);
+    RelativeRect(&r, -S(150), S(25), -S(50), S(65));
+    testButton = new TTextButton(r.x1, r.y1, r.x2, r.y2, GetText(6, 31), SDLK_F2, kCmdSwitchTest,
+                                 CenterText | CenterVertically);
+    Insert(testButton);
+
+    TSItem* devices = settings->offerFifthDevice ? NewItem(GetText(6, 14), -1) : nullptr;
+    for (int n = 13; n >= 10; --n) devices = NewItem(GetText(6, n), -1, devices);
+    RelativeRect(&r, S(20), S(90), S(190), S(250));
+    deviceGroup = new TRadioButtons(r.x1, r.y1, r.x2, r.y2, "", 0, &settings->inputDevice, devices);
+    Insert(deviceGroup);
+
+    RelativeRect(&r, S(210), S(90), S(400), S(250));
+    arrangementGroup = new TRadioButtons(r.x1, r.y1, r.x2, r.y2, "", 0, &arrangement,
+                                         NewItem(GetText(6, 2), -1, NewItem(GetText(6, 3), -1, NewItem(GetText(6, 4), -1))));
+    Insert(arrangementGroup);
+
+    TSItem* ports = nullptr;
+    for (int n = 4; n >= 1; --n) ports = NewItem((GetText(6, 20) + std::to_string(n)).c_str(), '0' + n, ports);
+    RelativeRect(&r, -S(140), S(90), -S(20), S(250));
+    portGroup = new TRadioButtons(r.x1, r.y1, r.x2, r.y2, "", 0, &settings->serialPort, ports);
+    Insert(portGroup);
+
+    RelativeRect(&r, S(20), S(260), -S(120), S(300));
+    holdHeading = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(6, 5), CenterText | CenterVertically);
+    Insert(holdHeading);
+    RelativeRect(&r, S(140), S(300), -S(240), S(320));
+    holdSelector = new TAnalogSel(r.x1, r.y1, r.x2, r.y2, 0, &settings->holdTime, 0, 10, 1);
+    RelativeRect(&r, S(20), S(300), S(120), S(320));
+    holdLabel = new TLabel(r.x1, r.y1, r.x2, r.y2, GetText(6, 6), -1, holdSelector, CenterVertically);
+    Insert(holdLabel);
+    Insert(holdSelector);
+    RelativeRect(&r, -S(180), S(300), -S(20), S(320));
+    holdUnit = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(6, 9), CenterVertically);
+    Insert(holdUnit);
+
+    RelativeRect(&r, S(20), S(320), -S(120), S(360));
+    scanHeading = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(6, 7), CenterText | CenterVertically);
+    Insert(scanHeading);
+    RelativeRect(&r, S(140), S(360), -S(240), S(380));
+    scanSelector = new TAnalogSel(r.x1, r.y1, r.x2, r.y2, 0, &settings->scanTime, 5, 50, 5);
+    RelativeRect(&r, S(20), S(360), S(120), S(380));
+    scanLabel = new TLabel(r.x1, r.y1, r.x2, r.y2, GetText(6, 8), -1, scanSelector, CenterVertically);
+    Insert(scanLabel);
+    Insert(scanSelector);
+    RelativeRect(&r, -S(180), S(360), -S(20), S(380));
+    scanUnit = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(6, 9), CenterVertically);
+    Insert(scanUnit);
+
+    Open();
+    SelectControl(switchCheck);
+}
+
+TControlDialog::~TControlDialog() {
+    StoreArrangement(settings, arrangement);
+    if (testDevice) {
+        CloseExternalDevice();
+        delete testDevice;
+    }
+}
+
+void TControlDialog::Idle() {
+    TDialog::Idle();
+    const int32_t on = settings->switchControl ? 1 : 0;
+    const int32_t device = settings->inputDevice;
+    bool changed = false;
+    LockDrawing();
+    if (on != lastSwitchControl) {
+        TView* const switchViews[] = {testButton,   deviceGroup, arrangementGroup, portGroup,
+                                      holdHeading,  holdLabel,   holdSelector,     holdUnit,
+                                      scanHeading,  scanLabel,   scanSelector,     scanUnit};
+        for (TView* v : switchViews) v->SetState(Visible, on != 0);
+        lastSwitchControl = on;
+        lastDevice = 0;
+        changed = true;
+    }
+    if (on && device != lastDevice) {
+        bool directions = DirectionsPossible(device);
+        EnableItem(arrangementGroup, kArrangementDirections, directions);
+        if (!directions && arrangement == kArrangementDirections) arrangement = kArrangementOneSwitch;
+        arrangementGroup->SetState(Visible, device != kDevicePlaceholder);
+        portGroup->SetState(Visible, device == kDeviceSerialBox || device == kDevicePlaceholder);
+        lastDevice = device;
+        lastArrangement = 0;
+    }
+    if (on && arrangement != lastArrangement) {
+        // The automatic step, and so its timing, exists only with one switch.
+        bool scan = arrangement == kArrangementOneSwitch && device != kDevicePlaceholder;
+        for (TView* v : {static_cast<TView*>(scanHeading), static_cast<TView*>(scanLabel),
+                         static_cast<TView*>(scanSelector), static_cast<TView*>(scanUnit)})
+            v->SetState(Visible, scan);
+        lastArrangement = arrangement;
+        changed = true;
+    }
+    UnlockDrawing();
+    if (changed) Redraw();
+}
+
+void TControlDialog::HandleEvent(TEvent* e) {
+    TDialog::HandleEvent(e);
+    // This dialog sees events again only once the test above it has closed.
+    if (testDevice) {
+        CloseExternalDevice();
+        delete testDevice;
+        testDevice = nullptr;
+    }
+    if (e->command == kCmdHelp) {
+        if (TDialog* help = NewControlHelp(this)) {
+            if (!OpenChild(help)) delete help;
+        }
+    } else if (e->command == kCmdSwitchTest) {
+        StoreArrangement(settings, arrangement);
+        testDevice = BuildExtDev(*settings);
+        if (testDevice->status != 0) {
+            CloseExternalDevice();
+            delete testDevice;
+            testDevice = nullptr;
+            TDialog* message =
+                new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), GetText(6, 33), 0);
+            if (!OpenChild(message)) delete message;
+        } else {
+            TDialog* test = new TExtDevTestDialog(testDevice);
+            if (!OpenChild(test)) delete test;
+        }
+    }
+}

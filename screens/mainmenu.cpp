@@ -1,0 +1,169 @@
+#include "screens/mainmenu.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "screens/menucommands.h"
+#include "ui/uicommands.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
+#include "numberline/usersettings.h"
+#include "platform/config.h"
+#include "screens/controldialog.h"
+#include "screens/lastuser.h"
+#include "screens/options.h"
+#include "screens/profiledialog.h"
+#include "screens/savefailed.h"
+#include "settings/radiobuttons2.h"
+#include "ui/button.h"
+#include "ui/inputline.h"
+#include "ui/stddialogs.h"
+#include "ui/scrollbar.h"
+#include "ui/selector.h"
+#include "ui/statictext.h"
+
+namespace {
+
+constexpr int32_t kRecordSize = sizeof(UserSettings);
+
+// The pupil's name: letters (the accented ones of the string file's Latin-1
+// too), digits, blanks, apostrophes and hyphens.
+class TNameLine : public TInputLine {
+public:
+    TNameLine(int x1, int y1, int x2, int y2, char* buffer)
+        : TInputLine(x1, y1, x2, y2, 0, buffer, 20,
+                     kCharUpper | kCharLower | kCharDigit | kCharSpace | kCharApostrophe | kCharMinus) {}
+    int FilterChar(int c) override {
+        if (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) return c;   // not the two signs
+        return TInputLine::FilterChar(c);
+    }
+};
+
+// A name of blanks only counts as no name.
+bool NameIsEmpty(const char* name) {
+    for (; *name; ++name)
+        if (*name != ' ') return false;
+    return true;
+}
+
+// The four levels, each text two lines split at '|'.
+TSItem* LevelItems() {
+    TSItem* items = nullptr;
+    for (int n = 124; n >= 121; --n) items = NewItem(GetText(4, n), -1, items);
+    return items;
+}
+
+// The game itself; null while it is not there (the start then says that
+// it is not possible yet).
+TContext* NewGame() { return nullptr; }
+TDialog* NewNotYet() {
+    return new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), GetText(0, 10), 0);
+}
+
+// The dialogs the column opens. A row whose dialog belongs to a screen that
+// is not there yet has no opener and is shown greyed.
+TDialog* NewUsers(TMainDialog*) { return new TProfileDialog(currentUserName, &currentSettings, kRecordSize); }
+TDialog* NewControl(TMainDialog*) { return new TControlDialog(&currentSettings.control); }
+TDialog* NewOptions(TMainDialog*) {
+    auto S = ScaleToScreen;
+    return new TOptionsDialog(S(40), S(20), S(600), S(440));
+}
+
+struct Row {
+    int text;      // of group 4
+    int key;
+    int command;
+    TDialog* (*open)(TMainDialog*);
+};
+const Row kColumn[TMainDialog::kRows] = {
+    {1, SDLK_F1, kCmdHelp, nullptr},
+    {2, SDLK_F2, kCmdDifficultyMenu, nullptr},
+    {3, SDLK_F3, kCmdDemonstration, nullptr},
+    {6, SDLK_F6, kCmdControlDialog, NewControl},
+    {7, SDLK_F7, kCmdUsersDialog, NewUsers},
+    {8, SDLK_F8, kCmdOptionsDialog, NewOptions},
+    {9, SDLK_F9, kCmdResultsArchive, nullptr},
+    {10, SDLK_F10, kCmdStartGame, nullptr},
+};
+
+}  // namespace
+
+void TMainMenuContext::Start() {
+    TRidiMenuContext::Start();
+    LoadLastUser(currentUserName, &currentSettings, kRecordSize);
+    OpenDialog(this, new TMainDialog());
+}
+
+void TMainMenuContext::HandleEvent(TEvent* e) {
+    TMenuContext::HandleEvent(e);
+    if (e->command != kCmdStartGame) return;
+    if (TContext* game = NewGame()) ReplaceWith(this, game);
+    else if (topDialog) topDialog->OpenChild(NewNotYet());
+}
+
+void TMainMenuContext::Stop() {
+    if (!SaveLastUser(currentUserName, &currentSettings, kRecordSize)) ReportSaveFailure(this);
+}
+
+TMainDialog::TMainDialog() {
+    auto S = ScaleToScreen;
+    const int W = buttonWidth = S(200);
+    const int H = buttonHeight = S(40);
+    const int G = buttonGap = S(10);
+    const int m = margin = S(20);
+    TRect q;
+
+    RelativeRect(&q, m + W / 3, m, m + W * 3 / 2, m + H);
+    nameLine = new TNameLine(q.x1, q.y1, q.x2, q.y2, currentUserName);
+    RelativeRect(&q, m, m, W / 3, m + H);
+    Insert(new TLabel(q.x1, q.y1, q.x2, q.y2, GetText(4, 20), -1, nameLine, CenterVertically | AlignRight));
+    Insert(nameLine);
+
+    RelativeRect(&q, S(135), S(90), m + W * 3 / 2, S(110));
+    exercises = new TAnalogSel(q.x1, q.y1, q.x2, q.y2, 0, &currentSettings.exercisesPerGame, 1, 50, 1);
+    RelativeRect(&q, S(20), S(90), S(105), S(110));
+    Insert(new TLabel(q.x1, q.y1, q.x2, q.y2, GetText(4, 25), -1, exercises, CenterVertically | AlignRight));
+    Insert(exercises);
+
+    RelativeRect(&q, S(20), S(140), S(380), -S(20));
+    levels = new TRadioButtons2(q.x1, q.y1, q.x2, q.y2, "", 0, &currentSettings.level, LevelItems());
+    Insert(levels);
+
+    for (int i = 0; i < kRows; ++i) {
+        const Row& row = kColumn[i];
+        int bottom = y2 - m - (kRows - 1 - i) * (G + H);
+        TTextButton* b = new TTextButton(x2 - m - W, bottom - H, x2 - m, bottom, GetText(4, row.text), row.key,
+                                         row.command, 0);
+        if (!row.open && row.command != kCmdStartGame) b->state &= ~Enabled;
+        buttons[i] = b;
+        Insert(b);
+        if (i == 0) SelectControl(b);
+    }
+    // The first button is the help one; while it is greyed the first button
+    // that can take the focus has it.
+    for (int i = 0; i < kRows && !current; ++i) SelectControl(buttons[i]);
+}
+
+void TMainDialog::HandleEvent(TEvent* e) {
+    TDialog::HandleEvent(e);
+    auto S = ScaleToScreen;
+    if (e->command == kCmdCloseRequest) {
+        quitAnswer = 0;
+        OpenChild(new TQueryDialog(S(320), S(400), GetText(0, 5), &quitAnswer, 0));
+    } else if (e->command == kCmdStartGame) {
+        startAllowed = 1;
+        if (NameIsEmpty(currentUserName)) {
+            OpenChild(new TMessageDialog(S(320), S(240), GetText(0, 10), GetText(4, 22), 0));
+            ClearCommand(e);
+        }
+    } else {
+        for (const Row& row : kColumn)
+            if (row.command == e->command && row.open) {
+                OpenChild(row.open(this));
+                ClearCommand(e);
+            }
+    }
+    if (quitAnswer) PostCommand(kCmdQuit);
+}

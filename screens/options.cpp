@@ -1,0 +1,106 @@
+#include "screens/options.h"
+
+#include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "screens/menucommands.h"
+#include "ui/uicommands.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
+#include "numberline/usersettings.h"
+#include "platform/config.h"
+#include "platform/joinfile.h"
+#include "ui/button.h"
+#include "ui/colorselector.h"
+#include "ui/selector.h"
+
+namespace {
+
+// The music dialog belongs to the music and help screens; until it is there
+// the music button stays greyed.
+constexpr bool kMusicDialogWired = false;
+TDialog* NewMusicDialog() { return nullptr; }
+
+bool MusicButtonEnabled() { return kMusicDialogWired && currentSettings.musicOn; }
+
+}  // namespace
+
+TOptionsDialog::TOptionsDialog(int ax1, int ay1, int ax2, int ay2) : TDialog(ax1, ay1, ax2, ay2, 0) {
+    auto S = ScaleToScreen;
+    for (int i = 0; i < 3; ++i)
+        characterPictures[i] = LoadImage(nullptr, static_cast<uint16_t>(68 + ResolutionIndex), i);
+    TRect q;
+    RelativeRect(&q, S(20), S(50), S(340), S(190));
+    generalChecks = new TCheckBoxes(q.x1, q.y1, q.x2, q.y2, "", 0, &currentSettings.logExercises,
+                                    NewItem(GetText(8, 5), -1, NewItem(GetText(8, 10), -1, NewItem(GetText(8, 11), -1))));
+    Insert(generalChecks);
+    RelativeRect(&q, S(360), S(50), -S(20), S(190));
+    soundChecks = new TCheckBoxes(q.x1, q.y1, q.x2, q.y2, "", 0, &currentSettings.speechOn,
+                                  NewItem(GetText(8, 4), -1, NewItem(GetText(8, 3), -1, NewItem(GetText(8, 2), -1))));
+    Insert(soundChecks);
+    RelativeRect(&q, S(360), S(210), -S(20), S(250));
+    musicButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(8, 19), -1, kCmdMusicDialog,
+                                  CenterText | CenterVertically);
+    cachedMusicOn = currentSettings.musicOn;
+    if (!MusicButtonEnabled()) musicButton->state &= ~Enabled;
+    Insert(musicButton);
+    RelativeRect(&q, S(20), S(210), S(340), -S(20));
+    backgrounds = new TRadioButtons(
+        q.x1, q.y1, q.x2, q.y2, "", 0, &currentSettings.backgroundStyle,
+        NewItem(GetText(8, 12), -1,
+                NewItem(GetText(8, 14), -1,
+                        NewItem(GetText(8, 13), -1, NewItem(GetText(8, 15), -1, NewItem(GetText(8, 16), -1))))));
+    Insert(backgrounds);
+    RelativeRect(&q, S(360), S(260), -S(20), -S(110));
+    colourSelector = new TColorSelector(q.x1, q.y1, q.x2, q.y2, 0, &currentSettings.backgroundColour);
+    Insert(colourSelector);
+    RelativeRect(&q, S(360), -S(100), -S(20), -S(20));
+    characterButton = new TImageButton(q.x1, q.y1, q.x2, q.y2, static_cast<SDL_Surface*>(nullptr), 0,
+                                       kCmdNextAnimal, 0);
+    Insert(characterButton);
+    ShowAnimal();
+    Open();
+    colourShown = currentSettings.backgroundStyle == 1;
+    if (!colourShown) colourSelector->state &= ~Visible;
+    SelectControl(generalChecks);
+}
+
+TOptionsDialog::~TOptionsDialog() {
+    if (characterButton) characterButton->SetImage(nullptr, false);
+    for (SDL_Surface*& p : characterPictures)
+        if (p) SDL_FreeSurface(p);
+}
+
+void TOptionsDialog::ShowAnimal() {
+    int c = currentSettings.character;
+    characterButton->SetImage(c >= 1 && c <= 3 ? characterPictures[c - 1] : nullptr, false);
+}
+
+void TOptionsDialog::Idle() {
+    TDialog::Idle();
+    // Only what changed is drawn again.
+    if (currentSettings.musicOn != cachedMusicOn) {
+        cachedMusicOn = currentSettings.musicOn;
+        musicButton->SetState(Enabled, MusicButtonEnabled());
+    }
+    bool show = currentSettings.backgroundStyle == 1;
+    if (show != colourShown) {
+        colourShown = show;
+        colourSelector->SetState(Visible, show);
+        if (!show && (state & Visible))
+            FillArea(colourSelector->x1, colourSelector->y1, colourSelector->x2, colourSelector->y2, FaceColor());
+    }
+}
+
+void TOptionsDialog::HandleEvent(TEvent* e) {
+    TDialog::HandleEvent(e);
+    if (e->command == kCmdNextAnimal) {
+        int c = currentSettings.character;
+        currentSettings.character = c >= 1 && c < 3 ? c + 1 : 1;
+        ShowAnimal();
+        characterButton->Redraw();
+    } else if (e->command == kCmdMusicDialog) {
+        if (TDialog* music = NewMusicDialog()) {
+            if (!OpenChild(music)) delete music;
+        }
+    }
+}

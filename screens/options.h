@@ -1,0 +1,35 @@
+// The options dialog: logging, jump counter, orientation, speech, effects,
+// music, background and the animal. Every control writes the current
+// settings at once; there is no cancel.
+#pragma once
+#include <SDL/SDL.h>
+#include <cstdint>
+#include "screens/menucommands.h"
+#include "ui/dialog.h"
+
+class TColorSelector;
+class TImageButton;
+class TTextButton;
+class TCustomSelector;
+
+class TOptionsDialog : public TDialog {
+public:
+    uint8_t cachedMusicOn = 0;
+    TColorSelector* colourSelector = nullptr;
+    TImageButton* characterButton = nullptr;
+    SDL_Surface* characterPictures[3] = {};   // owned
+    TTextButton* musicButton = nullptr;
+    TCustomSelector* generalChecks = nullptr;
+    TCustomSelector* soundChecks = nullptr;
+    TCustomSelector* backgrounds = nullptr;
+
+    TOptionsDialog(int x1, int y1, int x2, int y2);
+    ~TOptionsDialog() override;
+    // Follows changes of the music switch and the background style.
+    void Idle() override;
+    void HandleEvent(TEvent* e) override;
+
+private:
+    bool colourShown = false;
+    void ShowAnimal();
+};

@@ -1,0 +1,119 @@
+#include "screens/projectmenu.h"
+
+#include <unistd.h>
+
+#include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "screens/menucommands.h"
+#include "ui/uicommands.h"
+#include "app/core/display.h"
+#include "app/core/event.h"
+#include "base/fatal.h"
+#include "platform/config.h"
+#include "platform/font.h"
+#include "platform/joinfile.h"
+#include "platform/screen.h"
+#include "screens/mainmenu.h"
+#include "ui/button.h"
+#include "ui/image.h"
+#include "ui/statictext.h"
+#include "ui/stddialogs.h"
+
+namespace {
+
+// The help page of the title page; null while there is no page viewer
+// (the help button is then greyed).
+TDialog* NewTitleHelp(TDialog* owner) {
+    (void)owner;
+    return nullptr;
+}
+constexpr bool kTitleHelpWired = false;
+
+TFont* OpenTitleFont() {
+    const char* path = "fonts/title.ttf";
+    TFont* font = nullptr;
+    if (access(path, R_OK) == 0) font = OpenFont(path, ScaleToScreen(18));
+    // A missing or broken font file: the archive's bitmap title font.
+    if (!font && resources) {
+        if (TJoinElement* entry = resources->LoadEntry(5, 1)) {
+            if (entry->data) font = LoadBitmapFont(entry->data, static_cast<size_t>(entry->dataSize));
+            resources->ReleaseEntry(entry);
+        }
+    }
+    if (!font) FatalError(GetText(1, 5), "Project Title Font");
+    return font;
+}
+
+}  // namespace
+
+void TProjectContext::Start() {
+    TRidiMenuContext::Start();
+    OpenDialog(this, new TProjectDialog(ResolutionIndex));
+}
+
+void TProjectContext::HandleEvent(TEvent* e) {
+    TMenuContext::HandleEvent(e);
+    if (e->command == kCmdStartGame) ReplaceWith(this, new TMainMenuContext());
+}
+
+TProjectDialog::TProjectDialog(int r) {
+    titleFont = OpenTitleFont();
+    auto S = ScaleToScreen;
+    TRect q;
+    RelativeRect(&q, S(27), S(65), -S(28), S(300));
+    Insert(new TImage(q.x1, q.y1, q.x2, q.y2, Opaque, 6, 2 * r - 1));
+    RelativeRect(&q, S(20), -S(140), S(140), -S(20));
+    Insert(new TImage(q.x1, q.y1, q.x2, q.y2, NoFrame, 6, 2 * r - 2));
+    const int lines[3][3] = {{2, -120, -90}, {3, -85, -55}, {4, -50, -30}};
+    for (const auto& l : lines) {
+        RelativeRect(&q, S(100), S(l[1]), -S(200), S(l[2]));
+        Insert(new TStaticText(q.x1, q.y1, q.x2, q.y2, GetText(2, l[0]), CenterText | CenterVertically));
+    }
+    RelativeRect(&q, -S(230), -S(120), -S(20), -S(80));
+    helpButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(2, 5), SDLK_F10, kCmdHelp,
+                                 CenterText | CenterVertically);
+    if (!kTitleHelpWired) helpButton->state &= ~Enabled;
+    Insert(helpButton);
+    RelativeRect(&q, -S(230), -S(60), -S(20), -S(20));
+    enterButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(2, 6), SDLK_RETURN, kCmdStartGame,
+                                  CenterText | CenterVertically);
+    Insert(enterButton);
+    SelectControl(enterButton);
+}
+
+TProjectDialog::~TProjectDialog() { CloseFont(titleFont); }
+
+void TProjectDialog::Draw() {
+    TView::Draw();
+    if (!screen || !titleFont) return;
+    TTextState keep(screen);
+    screen->font = titleFont;
+    screen->hAlign = kAlignCenter;
+    screen->vAlign = kAlignMiddle;
+    const char* title = GetText(2, 1);
+    int x = screen->width / 2, y = ScaleToScreen(45);
+    bool active = (state & Active) != 0;
+    // Lit from the top left: light edges, dark edges, then the face.
+    const struct {
+        int dx, dy, role;
+    } passes[] = {{-1, 0, active ? kRoleDark : kRoleBlack},
+                  {0, -1, active ? kRoleDark : kRoleBlack},
+                  {1, 0, kRoleBlack},
+                  {0, 1, kRoleBlack},
+                  {0, 0, active ? kRoleLight : kRoleFace}};
+    for (const auto& p : passes) {
+        screen->pen = RolePixel(p.role);
+        screen->DrawText(x + p.dx, y + p.dy, title);
+    }
+}
+
+void TProjectDialog::HandleEvent(TEvent* e) {
+    TDialog::HandleEvent(e);
+    if (e->command == kCmdCloseRequest) {
+        quitAnswer = 0;
+        OpenChild(new TQueryDialog(ScaleToScreen(130), ScaleToScreen(390), GetText(0, 5), &quitAnswer, 0));
+    } else if (e->command == kCmdHelp) {
+        if (TDialog* help = NewTitleHelp(this)) OpenChild(help);
+    }
+    if (quitAnswer) PostCommand(kCmdQuit);
+}

@@ -1,0 +1,31 @@
+#include "screens/savefailed.h"
+
+#include "app/core/commands.h"
+#include "numberline/gamecommands.h"
+#include "screens/menucommands.h"
+#include "ui/uicommands.h"
+#include "app/core/display.h"
+#include "platform/config.h"
+#include "ui/menucontext.h"
+#include "ui/stddialogs.h"
+
+namespace {
+
+TDialog* NewFailureMessage() {
+    return new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), GetText(0, 13), 0);
+}
+
+}  // namespace
+
+void ReportSaveFailure(TDialog* over) {
+    if (!over) return;
+    TDialog* message = NewFailureMessage();
+    if (!over->OpenChild(message)) delete message;
+}
+
+void ReportSaveFailure(TContext* leaving) {
+    if (!leaving) return;
+    TMenuContext* modal = new TMenuContext(kCmdEndModal);
+    OpenDialog(modal, NewFailureMessage());
+    RunModal(leaving, modal);
+}

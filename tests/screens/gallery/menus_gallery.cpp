@@ -1,0 +1,95 @@
+// Screenshots of the title page, the main menu and each of its dialogs at
+// the three resolutions, with the real data, to look at (not a test):
+//   DORVA_BINARY_DIR=build build/tests/menus_gallery --gtest_filter=*   (BMPs in $SHOTS or /tmp)
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../menufixture.h"
+#include "screens/mainmenu.h"
+#include "screens/projectmenu.h"
+
+namespace menutest {
+namespace {
+
+class Gallery : public MenuTest {
+protected:
+    void Shot(const std::string& name) {
+        const char* out = std::getenv("SHOTS");
+        std::string path = std::string(out ? out : "/tmp") + "/" + name + ".bmp";
+        SDL_SaveBMP(env.surface, path.c_str());
+    }
+};
+
+TEST_F(Gallery, EveryScreen) {
+    const int sizes[3][2] = {{640, 480}, {800, 600}, {1024, 768}};
+    for (const auto& s : sizes) {
+        std::string w = std::to_string(s[0]);
+        SetAbove(&root, nullptr);
+        MakeScreen(s[0], s[1]);
+        SetAbove(&root, new TProjectContext());
+        Shot(w + "_title");
+        Press(SDLK_ESCAPE);
+        Shot(w + "_title_quit");
+        Press(SDLK_ESCAPE);
+        Press(SDLK_RETURN);
+        strcpy(currentUserName, "Nicol\xF2 D'Amato");
+        RedrawDialogs(dynamic_cast<TMenuContext*>(Top()));
+        Shot(w + "_main");
+        Press(SDLK_n, 'n');
+        Shot(w + "_main_name");
+        Press(SDLK_ESCAPE);
+        Shot(w + "_main_quit");
+        Press(SDLK_ESCAPE);
+        strcpy(currentUserName, "");
+        RedrawDialogs(dynamic_cast<TMenuContext*>(Top()));
+        Press(SDLK_F10);
+        Shot(w + "_main_noname");
+        Press(SDLK_RETURN);
+        strcpy(currentUserName, "Nicol\xF2");
+        Press(SDLK_F7);
+        Shot(w + "_users");
+        Press(SDLK_s, 's');
+        Shot(w + "_users_stored");
+        Press(SDLK_RETURN);
+        Press(SDLK_l, 'l');
+        Shot(w + "_picker");
+        Press(SDLK_ESCAPE);
+        Press(SDLK_d, 'd');
+        Press(SDLK_RETURN);
+        Shot(w + "_delete");
+        Press(SDLK_n, 'n');
+        Press(SDLK_ESCAPE);
+        Press(SDLK_F8);
+        Shot(w + "_options");
+        Press(SDLK_2, '2');
+        Step();
+        Shot(w + "_options_landscape");
+        Press(SDLK_p, 'p');
+        Press(SDLK_ESCAPE);
+        Press(SDLK_F6);
+        Shot(w + "_control");
+        Press(SDLK_u, 'u');
+        Step();
+        Shot(w + "_control_on");
+        Press(SDLK_F2);
+        Step();
+        PushKey(SDL_KEYDOWN, SDLK_SPACE, ' ', KMOD_NONE);
+        Step();
+        Shot(w + "_switchtest");
+        PushKey(SDL_KEYUP, SDLK_SPACE, ' ', KMOD_NONE);
+        Step();
+        Press(SDLK_ESCAPE);
+        Press(SDLK_d, 'd');
+        Step();
+        Press(SDLK_F2);
+        Step();
+        Shot(w + "_switchtest_directions");
+        Press(SDLK_ESCAPE);
+        Press(SDLK_u, 'u');
+        Press(SDLK_ESCAPE);
+    }
+}
+
+}  // namespace
+}  // namespace menutest

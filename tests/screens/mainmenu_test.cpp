@@ -1,0 +1,196 @@
+// The main menu driven by the keyboard and the mouse: the name, the number of
+// exercises and the level written at once, the column of buttons, the start
+// checks, the quit question and the last-user file on the way in and out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "menufixture.h"
+#include "menuhelpers.h"
+#include "screens/lastuser.h"
+#include "screens/mainmenu.h"
+#include "ui/inputline.h"
+#include "ui/scrollbar.h"
+#include "ui/stddialogs.h"
+
+namespace menutest {
+namespace {
+
+class MainMenuTest : public MenuTest {
+protected:
+    TMainDialog* menu = nullptr;
+
+    void Open() {
+        SetAbove(&root, new TMainMenuContext());
+        menu = TopAs<TMainDialog>();
+        ASSERT_NE(menu, nullptr);
+    }
+    // What the main loop does when the program ends.
+    void Leave() { SetAbove(&root, nullptr); }
+
+    std::string LastUserBytes() { return ReadFile(GetText(3, 5)); }
+    std::string ExpectedFile(const char* name, const UserSettings& s) {
+        std::string f(20, '\0');
+        memcpy(&f[0], name, strlen(name));
+        f += std::string("\xA0\0\0\0", 4);
+        f.append(reinterpret_cast<const char*>(&s), sizeof s);
+        return f;
+    }
+};
+
+TEST_F(MainMenuTest, FirstRunRefusesToStartWithoutAName) {
+    Open();
+    EXPECT_STREQ(currentUserName, "");
+    EXPECT_EQ(memcmp(&currentSettings, &defaultSettings, sizeof(UserSettings)), 0);
+    Press(SDLK_F10);
+    TMessageDialog* message = TopAs<TMessageDialog>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(ShowsText(message, GetText(4, 22)));
+    EXPECT_TRUE(dynamic_cast<TMainMenuContext*>(Top())) << "no game without a name";
+    // A name of blanks is no name either.
+    Press(SDLK_RETURN);
+    EXPECT_EQ(TopDialog(), menu);
+    strcpy(currentUserName, "   ");
+    Press(SDLK_F10);
+    EXPECT_NE(TopAs<TMessageDialog>(), nullptr);
+}
+
+TEST_F(MainMenuTest, KeyboardAloneWritesNameExercisesAndLevelAtOnce) {
+    Open();
+    Press(SDLK_n, 'n');   // the label's hot key focuses the name
+    EXPECT_EQ(menu->current, menu->nameLine);
+    Type("Nicol\xF2 D'Amato-Re");   // accented letter, blank, apostrophe, hyphen
+    EXPECT_STREQ(currentUserName, "Nicol\xF2 D'Amato-Re");
+    Type("xyz!");   // the twentieth character fits, nothing after it
+    EXPECT_STREQ(currentUserName, "Nicol\xF2 D'Amato-Rexyz");
+
+    Press(SDLK_TAB);
+    EXPECT_EQ(menu->current, menu->exercises);
+    Press(SDLK_RIGHT);
+    Press(SDLK_RIGHT);
+    EXPECT_EQ(currentSettings.exercisesPerGame, 12);
+
+    Press(SDLK_3, '3');
+    EXPECT_EQ(currentSettings.level, 3);
+    EXPECT_EQ(menu->current, menu->levels);
+    Press(SDLK_DOWN);
+    Settle();
+    EXPECT_EQ(currentSettings.level, 4);
+    Press(SDLK_DOWN);
+    Settle();
+    EXPECT_EQ(currentSettings.level, 4) << "no wrap past the last level";
+}
+
+TEST_F(MainMenuTest, TabVisitsEveryControlOnceAndShiftTabGoesBack) {
+    Open();
+    std::vector<TView*> forward;
+    TView* start = menu->current;
+    ASSERT_NE(start, nullptr);
+    for (int i = 0; i < 30; ++i) {
+        forward.push_back(menu->current);
+        Press(SDLK_TAB);
+        if (menu->current == start) break;
+    }
+    ASSERT_EQ(menu->current, start) << "Tab comes round again";
+    std::vector<TView*> focusable;
+    for (TView* v = menu->FirstChild(); v; v = TGroup::Next(v))
+        if (v->CanFocus()) focusable.push_back(v);
+    EXPECT_EQ(std::set<TView*>(forward.begin(), forward.end()),
+              std::set<TView*>(focusable.begin(), focusable.end()));
+    EXPECT_EQ(forward.size(), focusable.size());
+    for (size_t i = forward.size(); i-- > 0;) {
+        Press(SDLK_TAB, 0, KMOD_LSHIFT);
+        EXPECT_EQ(menu->current, forward[i]) << "step back " << i;
+    }
+}
+
+// A button either opens something or is greyed: never one that does nothing.
+TEST_F(MainMenuTest, EveryButtonOpensItsDialogOrIsGreyed) {
+    const SDLKey keys[TMainDialog::kRows] = {SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F6,
+                                             SDLK_F7, SDLK_F8, SDLK_F9, SDLK_F10};
+    strcpy(currentUserName, "Anna");
+    Open();
+    for (int i = 0; i < TMainDialog::kRows - 1; ++i) {
+        TTextButton* b = menu->buttons[i];
+        Press(keys[i]);
+        if (b->state & Enabled) {
+            ASSERT_NE(TopDialog(), menu) << b->text << " opens a dialog";
+            Press(SDLK_ESCAPE);
+            Settle();
+        }
+        EXPECT_EQ(TopDialog(), menu) << b->text;
+    }
+    EXPECT_TRUE(menu->buttons[3]->state & Enabled) << "control";
+    EXPECT_TRUE(menu->buttons[4]->state & Enabled) << "users";
+    EXPECT_TRUE(menu->buttons[5]->state & Enabled) << "options";
+    EXPECT_TRUE(menu->buttons[7]->state & Enabled) << "start";
+    EXPECT_TRUE(menu->current && menu->current->CanFocus()) << "the focus is on a control that can have it";
+}
+
+TEST_F(MainMenuTest, EscapeAsksAndOnlyYesEndsWritingTheLastUser) {
+    Open();
+    currentSettings.level = 2;
+    Press(SDLK_ESCAPE);
+    ASSERT_NE(TopAs<TQueryDialog>(), nullptr);
+    EXPECT_TRUE(ShowsText(TopDialog(), GetText(0, 5)));
+    Press(SDLK_n, 'n');
+    EXPECT_EQ(TopDialog(), menu);
+    EXPECT_FALSE(quit);
+    Press(SDLK_ESCAPE);
+    Press(SDLK_ESCAPE);   // Escape on the question answers nothing
+    EXPECT_EQ(TopDialog(), menu);
+    EXPECT_FALSE(quit);
+    Press(SDLK_ESCAPE);
+    Press(SDLK_y, 'y');
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(LastUserBytes(), "") << "written when the menu is left, not before";
+    Leave();
+    EXPECT_EQ(LastUserBytes(), ExpectedFile("", currentSettings));
+}
+
+TEST_F(MainMenuTest, TheLastUserComesBackAtTheNextStart) {
+    Open();
+    Press(SDLK_n, 'n');
+    Type("Bea");
+    Press(SDLK_TAB);
+    Press(SDLK_2, '2');
+    Leave();
+    strcpy(currentUserName, "");
+    currentSettings = defaultSettings;
+    Open();
+    EXPECT_STREQ(currentUserName, "Bea");
+    EXPECT_EQ(currentSettings.level, 2);
+    // A file of another record length gives the name but not the settings.
+    Leave();
+    std::string bytes = LastUserBytes();
+    bytes[20] = 159;
+    FILE* f = fopen((dir + GetText(3, 5)).c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    strcpy(currentUserName, "");
+    currentSettings = defaultSettings;
+    Open();
+    EXPECT_STREQ(currentUserName, "Bea");
+    EXPECT_EQ(currentSettings.level, 1);
+}
+
+TEST_F(MainMenuTest, LeavingWhenTheFolderCannotBeWrittenSaysSoAndKeepsTheOldFile) {
+    strcpy(currentUserName, "Old");
+    SaveLastUser(currentUserName, &currentSettings, sizeof(UserSettings));
+    std::string before = LastUserBytes();
+    ASSERT_EQ(before.size(), 184u);
+    Open();
+    strcpy(currentUserName, "New");
+    std::vector<uint32_t> centre = env.Grab(200, 200, 440, 280);
+    PostCommand(kCmdCloseDialog);   // the OK of the message that must come
+    {
+        WriteLimit full;
+        Leave();
+    }
+    EXPECT_EQ(LastUserBytes(), before);
+    EXPECT_NE(env.Grab(200, 200, 440, 280), centre) << "a message was shown";
+    EXPECT_FALSE(CommandsPending()) << "the message took its OK";
+}
+
+}  // namespace
+}  // namespace menutest
