@@ -32,4 +32,7 @@ if(DORVA_RUNTIME_PACKAGES)
   list(APPEND deps ${DORVA_RUNTIME_PACKAGES})
 endif()
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${deps}")
+# The tools the desktop-services library starts (printing, clipboard,
+# desktop icons); without them those requests do nothing.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, xclip | xsel | wl-clipboard, xdg-user-dirs")
 include(CPack)

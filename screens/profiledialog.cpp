@@ -13,6 +13,7 @@
 #include "base/datafile.h"
 #include "base/dstring.h"
 #include "platform/config.h"
+#include "platform/desktop.h"
 #include "screens/profile.h"
 #include "screens/savefailed.h"
 #include "ui/button.h"
@@ -30,12 +31,10 @@ char* Copy(const char* s) {
     return c;
 }
 
-// Desktop icons are made by the desktop services; until they are there the
-// icon line is greyed.
-constexpr bool kIconsWired = false;
+// Desktop icons are made by the desktop services (false when none made one).
+constexpr bool kIconsWired = true;
 bool MakeDesktopIcon(const char* name, const char* description, const char* target) {
-    (void)name, (void)description, (void)target;
-    return false;
+    return CreateDesktopIcon(name, description, target);
 }
 
 std::string Joined(const char* a, const char* b, const char* end = "") {

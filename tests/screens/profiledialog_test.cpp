@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/datafile.h"
 #include "menufixture.h"
 #include "menuhelpers.h"
+#include "platform/desktop.h"
 #include "screens/mainmenu.h"
 #include "screens/profiledialog.h"
 #include "ui/listbox.h"
@@ -180,6 +183,38 @@ TEST_F(ProfileDialogTest, StoringIntoAFolderThatCannotBeWrittenSaysSoAndKeepsThe
         Ok();
         EXPECT_EQ(ReadFile("DATA/USERS.VQX"), before);
     }
+}
+
+// The icon line says an icon was made only when the desktop services made
+// one: without the library it says it could not be made.
+TEST_F(ProfileDialogTest, DesktopIconMessageFollowsWhatTheServicesDid) {
+    AddUsers({"Zo\xEB"});
+    std::string desktop = dir + "Desktop";
+    std::string fake = dir + "xdg-user-dir";
+    FILE* f = fopen(fake.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "#!/bin/sh\necho '%s'\n", desktop.c_str());
+    fclose(f);
+    chmod(fake.c_str(), 0755);
+    std::string oldPath = getenv("PATH");
+    setenv("PATH", dir.c_str(), 1);
+    const char* build = getenv("DORVA_BINARY_DIR");
+    struct Case {
+        std::string library;
+        int text;   // of group 7
+    } cases[] = {{"/nonexistent/libdravolin.so", 16}, {std::string(build ? build : ".") + "/libdravolin.so", 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.library);
+        SetDesktopLibraryFile(c.library.c_str());
+        Press(SDLK_i, 'i');
+        Pick(1);
+        ASSERT_NE(TopAs<TMessageDialog>(), nullptr);
+        EXPECT_TRUE(ShowsText(TopDialog(), GetText(7, c.text)));
+        Ok();
+        EXPECT_EQ(access((desktop + "/dorva-Zo_C3_AB.desktop").c_str(), F_OK) == 0, c.text == 14);
+    }
+    SetDesktopLibraryFile(nullptr);
+    setenv("PATH", oldPath.c_str(), 1);
 }
 
 // Names as they come: exactly 20 characters, blanks, quotes, Latin-1 letters.
