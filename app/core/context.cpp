@@ -53,7 +53,10 @@ bool EndsModal(int32_t command) { return command == kCmdEndModal || command == k
 // The loop sleeps 1 ms per iteration. After a stretch of iterations in which
 // nothing at all happened (no event, no command, no input held, nothing
 // shown) it sleeps longer, so that a still screen does not keep a core busy;
-// the first thing that happens brings the short sleep back.
+// the first thing that happens brings the short sleep back. The stretch is
+// short (about 30 ms) so that a screen changing once in a while (a scanning
+// focus stepping every second, a blinking panel) goes back to rest between
+// its changes; anything that changes faster stays on the short sleep.
 class LoopPacer {
 public:
     void Sleep(const TEvent& e, bool presented) {
@@ -64,7 +67,7 @@ public:
     }
 
 private:
-    static constexpr int kQuietStretch = 200;
+    static constexpr int kQuietStretch = 30;
     static constexpr Uint32 kRestMs = 20;
     int quietIterations = 0;
 };
