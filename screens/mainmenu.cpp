@@ -9,6 +9,7 @@
 #include "ui/uicommands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
+#include "numberline/dorvagame.h"
 #include "numberline/usersettings.h"
 #include "platform/config.h"
 #include "screens/controldialog.h"
@@ -61,7 +62,7 @@ TSItem* LevelItems() {
 
 // The game itself; null while it is not there (the start then says that
 // it is not possible yet).
-TContext* NewGame() { return nullptr; }
+TContext* NewGame() { return new TDorvaGameContext(); }
 TDialog* NewNotYet() {
     return new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), GetText(0, 10), 0);
 }
