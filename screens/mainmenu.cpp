@@ -60,13 +60,6 @@ TSItem* LevelItems() {
     return items;
 }
 
-// The game itself; null while it is not there (the start then says that
-// it is not possible yet).
-TContext* NewGame() { return new TDorvaGameContext(); }
-TDialog* NewNotYet() {
-    return new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), GetText(0, 10), 0);
-}
-
 // The dialogs the column opens. A row whose dialog belongs to a screen that
 // is not there yet has no opener and is shown greyed.
 TDialog* NewUsers(TMainDialog*) { return new TProfileDialog(currentUserName, &currentSettings, kRecordSize); }
@@ -110,8 +103,7 @@ void TMainMenuContext::Start() {
 void TMainMenuContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
     if (e->command != kCmdStartGame) return;
-    if (TContext* game = NewGame()) ReplaceWith(this, game);
-    else if (topDialog) topDialog->OpenChild(NewNotYet());
+    ReplaceWith(this, new TDorvaGameContext());
 }
 
 void TMainMenuContext::Stop() {

@@ -7,6 +7,7 @@
 
 #include "menufixture.h"
 #include "menuhelpers.h"
+#include "numberline/dorvagame.h"
 #include "screens/lastuser.h"
 #include "screens/mainmenu.h"
 #include "settings/diffselect.h"
@@ -31,13 +32,11 @@ protected:
     // What the main loop does when the program ends.
     void Leave() { SetAbove(&root, nullptr); }
 
-    // The start command reached the context: the game replaced the menu, or
-    // (while there is no game) the menu said that it cannot start yet.
+    // The start command reached the context: the game replaced the menu.
     bool GameStarted() {
-        if (!dynamic_cast<TMainMenuContext*>(Top())) return true;
-        TMessageDialog* m = TopAs<TMessageDialog>();
-        return m && ShowsText(m, GetText(0, 10)) && !ShowsText(m, GetText(4, 22)) &&
-               !ShowsText(m, GetText(4, 58)) && !ShowsText(m, GetText(4, 61));
+        for (TContext* c = root.above; c; c = c->above)
+            if (dynamic_cast<TDorvaGameContext*>(c)) return true;
+        return false;
     }
     bool Refused(int text) {
         TMessageDialog* m = TopAs<TMessageDialog>();
