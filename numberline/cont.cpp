@@ -76,11 +76,10 @@ void TContContext::Start() {
     cont = nullptr;   // the dialog stack owns it now
 }
 
+void TContContext::Stop() { cont = nullptr; }
+
+// A modal loop passes events by the game context: the switches are read here.
 void TContContext::HandleEvent(TEvent* e) {
-    // A modal loop passes its events by the game context: the switches are
-    // read here, or a child on switches could never go on.
     TranslateSwitches(ExternalDevice(), e);
     TMenuContext::HandleEvent(e);
 }
-
-void TContContext::Stop() { cont = nullptr; }

@@ -169,8 +169,8 @@ TShowMessageContext::TShowMessageContext(int number, int32_t na, int32_t nb, int
 
 void TShowMessageContext::Start() { OpenDialog(this, new TInfoDialog(n, a, b, c, target)); }
 
+// A modal loop passes events by the game context: the switches are read here.
 void TShowMessageContext::HandleEvent(TEvent* e) {
-    // The game context below gets no events while the message is shown.
     TranslateSwitches(ExternalDevice(), e);
     TMenuContext::HandleEvent(e);
 }

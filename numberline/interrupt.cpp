@@ -86,12 +86,13 @@ void TPauseContext::Start() {
     OpenDialog(this, new TPauseDialog(x, y, x + w - 1, y + h - 1, SaveUnder | NoCloseButton));
 }
 
+void TPauseContext::Stop() { Resume(true); }
+
+// A modal loop passes events by the game context: the switches are read here.
 void TPauseContext::HandleEvent(TEvent* e) {
     TranslateSwitches(ExternalDevice(), e);
     TMenuContext::HandleEvent(e);
 }
-
-void TPauseContext::Stop() { Resume(true); }
 
 TWantExitContext::TWantExitContext(uint8_t* a) : TMenuContext(kCmdEndModal), answer(a) {}
 
