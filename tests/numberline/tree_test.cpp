@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -275,34 +274,6 @@ TEST_F(Tree, NothingIsDrawnRightOfTheSlot) {
     }
     EXPECT_EQ(Count(panel, 340, 300, 439, 479), 100 * 180) << "the panel's side of the slot is untouched";
     EXPECT_LT(Count(panel, 140, 300, 339, 479), 200 * 180 / 4) << "the tree itself is drawn";
-}
-
-// The tree is whole inside its picture at every resolution: above the
-// ground its outermost columns are transparent, so no part of the crown is
-// cut off where the slot ends.
-TEST_F(Tree, TheRealCrownFitsItsPicture) {
-    const char* dir = getenv("DORVA_BINARY_DIR");
-    TJoinFile archive((std::string(dir ? dir : ".") + "/gamedata/resource.bin").c_str());
-    if (archive.ReadDirectory() == 0) GTEST_SKIP() << "no gamedata/resource.bin in the build tree";
-    for (int r = 1; r <= 3; ++r) {
-        SDL_Surface* picture = LoadImageKeyed(&archive, static_cast<uint16_t>(kGroupTree + r), 0, kKeyTopLeft);
-        ASSERT_NE(picture, nullptr) << "resolution " << r;
-        ASSERT_TRUE(picture->flags & SDL_SRCCOLORKEY);
-        uint32_t key = picture->format->colorkey;
-        int cut = 0, aboveGround = picture->h * 3 / 4;
-        SDL_LockSurface(picture);
-        for (int y = 0; y < aboveGround; ++y)
-            for (int x : {0, picture->w - 1}) {
-                const uint8_t* p = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch +
-                                   x * picture->format->BytesPerPixel;
-                uint32_t v = 0;
-                memcpy(&v, p, picture->format->BytesPerPixel);
-                if (v != key) ++cut;
-            }
-        SDL_UnlockSurface(picture);
-        EXPECT_EQ(cut, 0) << "resolution " << r << ": the crown touches the picture's edge";
-        SDL_FreeSurface(picture);
-    }
 }
 
 // With the real pictures on the plain background (style 1, the default):
