@@ -20,6 +20,7 @@ class TPauseContext : public TMenuContext {
 public:
     TPauseContext();   // exit command 6: closing its dialog ends the loop
     void Start() override;
+    void HandleEvent(TEvent* e) override;   // reads the switches first
     void Stop() override;
 };
 
