@@ -98,7 +98,13 @@ TWantExitContext::TWantExitContext(uint8_t* a) : TMenuContext(kCmdEndModal), ans
 
 void TWantExitContext::Start() {
     Interrupt(false);
-    OpenDialog(this, new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, SaveUnder));
+    uint32_t options = SaveUnder | (ExternalDevice() ? SwitchDialog : 0);
+    OpenDialog(this, new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, options));
+}
+
+void TWantExitContext::HandleEvent(TEvent* e) {
+    TranslateSwitches(ExternalDevice(), e);
+    TMenuContext::HandleEvent(e);
 }
 
 void TWantExitContext::Stop() { Resume(false); }
