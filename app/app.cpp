@@ -14,6 +14,7 @@
 #include "base/folder.h"
 #include "base/installation.h"
 #include "base/text.h"
+#include "generated/archivegroups.h"
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "platform/config.h"
@@ -36,6 +37,8 @@ int audioRequired = 1;
 namespace {
 
 constexpr int32_t kProfileRecordSize = 160;
+// Palette index of the pointers' clear parts (the data build keeps it out of the art).
+constexpr uint32_t kPointerClear = 24;
 
 unsigned char* stringTable = nullptr;
 
@@ -87,7 +90,7 @@ void LoadStrings(const char* stringFileName, const char* archiveName) {
         stringTable = LoadStringTable(stringFileName, &size);
         if (!stringTable) FatalError("Can't load resources:", stringFileName);
     } else {
-        TJoinElement* entry = resources->LoadEntry(1, 0);
+        TJoinElement* entry = resources->LoadEntry(kGroupStringTable, 0);
         if (!entry || !entry->data) FatalError("Can't load resources:", archiveName);
         size = static_cast<size_t>(entry->dataSize);
         stringTable = new unsigned char[size];
@@ -99,7 +102,7 @@ void LoadStrings(const char* stringFileName, const char* archiveName) {
 
 void LoadAppPalette() {
     std::memset(palette, 0, sizeof(palette));
-    if (TJoinElement* entry = resources->LoadEntry(2, 0)) {
+    if (TJoinElement* entry = resources->LoadEntry(kGroupPalette, 0)) {
         // More than 256 triples would not fit the palette: the rest is ignored.
         int count = entry->data ? entry->dataSize / 3 : 0;
         if (count > 256) count = 256;
@@ -110,7 +113,7 @@ void LoadAppPalette() {
 }
 
 void SetWindowIcon() {
-    TJoinElement* entry = resources->LoadEntry(3, 0);
+    TJoinElement* entry = resources->LoadEntry(kGroupIcon, 0);
     if (!entry) return;
     SDL_Surface* icon = SDL_LoadBMP_RW(EntryStream(entry), 1);
     resources->ReleaseEntry(entry);
@@ -139,7 +142,7 @@ void LoadDefaultFont() {
     if (screenWidth != 640 && access(path, R_OK) == 0) font = OpenFont(path, 16 * scaleNum / scaleDen);
     // A readable but broken TrueType file falls back to the archive font too.
     if (!font) {
-        if (TJoinElement* entry = resources->LoadEntry(5, 0)) {
+        if (TJoinElement* entry = resources->LoadEntry(kGroupBitmapFonts, 0)) {
             if (entry->data) font = LoadBitmapFont(entry->data, static_cast<size_t>(entry->dataSize));
             resources->ReleaseEntry(entry);
         }
@@ -185,7 +188,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     LoadAppPalette();
     SetWindowIcon();
 
-    defaultPointer = LoadImageKeyed(resources, 4, 0, 24);
+    defaultPointer = LoadImageKeyed(resources, kGroupPointers, 0, kPointerClear);
     if (!defaultPointer) FatalError(GetText(1, 4), "App Default Cursor");
     SDL_ShowCursor(SDL_DISABLE);
 

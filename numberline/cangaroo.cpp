@@ -4,6 +4,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/display.h"
+#include "generated/archivegroups.h"
 #include "numberline/animtables.h"
 #include "numberline/counterbubble.h"
 #include "numberline/numberline.h"
@@ -31,7 +32,7 @@ const int16_t kOffsetY[3][3][8] = {
     {{61, 62, 61, 61, 63, 61, 66, 63}, {77, 78, 76, 76, 79, 76, 83, 79}, {98, 99, 98, 98, 101, 98, 106, 102}},
 };
 
-const uint16_t kStripGroup[3] = {7, 48, 88};
+const uint16_t kStripGroup[3] = {kGroupAnimal1Strip, kGroupAnimal2Strip, kGroupAnimal3Strip};
 
 int Resolution() { return ResolutionIndex >= 1 && ResolutionIndex <= 3 ? ResolutionIndex : 1; }
 

@@ -4,6 +4,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/display.h"
+#include "generated/archivegroups.h"
 #include "numberline/exercise.h"
 #include "numberline/speech.h"
 #include "platform/font.h"
@@ -11,7 +12,8 @@
 
 TCounterBubble::TCounterBubble(int32_t anchorX, int32_t v, int16_t op, TJoinFile* archive, TFont* f)
     : value(v), operation(op), font(f) {
-    LoadImages(archive, pictures, static_cast<uint16_t>(13 + ResolutionIndex), 0, kPictures, kKeyTopLeft);
+    LoadImages(archive, pictures, static_cast<uint16_t>(kGroupCounterBubble + ResolutionIndex), 0, kPictures,
+               kKeyTopLeft);
     Layout(anchorX);
     SaveBackground();
     step = 1;

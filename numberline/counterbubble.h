@@ -31,7 +31,7 @@ public:
     bool closing = false;
     uint32_t timer = 0;
 
-    // Loads the pictures (13 + ResolutionIndex, 0..6) keyed on the top-left
+    // Loads the pictures (kGroupCounterBubble + ResolutionIndex, 0..6) keyed on the top-left
     // pixel from `archive` (null: the application's), lays the bubble out
     // around the animal's hotspot x `anchorX`, grabs the screen under it and
     // starts the opening at step 1 (stage 1 drawn).

@@ -2,6 +2,7 @@
 
 #include "app/core/display.h"
 #include "base/element.h"
+#include "generated/archivegroups.h"
 #include "numberline/numberline.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
@@ -27,7 +28,7 @@ LandscapeLayer::~LandscapeLayer() {
 
 bool LandscapeLayer::LoadPictures(TJoinFile* archive) {
     SDL_Surface* loaded[3] = {};
-    bool all = LoadImages(archive, loaded, static_cast<uint16_t>(10 + ResolutionIndex), 0, 3, 0);
+    bool all = LoadImages(archive, loaded, static_cast<uint16_t>(kGroupLandscapes + ResolutionIndex), 0, 3, 0);
     for (int i = 0; i < 3; ++i)
         if (loaded[i]) SetPicture(i, loaded[i]);
     return all;

@@ -8,7 +8,7 @@ class TJoinFile;
 
 class LandscapeLayer {
 public:
-    SDL_Surface* pictures[3] = {};   // owned; (10 + ResolutionIndex, 0..2)
+    SDL_Surface* pictures[3] = {};   // owned; (kGroupLandscapes + ResolutionIndex, 0..2)
     int32_t picture = 0;             // index of the picture shown
     int32_t scroll = 0;              // x inside the picture at the left screen edge
     int32_t top = 0;                 // y of the picture: its bottom row on lineTop

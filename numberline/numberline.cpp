@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/core/display.h"
+#include "generated/archivegroups.h"
 #include "numberline/landscape.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
@@ -60,7 +61,8 @@ bool NumberLine::CreateNumberLine(int32_t bottomPanelHeight, TJoinFile* archive)
         if (p) SDL_FreeSurface(p);
         p = nullptr;
     }
-    bool all = LoadImages(archive, segmentImages, static_cast<uint16_t>(22 + ResolutionIndex), 0, 4, kKeyTopLeft);
+    bool all = LoadImages(archive, segmentImages, static_cast<uint16_t>(kGroupSegments + ResolutionIndex), 0, 4,
+                          kKeyTopLeft);
     int32_t w = screen ? screen->width : screenWidth;
     int32_t h = screen ? screen->height : screenHeight;
     SetGeometry(w, h, bottomPanelHeight, segmentImages[kSegmentZero] ? segmentImages[kSegmentZero]->h : 0);

@@ -50,7 +50,7 @@ public:
     NumberLine& operator=(const NumberLine&) = delete;
     ~NumberLine();
 
-    // Loads the segment pictures (22 + ResolutionIndex, 0..3) keyed on their
+    // Loads the segment pictures (kGroupSegments + ResolutionIndex, 0..3) keyed on their
     // top-left pixel from `archive` (null: the application's archive) and
     // sets the screen-wide values and lineTop from the global screen, whose
     // bottom band is `bottomPanelHeight` high. False when a picture is

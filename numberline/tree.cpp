@@ -5,6 +5,7 @@
 #include "app/core/clock.h"
 #include "app/core/display.h"
 #include "base/element.h"
+#include "generated/archivegroups.h"
 #include "numberline/speech.h"
 #include "platform/config.h"
 #include "platform/font.h"
@@ -38,7 +39,7 @@ void Free(SDL_Surface*& s) {
 }  // namespace
 
 TTree::TTree(int32_t count, int32_t x0, int32_t y0, TJoinFile* archive) : treeX(x0), treeY(y0) {
-    uint16_t id = static_cast<uint16_t>(16 + ResolutionIndex);
+    uint16_t id = static_cast<uint16_t>(kGroupTree + ResolutionIndex);
     // Keyed: the tree stands on whatever background the child chose.
     treePicture = LoadImageKeyed(archive, id, 0, kKeyTopLeft);
     applePicture = LoadImageKeyed(archive, id, 1, kKeyTopLeft);

@@ -14,7 +14,7 @@ public:
     enum : int16_t { kNoMotion = 0, kAppears = 103, kFalls = 104, kSettles = 105 };
     static constexpr int kPlaces = 20;
 
-    // Owned pictures: (16 + ResolutionIndex, 0, 1, 5, 3, 4).
+    // Owned pictures: (kGroupTree + ResolutionIndex, 0, 1, 5, 3, 4).
     SDL_Surface* treePicture = nullptr;
     SDL_Surface* applePicture = nullptr;
     SDL_Surface* signPicture = nullptr;

@@ -1,6 +1,7 @@
 #include "screens/options.h"
 
 #include "app/core/commands.h"
+#include "generated/archivegroups.h"
 #include "numberline/gamecommands.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
@@ -29,7 +30,7 @@ bool MusicButtonEnabled() { return kMusicDialogWired && currentSettings.musicOn;
 TOptionsDialog::TOptionsDialog(int ax1, int ay1, int ax2, int ay2) : TDialog(ax1, ay1, ax2, ay2, 0) {
     auto S = ScaleToScreen;
     for (int i = 0; i < 3; ++i)
-        characterPictures[i] = LoadImage(nullptr, static_cast<uint16_t>(68 + ResolutionIndex), i);
+        characterPictures[i] = LoadImage(nullptr, static_cast<uint16_t>(kGroupPortraits + ResolutionIndex), i);
     TRect q;
     RelativeRect(&q, S(20), S(50), S(340), S(190));
     generalChecks = new TCheckBoxes(q.x1, q.y1, q.x2, q.y2, "", 0, &currentSettings.logExercises,

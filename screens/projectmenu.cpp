@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/core/commands.h"
+#include "generated/archivegroups.h"
 #include "numberline/gamecommands.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
@@ -36,7 +37,7 @@ TFont* OpenTitleFont() {
     if (access(path, R_OK) == 0) font = OpenFont(path, ScaleToScreen(18));
     // A missing or broken font file: the archive's bitmap title font.
     if (!font && resources) {
-        if (TJoinElement* entry = resources->LoadEntry(5, 1)) {
+        if (TJoinElement* entry = resources->LoadEntry(kGroupBitmapFonts, 1)) {
             if (entry->data) font = LoadBitmapFont(entry->data, static_cast<size_t>(entry->dataSize));
             resources->ReleaseEntry(entry);
         }
@@ -62,9 +63,9 @@ TProjectDialog::TProjectDialog(int r) {
     auto S = ScaleToScreen;
     TRect q;
     RelativeRect(&q, S(27), S(65), -S(28), S(300));
-    Insert(new TImage(q.x1, q.y1, q.x2, q.y2, Opaque, 6, 2 * r - 1));
+    Insert(new TImage(q.x1, q.y1, q.x2, q.y2, Opaque, kGroupProjectScreen, 2 * r - 1));
     RelativeRect(&q, S(20), -S(140), S(140), -S(20));
-    Insert(new TImage(q.x1, q.y1, q.x2, q.y2, NoFrame, 6, 2 * r - 2));
+    Insert(new TImage(q.x1, q.y1, q.x2, q.y2, NoFrame, kGroupProjectScreen, 2 * r - 2));
     const int lines[3][3] = {{2, -120, -90}, {3, -85, -55}, {4, -50, -30}};
     for (const auto& l : lines) {
         RelativeRect(&q, S(100), S(l[1]), -S(200), S(l[2]));

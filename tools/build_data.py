@@ -5,12 +5,14 @@
 
 Makes resource.bin (pictures, palette, icon, pointers, bitmap fonts),
 dorva.str, ESERCIZI.TXT, config.ini, fonts/ and the help pages.  Everything
-intermediate lives in the cache, named by a hash of its inputs and of this
-script's version, so a second run only redoes what changed.  The archive,
-string and font tools of BUILD/tools are used when they exist; until then a
-small writer of the same format here stands in for them (with a warning).
+intermediate lives in the cache, named by a hash of all that makes it: its
+sources, this script, and the programs that run on them (the project's own
+tools of BUILD/tools as well as rsvg-convert, Python and PIL, each with the
+libraries it loads; see buildkeys.py).  A second run only redoes what
+changed, and two clean runs write the same bytes.
 
 Sources:
+  data/archive_groups.tsv         the archive's groups by name
   data/art/palette.tsv            the 256 palette colours
   data/art/<area>/pictures.tsv    pictures: group index source mode options
   data/art/slots.tsv              every archive slot the program reads; a
@@ -28,14 +30,13 @@ import hashlib
 import io
 import os
 import re
-import shutil
 import struct
 import subprocess
 import sys
 import tempfile
 
-# Bump when the output of any step changes for the same inputs.
-VERSION = "4"
+import archivegroups
+import buildkeys
 
 MAGIC = b"Talvereno data.\x00"
 KEY_RGB = (255, 0, 255)          # transparent colour of keyed pictures
@@ -53,7 +54,7 @@ def warn(msg):
 
 
 def digest(*parts):
-    h = hashlib.sha1(VERSION.encode())
+    h = hashlib.sha1()
     for p in parts:
         if isinstance(p, str):
             p = p.encode("utf-8")
@@ -80,6 +81,17 @@ def write_if_changed(path, data):
         f.write(data)
     os.replace(tmp, path)
     return True
+
+
+def remove_others(folder, keep):
+    """Deletes the files of an output folder the build no longer makes, so
+    that a built folder holds what a clean build would."""
+    if not os.path.isdir(folder):
+        return
+    for name in os.listdir(folder):
+        p = os.path.join(folder, name)
+        if name not in keep and os.path.isfile(p):
+            os.remove(p)
 
 
 def table_rows(path):
@@ -164,7 +176,19 @@ def parse_size(text, where):
     return w, h
 
 
-def collect_pictures(art_dir):
+def group_ids(groups, ref, where, single=False):
+    """The group ids a reference to data/archive_groups.tsv names; `single`
+    refuses NAME+r."""
+    try:
+        ids = archivegroups.resolve(groups, ref)
+    except archivegroups.Bad as e:
+        raise BuildError("%s: %s" % (where, e))
+    if single and len(ids) != 1:
+        raise BuildError("%s: %s names three groups: write %s+1, +2 or +3" % (where, ref, ref[:-2]))
+    return ids
+
+
+def collect_pictures(art_dir, groups):
     pics = []
     for area in sorted(os.listdir(art_dir)):
         tsv = os.path.join(art_dir, area, "pictures.tsv")
@@ -204,28 +228,20 @@ def collect_pictures(art_dir):
             sizes = None
             if "sizes" in opts:
                 sizes = [parse_size(s, where) for s in opts["sizes"].split("/")]
+            if not re.fullmatch(r"[A-Za-z0-9]+(\+r)?", g):
+                raise BuildError("%s: group %r is neither NAME nor NAME+r" % (where, g))
+            ids = group_ids(groups, g, where)
             if g.endswith("+r"):
-                try:
-                    b = int(g[:-2])
-                except ValueError:
-                    raise BuildError("%s: group %r is neither a number nor B+r" % (where, g))
-                if not 0 <= b < 65533:
-                    raise BuildError("%s: group %r out of range" % (where, g))
                 if sizes is not None and len(sizes) != 3:
                     raise BuildError("%s: sizes= needs three sizes for a %s group" % (where, g))
-                for r in (1, 2, 3):
+                for r, gi in zip((1, 2, 3), ids):
                     o = dict(opts)
                     o["scale"] = str(SCALES[r] * float(opts.get("scale", "1")))
                     if sizes:
                         o["size"] = "%dx%d" % sizes[r - 1]
-                    pics.append(Picture(b + r, index, src, mode, o, where))
+                    pics.append(Picture(gi, index, src, mode, o, where))
             else:
-                try:
-                    gi = int(g)
-                except ValueError:
-                    raise BuildError("%s: group %r is neither a number nor B+r" % (where, g))
-                if not 0 <= gi < 65536:
-                    raise BuildError("%s: group %d out of range" % (where, gi))
+                gi = ids[0]
                 o = dict(opts)
                 if sizes:
                     if len(sizes) != 1:
@@ -414,37 +430,14 @@ def read_strings(path):
 
 # ---------------------------------------------------------------- catalogue
 
-GROUP_PURPOSES = [
-    ((2, 2), "screen palette (256 colours)"),
-    ((3, 3), "window icon"),
-    ((4, 4), "pointers: 0 default, 1..9 empty slots, 10 exercise screen"),
-    ((5, 5), "bitmap fonts: 0 menus at 640x480, 1 project title"),
-    ((6, 6), "project screen pictures: 2r-2 small, 2r-1 large"),
-    ((8, 10), "animal 1 (kangaroo) picture strip, r = group - 7"),
-    ((11, 13), "landscapes, r = group - 10"),
-    ((14, 16), "jump-counter bubble stages, r = group - 13"),
-    ((17, 19), "apple tree, apple, fallen apples, sign; r = group - 16"),
-    ((20, 22), "bottom panel of animal 1, r = group - 19"),
-    ((23, 25), "number-line segments: zero, marked, start, plain; r = group - 22"),
-    ((26, 28), "instruction button: normal, pressed, focused; r = group - 25"),
-    ((29, 31), "operation panel: normal, empty, highlighted; r = group - 28"),
-    ((32, 34), "command buttons (0..11), command panel (12, 13), continue (14..16) and help (17..19) buttons; r = group - 31"),
-    ((35, 37), "keypad keys 1..9, minus, 0, backspace, enter; r = group - 34"),
-    ((38, 40), "keypad keys, focused faces; r = group - 37"),
-    ((41, 41), "keypad background, index r - 1"),
-    ((49, 51), "animal 2 picture strip, r = group - 48"),
-    ((60, 62), "bottom panel of animal 2, r = group - 59"),
-    ((69, 71), "animal portraits of the options dialog, r = group - 68"),
-    ((80, 82), "bottom panel of animal 3, r = group - 79"),
-    ((89, 91), "animal 3 picture strip, r = group - 88"),
-]
-
-
-def group_purpose(g):
-    for (a, b), text in GROUP_PURPOSES:
-        if a <= g <= b:
-            return text
-    return "-"
+def group_purpose(groups, g):
+    """(name, what it holds) of group g for the catalogue."""
+    for grp in groups:
+        if g in grp.ids():
+            if grp.per_resolution:
+                return grp.name + "+%d" % (g - grp.base), "%s; r = group - %d" % (grp.holds, grp.base)
+            return grp.name, grp.holds
+    return "-", "-"
 
 
 # ---------------------------------------------------------------- the build
@@ -459,6 +452,23 @@ class Builder:
         self.jobs = jobs
         os.makedirs(self.out, exist_ok=True)
         os.makedirs(self.cache, exist_ok=True)
+        self.prints = buildkeys.Prints(self.cache)
+        self.seed = self.prints.scripts(os.path.abspath(__file__), os.path.abspath(archivegroups.__file__))
+
+    def key(self, *parts):
+        """Cache key of a step: this script's fingerprint and the step's inputs."""
+        return digest(self.seed, *parts)
+
+    def stamp_matches(self, stamp, key, out):
+        """True when `out` is what the step with this key made last time (and
+        nobody changed it since)."""
+        try:
+            return read_bytes(stamp).decode() == key + " " + self.prints.file(out)
+        except (OSError, UnicodeDecodeError):
+            return False
+
+    def write_stamp(self, stamp, key, out):
+        write_if_changed(stamp, (key + " " + self.prints.file(out)).encode())
 
     def tool(self, name):
         p = os.path.join(self.tools or "", name)
@@ -481,18 +491,19 @@ class Builder:
 
     def palette_entry(self):
         data = b"".join(bytes(c) for c in self.palette)
-        p = self.cached(digest("palette", data), ".pal")
+        p = self.cached(self.key("palette", data), ".pal")
         write_if_changed(p, data)
         return p
 
     def font_entry(self, spec):
         """spec: (ttf, size); a bitmap font file in the cache, or None."""
         ttf, size = spec
-        key = digest("font", read_bytes(ttf), str(size))
         tool = self.tool("mkfont")
+        key = self.key("font", read_bytes(ttf), str(size), self.prints.program(tool))
         p = self.cached(key + "t", ".fnt")
         if not os.path.exists(p):
-            self.run_tool([tool, ttf, str(size), p, "32", "255"])
+            self.run_tool([tool, ttf, str(size), p + ".tmp", "32", "255"])
+            os.replace(p + ".tmp", p)
         return p
 
     # --- pictures
@@ -506,16 +517,17 @@ class Builder:
         for ln, cols in table_rows(path):
             if len(cols) < 4:
                 raise BuildError("%s:%d: expected group index kind WxH" % (path, ln))
+            g = group_ids(self.groups, cols[0].strip(), "%s:%d" % (path, ln), single=True)[0]
             try:
-                g, k = int(cols[0]), int(cols[1])
+                k = int(cols[1])
             except ValueError:
-                raise BuildError("%s:%d: group and index must be numbers" % (path, ln))
+                raise BuildError("%s:%d: the index must be a number" % (path, ln))
             size = parse_size(cols[3], "%s:%d" % (path, ln)) if cols[3] not in ("", "-") else None
             slots[(g, k)] = (cols[2], size)
         return slots
 
     def pictures(self):
-        pics = collect_pictures(os.path.join(self.src, "art"))
+        pics = collect_pictures(os.path.join(self.src, "art"), self.groups)
         seen = {}
         for p in pics:
             key = (p.group, p.index)
@@ -523,7 +535,8 @@ class Builder:
                 raise BuildError("%s: entry (%d, %d) already given at %s" % (p.where, p.group, p.index, seen[key]))
             seen[key] = p.where
         # entries made here
-        fixed = {(2, 0): "palette", (5, 0): "font", (5, 1): "font"}
+        fixed = {(self.group("Palette"), 0): "palette", (self.group("BitmapFonts"), 0): "font",
+                 (self.group("BitmapFonts"), 1): "font"}
         for key in fixed:
             if key in seen:
                 raise BuildError("%s: entry (%d, %d) is made by the pipeline" % (seen[key], key[0], key[1]))
@@ -546,14 +559,18 @@ class Builder:
             warn("%d pictures are not drawn yet; neutral stand-ins fill groups %s"
                  % (len(standins), ", ".join(str(g) for g in groups)))
         jobs = []
+        # Pictures are drawn by PIL, SVGs rendered by rsvg-convert first.
+        painter = self.prints.python(with_pil=True)
+        renderer = self.prints.external("rsvg-convert")
         for p in pics:
             if p.source is None and p.standin is None:
                 continue
             pal = self.palette if p.mode in ("pointer8", "icon8") else None
             if p.standin:
-                key = digest("standin", p.mode, "%dx%d" % p.standin, repr(pal))
+                key = self.key("standin", p.mode, "%dx%d" % p.standin, repr(pal), painter)
             else:
-                key = digest("svg", read_bytes(p.source), p.mode, repr(sorted(p.options.items())), repr(pal))
+                key = self.key("svg", read_bytes(p.source), p.mode, repr(sorted(p.options.items())), repr(pal),
+                               painter, renderer)
             p.out = self.cached(key, ".bmp")
             jobs.append((p, (p.source, p.mode, p.options, pal, p.out, p.standin)))
         # identical jobs (same inputs) share one output: run each once
@@ -582,18 +599,27 @@ class Builder:
             p.size = sizes[p.out]
         return pics
 
+    def group(self, name):
+        """The id of a group the build makes entries of itself."""
+        return group_ids(self.groups, name, "archive_groups.tsv", single=True)[0]
+
     def archive(self):
+        path = os.path.join(self.src, "archive_groups.tsv")
+        try:
+            self.groups = archivegroups.read(path)
+        except (archivegroups.Bad, OSError) as e:
+            raise BuildError(str(e))
         self.palette = load_palette(os.path.join(self.src, "art", "palette.tsv"))
         pics = self.pictures()
         entries = []   # (group, index, name, path or None)
         for p in pics:
             entries.append((p.group, p.index, p.name(), p.out))
-        entries.append((2, 0, "palette", self.palette_entry()))
+        entries.append((self.group("Palette"), 0, "palette", self.palette_entry()))
         fonts = self.font_table()
         for k, name in ((0, "menufont"), (1, "titlefont")):
             spec = fonts.get("bitmap%d" % k)
             if spec:
-                entries.append((5, k, name, self.font_entry(spec)))
+                entries.append((self.group("BitmapFonts"), k, name, self.font_entry(spec)))
         entries.sort(key=lambda e: (e[0], e[1]))
         self.check_gaps(entries)
         self.entries = entries
@@ -601,16 +627,17 @@ class Builder:
         # paths relative to the manifest's folder (the cache)
         manifest = "".join("%d\t%d\t%s\t%s\n" % (g, k, n, os.path.relpath(p, self.cache) if p else "-")
                            for g, k, n, p in entries)
-        key = digest("archive", manifest, "joinpack")
+        joinpack = self.tool("joinpack")
+        key = self.key("archive", manifest, self.prints.program(joinpack))
         stamp = os.path.join(self.cache, "resource.stamp")
         out = os.path.join(self.out, "resource.bin")
-        if os.path.exists(out) and os.path.exists(stamp) and read_bytes(stamp) == key.encode():
+        if self.stamp_matches(stamp, key, out):
             return
         mpath = os.path.join(self.cache, "resource.manifest")
         write_if_changed(mpath, ("# made by build_data.py\n" + manifest).encode("utf-8"))
-        self.run_tool([self.tool("joinpack"), out + ".tmp", mpath])
+        self.run_tool([joinpack, out + ".tmp", mpath])
         os.replace(out + ".tmp", out)
-        write_if_changed(stamp, key.encode())
+        self.write_stamp(stamp, key, out)
         print("build_data: resource.bin with %d entries" % len(entries))
 
     def catalogue(self):
@@ -623,9 +650,11 @@ class Builder:
             by.setdefault(g, []).append((k, name, path, pics.get((g, k))))
         out = ["# Catalogue of resource.bin", "",
                "Written by the data build; regenerate with `tools/build_data.py --src data --out build/gamedata --tools build/tools --cache build/datacache --catalogue data/CATALOGUE.md`.",
-               "Entry (g, k) is the k-th entry from the first entry of group g.",
+               "Entry (g, k) is the k-th entry from the first entry of group g. The names come from "
+               "`data/archive_groups.tsv`; the program calls group NAME `kGroupNAME` and group NAME+r "
+               "`kGroupNAME + r`.",
                "Sizes are pixels; r = resolution (1 = 640x480, 2 = 800x600, 3 = 1024x768).", "",
-               "| group | holds | entries | sizes | sources |", "|---|---|---|---|---|"]
+               "| group | name | holds | entries | sizes | sources |", "|---|---|---|---|---|---|"]
         for g, rows in by.items():
             sizes, sources = [], []
             for k, name, path, p in rows:
@@ -646,8 +675,9 @@ class Builder:
             if len(sources) > 6:
                 dirs = sorted(set(os.path.dirname(s) for s in sources if "/" in s))
                 sources = ["%d files in %s" % (len(sources), ", ".join(dirs) or "-")]
-            out.append("| %d | %s | %d | %s | %s |" % (g, group_purpose(g), len(rows),
-                                                         ", ".join(sizes) or "-", "<br>".join(sources)))
+            name, holds = group_purpose(self.groups, g)
+            out.append("| %d | %s | %s | %d | %s | %s |" % (g, name, holds, len(rows),
+                                                              ", ".join(sizes) or "-", "<br>".join(sources)))
         return ("\n".join(out) + "\n").encode("utf-8")
 
     @staticmethod
@@ -688,13 +718,13 @@ class Builder:
         table = self.font_table()
         d = os.path.join(self.out, "fonts")
         os.makedirs(d, exist_ok=True)
+        made = set()
         for name, ttf in sorted(table.items()):
             if name.startswith("bitmap"):
                 continue
-            dst = os.path.join(d, name)
-            if not os.path.exists(dst) or os.path.getsize(dst) != os.path.getsize(ttf) \
-                    or os.path.getmtime(dst) < os.path.getmtime(ttf):
-                shutil.copyfile(ttf, dst)
+            write_if_changed(os.path.join(d, name), read_bytes(ttf))
+            made.add(name)
+        remove_others(d, made)
 
     # --- texts
 
@@ -704,13 +734,13 @@ class Builder:
         texts = read_strings(src)   # validates before any tool runs
         self.texts = texts
         tool = self.tool("strcomp")
-        key = digest("strings", read_bytes(src), "strcomp")
+        key = self.key("strings", read_bytes(src), self.prints.program(tool))
         stamp = os.path.join(self.cache, "strings.stamp")
-        if os.path.exists(out) and os.path.exists(stamp) and read_bytes(stamp) == key.encode():
+        if self.stamp_matches(stamp, key, out):
             return
         self.run_tool([tool, src, out + ".tmp"])
         os.replace(out + ".tmp", out)
-        write_if_changed(stamp, key.encode())
+        self.write_stamp(stamp, key, out)
 
     def latin1_copy(self, src, dst):
         with open(src, encoding="utf-8") as f:
@@ -737,19 +767,23 @@ class Builder:
 
     def help_pages(self):
         d = os.path.join(self.src, "help")
-        if not os.path.isdir(d):
-            return
-        for name in sorted(os.listdir(d)):
+        made = set()
+        for name in sorted(os.listdir(d)) if os.path.isdir(d) else []:
             if name.lower().endswith((".htm", ".html", ".txt")):
                 self.latin1_copy(os.path.join(d, name), os.path.join(self.out, "help", name))
+                made.add(name)
+        remove_others(os.path.join(self.out, "help"), made)
 
     def run(self):
-        self.strings()
-        self.templates()
-        self.config()
-        self.fonts()
-        self.help_pages()
-        self.archive()
+        try:
+            self.strings()
+            self.templates()
+            self.config()
+            self.fonts()
+            self.help_pages()
+            self.archive()
+        finally:
+            self.prints.save()
         cat = self.catalogue()
         write_if_changed(os.path.join(self.cache, "CATALOGUE.md"), cat)
         if self.catalogue_path:

@@ -18,8 +18,10 @@ with sox and encoded with oggenc. Everything is written as 22050 Hz mono
 16-bit PCM WAV (the mixer converts it when loading) or Ogg Vorbis.
 
 Incremental: every generated file lives in --cache under a name derived
-from its inputs and SCRIPT_VERSION; the archive and the music are rewritten
-only when their inputs changed.
+from its inputs, this script and the programs that make it (see
+buildkeys.py); the archive and the music are rewritten only when their
+inputs changed. Two clean runs write the same bytes: sox runs repeatable
+(fixed dither) and every Ogg stream has a fixed serial number.
 """
 import argparse
 import array
@@ -36,6 +38,8 @@ import sys
 import tempfile
 import warnings
 import wave
+
+import buildkeys
 
 with warnings.catch_warnings():
     warnings.simplefilter("ignore", DeprecationWarning)
@@ -418,13 +422,13 @@ def make_effect(name, out):
     if recipe[0] == "@chord":
         notes = recipe[1].split()
         step, length = float(recipe[2]), float(recipe[3])
-        args = ["sox", "-r", "44100", "-c", str(len(notes)), "-n", "-b", "16", "-c", "1", tmp, "synth", str(length)]
+        args = ["sox", "-R", "-r", "44100", "-c", str(len(notes)), "-n", "-b", "16", "-c", "1", tmp, "synth", str(length)]
         for n in notes:
             args += ["pluck", n]
         args += ["delay"] + ["%.3f" % (i * step) for i in range(len(notes))]
         args += ["remix", "-", "fade", "h", "0.005", str(length), "0.45", "lowpass", "4500", "norm", "-5", "rate", str(RATE)]
     else:
-        args = ["sox", "-r", str(RATE), "-c", "1", "-n", "-b", "16", tmp] + recipe
+        args = ["sox", "-R", "-r", str(RATE), "-c", "1", "-n", "-b", "16", tmp] + recipe
     subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     rate, pcm = read_wav(tmp)
     os.remove(tmp)
@@ -568,11 +572,12 @@ def make_music(score_text, name, out, tools_tmp):
     dry = os.path.join(tools_tmp, name + ".dry.wav")
     wet = os.path.join(tools_tmp, name + ".wet.wav")
     write_wav(dry, pcm)
-    subprocess.run(["sox", dry, "-b", "16", wet, "reverb", "35", "50", "60", "gain", "-n", "-6",
+    subprocess.run(["sox", "-R", dry, "-b", "16", wet, "reverb", "35", "50", "60", "gain", "-n", "-6",
                     "trim", "%ds" % loop, "%ds" % loop],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     tmp = out + ".tmp"
-    subprocess.run(["oggenc", "-Q", "-q", "3", "-o", tmp, wet], check=True,
+    serial = int(hashlib.sha1(name.encode()).hexdigest()[:8], 16) & 0x7FFFFFFF
+    subprocess.run(["oggenc", "-Q", "-q", "3", "-s", str(serial), "-o", tmp, wet], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     os.replace(tmp, out)
     os.remove(dry)
@@ -632,6 +637,13 @@ def main():
     for d in (a.out, clip_dir, music_dir, os.path.join(a.out, "music")):
         os.makedirs(d, exist_ok=True)
 
+    # what makes each kind of file, for the cache keys
+    prints = buildkeys.Prints(cache)
+    scripts = prints.scripts(os.path.abspath(__file__)) + prints.python()
+    voice_tools = scripts + prints.external("espeak-ng")
+    effect_tools = scripts + prints.external("sox")
+    music_tools = effect_tools + prints.external("oggenc")
+
     voices = read_voices(os.path.join(src, "voices.tsv"))
     clips = read_clips(os.path.join(src, "clips.tsv"), voices)
     words = read_words(os.path.join(src, "words.tsv"))
@@ -646,10 +658,10 @@ def main():
             continue
         if kind == "voice":
             recipe = voice_recipe(clip, words)
-            name = "v" + key_of("voice", VOICE_VERSION, voices[voice], recipe) + ".wav"
+            name = "v" + key_of("voice", VOICE_VERSION, voices[voice], recipe, voice_tools) + ".wav"
             job = ("voice", voices[voice], recipe, os.path.join(clip_dir, name))
         else:
-            name = "e" + key_of("effect", EFFECT_VERSION, EFFECTS[text]) + ".wav"
+            name = "e" + key_of("effect", EFFECT_VERSION, EFFECTS[text], effect_tools) + ".wav"
             job = ("effect", text, os.path.join(clip_dir, name))
         entries.append((g, k, name))
         if not os.path.exists(job[-1]) and job not in jobs:
@@ -668,7 +680,7 @@ def main():
         with open(score_path, encoding="utf-8") as f:
             text = f.read()
         parse_score(text, score_path)   # fail early on a bad score
-        cached = os.path.join(music_dir, "m" + key_of("music", MUSIC_VERSION, INSTRUMENTS, text) + ".ogg")
+        cached = os.path.join(music_dir, "m" + key_of("music", MUSIC_VERSION, INSTRUMENTS, text, music_tools) + ".ogg")
         pieces.append((i, cached))
         if not os.path.exists(cached):
             # long jobs first so that the pool stays busy
@@ -695,9 +707,10 @@ def main():
     text = "\n".join(lines) + "\n"
     wave_bin = os.path.join(a.out, "wave.bin")
     stamp = os.path.join(cache, "wave.stamp")
-    stamp_text = key_of("archive", text)
-    old_stamp = open(stamp).read() if os.path.exists(stamp) else ""
     joinpack = os.path.join(a.tools, "joinpack")
+    stamp_text = key_of("archive", text, prints.program(joinpack))
+    prints.save()
+    old_stamp = open(stamp).read() if os.path.exists(stamp) else ""
     if old_stamp != stamp_text or not os.path.exists(wave_bin):
         with open(manifest, "w") as f:
             f.write(text)

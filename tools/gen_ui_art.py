@@ -246,37 +246,38 @@ def main():
         files[name] = content
         rows.append((group, index, name, mode, options))
 
-    rows_fixed = [("3", 0, "icon.svg", "icon8", ""), ("4", 0, "pointer.svg", "pointer8", "")]
-    rows_fixed += [("4", i, "-", "-", "") for i in range(1, 10)]
-    rows_fixed += [("4", 10, "pointer_game.svg", "pointer8", "")]
+    rows_fixed = [("Icon", 0, "icon.svg", "icon8", ""), ("Pointers", 0, "pointer.svg", "pointer8", "")]
+    rows_fixed += [("Pointers", i, "-", "-", "") for i in range(1, 10)]
+    rows_fixed += [("Pointers", 10, "pointer_game.svg", "pointer8", "")]
 
     seg_sizes = sizes(*SEG, exact=[(58, 46), (72, 57), (93, 74)])
     for k, kind in enumerate(("zero", "marked", "start", "plain")):
-        add("22+r", k, "segment_%s.svg" % kind, segment(kind), "keyed", seg_sizes)
+        add("Segments+r", k, "segment_%s.svg" % kind, segment(kind), "keyed", seg_sizes)
     for k, st in enumerate(("normal", "pressed", "focused")):
-        add("25+r", k, "instruction_%s.svg" % st, instruction(st), "keyed", sizes(*INSTR))
+        add("InstructionButton+r", k, "instruction_%s.svg" % st, instruction(st), "keyed", sizes(*INSTR))
     for k, kind in enumerate(("normal", "empty", "highlighted")):
-        add("28+r", k, "operation_%s.svg" % kind, operation(kind), "opaque", sizes(*OPER))
+        add("OperationPanel+r", k, "operation_%s.svg" % kind, operation(kind), "opaque", sizes(*OPER))
     k = 0
     for which in ("ok", "ok2", "right", "left"):
         for st in ("normal", "pressed", "focused"):
             w, h = CMDB["ok" if which.startswith("ok") else which]
-            add("31+r", k, "cmd_%s_%s.svg" % (which, st), command_button(which, st), "keyed", sizes(w, h))
+            add("CommandButtons+r", k, "cmd_%s_%s.svg" % (which, st), command_button(which, st), "keyed", sizes(w, h))
             k += 1
-    add("31+r", 12, "cmd_panel.svg", command_panel(True), "opaque", sizes(*CMDP))
-    add("31+r", 13, "cmd_panel_empty.svg", command_panel(False), "opaque", sizes(*CMDP))
+    add("CommandButtons+r", 12, "cmd_panel.svg", command_panel(True), "opaque", sizes(*CMDP))
+    add("CommandButtons+r", 13, "cmd_panel_empty.svg", command_panel(False), "opaque", sizes(*CMDP))
     k = 14
     for which in ("cont", "help"):
         for st in ("normal", "pressed", "focused"):
-            add("31+r", k, "%s_%s.svg" % (which, st), wide_button(which, st), "keyed",
+            add("CommandButtons+r", k, "%s_%s.svg" % (which, st), wide_button(which, st), "keyed",
                 sizes(*CONT, exact=[(241, 79), (302, 100), (385, 126)]))
             k += 1
-    for focused, base in ((False, "34+r"), (True, "37+r")):
+    for focused, base in ((False, "Keypad+r"), (True, "KeypadFocused+r")):
         for k, label in enumerate(KEY_LABELS):
             w, h = ENTER if label == "enter" else KEY
             add(base, k, "key_%s%s.svg" % (label, "_focus" if focused else ""), key(label, focused), "keyed", sizes(w, h))
     for r, f in ((1, 1), (2, 1.25), (3, 1.6)):
-        rows.append(("41", r - 1, "keypad.svg", "opaque", "sizes=%dx%d" % (round(PAD[0] * f), round(PAD[1] * f))))
+        rows.append(("KeypadBackground", r - 1, "keypad.svg", "opaque",
+                     "sizes=%dx%d" % (round(PAD[0] * f), round(PAD[1] * f))))
     files["keypad.svg"] = keypad_background()
 
     for name, content in files.items():

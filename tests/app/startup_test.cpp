@@ -10,8 +10,9 @@
 
 #include "app/app.h"
 #include "app/core/display.h"
-#include "base/folder.h"
 #include "app/core/event.h"
+#include "base/folder.h"
+#include "generated/archivegroups.h"
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "platform/font.h"
@@ -63,7 +64,7 @@ TEST_F(StartupTest, BringsUpAndReleasesEverything) {
     EXPECT_STREQ(DataFolder(), "");
 
     // The palette is the archive's triples, the fourth byte left 0.
-    TJoinElement* entry = resources->LoadEntry(2, 0);
+    TJoinElement* entry = resources->LoadEntry(kGroupPalette, 0);
     ASSERT_NE(entry, nullptr);
     int count = entry->dataSize / 3 < 256 ? entry->dataSize / 3 : 256;
     for (int i = 0; i < count; i++) {

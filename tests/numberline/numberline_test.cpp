@@ -8,6 +8,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/display.h"
+#include "generated/archivegroups.h"
 #include "numberline/landscape.h"
 #include "numberline/numberline.h"
 #include "platform/font.h"
@@ -463,7 +464,7 @@ TEST_F(LineScreen, RealPictures) {
         At(r);
         TJoinFile* a = Archive();
         if (!a) GTEST_SKIP() << "no gamedata/resource.bin in the build tree";
-        SDL_Surface* panel = LoadImage(a, static_cast<uint16_t>(19 + r.index), 0);
+        SDL_Surface* panel = LoadImage(a, static_cast<uint16_t>(kGroupAnimal1Home + r.index), 0);
         int panelHeight = panel ? panel->h : ScaleToScreen(100);
         if (panel) SDL_FreeSurface(panel);
         for (int style : {1, 5}) {

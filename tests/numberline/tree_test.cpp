@@ -9,6 +9,7 @@
 #include "app/core/clock.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
+#include "generated/archivegroups.h"
 #include "numberline/tree.h"
 #include "platform/font.h"
 #include "platform/config.h"
@@ -232,7 +233,7 @@ TEST_F(Tree, RealPictures) {
     const char* dir = getenv("DORVA_BINARY_DIR");
     TJoinFile archive((std::string(dir ? dir : ".") + "/gamedata/resource.bin").c_str());
     if (archive.ReadDirectory() == 0) GTEST_SKIP() << "no gamedata/resource.bin in the build tree";
-    SDL_Surface* panel = LoadImage(&archive, 20, 0);
+    SDL_Surface* panel = LoadImage(&archive, kGroupAnimal1Home + 1, 0);
     ASSERT_NE(panel, nullptr);
     int px = panel->w, py = 480 - panel->h;
     SDL_FreeSurface(panel);

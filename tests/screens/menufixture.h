@@ -15,6 +15,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/commands.h"
+#include "generated/archivegroups.h"
 #include "numberline/gamecommands.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
@@ -82,7 +83,7 @@ protected:
         env.Make(w, h, uitest::FontKind::None);
         ReadPalette(resources, 2, 0, palette);
         if (w == 640) {
-            TJoinElement* entry = resources->LoadEntry(5, 0);
+            TJoinElement* entry = resources->LoadEntry(kGroupBitmapFonts, 0);
             ASSERT_NE(entry, nullptr);
             env.font = LoadBitmapFont(entry->data, static_cast<size_t>(entry->dataSize));
             resources->ReleaseEntry(entry);

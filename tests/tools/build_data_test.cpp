@@ -17,36 +17,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/config.h"
+#include "generated/archivegroups.h"
 #include "platform/font.h"
+#include "tools/datatree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The source and build trees: from the test environment when it reaches the
-// test, else from this file's place and the working folder (build/tests).
-fs::path SourceDir() {
-    const char* v = getenv("DORVA_SOURCE_DIR");
-    return v && *v ? fs::path(v) : fs::path(__FILE__).parent_path().parent_path().parent_path();
-}
-
-fs::path BinaryDir() {
-    const char* v = getenv("DORVA_BINARY_DIR");
-    return v && *v ? fs::path(v) : fs::current_path().parent_path();
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream f(p, std::ios::binary);
-    f << text;
-}
+using datatree::BinaryDir;
+using datatree::ReadFile;
+using datatree::SourceDir;
+using datatree::WriteFile;
 
 uint32_t U32(const std::string& b, size_t o) {
     return static_cast<uint32_t>(static_cast<unsigned char>(b[o])) |
@@ -121,14 +103,15 @@ protected:
         out = root / "out";
         cache = root / "cache";
         WriteFile(src / "art/palette.tsv", ReadFile(SourceDir() / "data/art/palette.tsv"));
+        WriteFile(src / "archive_groups.tsv", ReadFile(SourceDir() / "data/archive_groups.tsv"));
         WriteFile(src / "art/t/dot.svg", kRedDot);
         WriteFile(src / "art/t/pictures.tsv",
                   "# test pictures\n"
-                  "3\t0\tdot.svg\ticon8\t\n"
-                  "4\t0\tdot.svg\tpointer8\t\n"
-                  "4\t1\t-\t-\t\n"
-                  "7+r\t0\tdot.svg\tkeyed\t\n"
-                  "7+r\t1\tdot.svg\topaque\tsizes=30x10/40x12/50x14,bg=00ff00\n");
+                  "Icon\t0\tdot.svg\ticon8\t\n"
+                  "Pointers\t0\tdot.svg\tpointer8\t\n"
+                  "Pointers\t1\t-\t-\t\n"
+                  "Animal1Strip+r\t0\tdot.svg\tkeyed\t\n"
+                  "Animal1Strip+r\t1\tdot.svg\topaque\tsizes=30x10/40x12/50x14,bg=00ff00\n");
         WriteFile(src / "text/strings.txt",
                   "# comment\n"
                   "0\t1\tDorva\n"
@@ -198,7 +181,7 @@ TEST_F(BuildData, PicturesDecodeInTheirModes) {
     // the key and no pixel is a blend of the art with the key.
     int widths[] = {20, 25, 32};
     for (int r = 1; r <= 3; ++r) {
-        SDL_Surface* s = Decode(Entry(a, 7 + r, 0));
+        SDL_Surface* s = Decode(Entry(a, kGroupAnimal1Strip + r, 0));
         ASSERT_NE(s, nullptr) << "resolution " << r;
         EXPECT_EQ(s->w, widths[r - 1]) << "resolution " << r;
         EXPECT_EQ(s->format->BitsPerPixel, 24);
@@ -222,7 +205,7 @@ TEST_F(BuildData, PicturesDecodeInTheirModes) {
     // Opaque with exact sizes, flattened onto its background.
     int sizes[][2] = {{30, 10}, {40, 12}, {50, 14}};
     for (int r = 1; r <= 3; ++r) {
-        SDL_Surface* s = Decode(Entry(a, 7 + r, 1));
+        SDL_Surface* s = Decode(Entry(a, kGroupAnimal1Strip + r, 1));
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(s->w, sizes[r - 1][0]);
         EXPECT_EQ(s->h, sizes[r - 1][1]);
@@ -287,15 +270,28 @@ TEST_F(BuildData, BadSourcesStopTheBuildWithTheirPlace) {
         {"text/strings.txt", "0\t1\tx\\q\n", "strings.txt:1: unknown escape"},
         {"text/strings.txt", "zero\t1\tx\n", "strings.txt:1: group and number must be numbers"},
         {"text/ESERCIZI.TXT", "one\ntwo\n", "needs exactly five non-empty lines"},
-        {"art/t/pictures.tsv", "9\t0\tdot.svg\tkeyed\t\n9\t2\tdot.svg\tkeyed\t\n", "group 9 has no entry for index 1"},
-        {"art/t/pictures.tsv", "9\t0\tdot.svg\tshiny\t\n", "pictures.tsv:1: unknown mode 'shiny'"},
-        {"art/t/pictures.tsv", "9\t0\tnone.svg\tkeyed\t\n", "pictures.tsv:1: source none.svg does not exist"},
-        {"art/t/pictures.tsv", "9\t0\tdot.svg\tkeyed\t\n9\t0\tdot.svg\tkeyed\t\n", "entry (9, 0) already given"},
-        {"art/t/pictures.tsv", "2\t0\tdot.svg\tkeyed\t\n", "entry (2, 0) is made by the pipeline"},
-        {"art/t/pictures.tsv", "9+r\t0\tdot.svg\tkeyed\tsizes=10x10\n", "sizes= needs three sizes"},
-        {"art/t/pictures.tsv", "9\t0\tdot.svg\topaque\tbg=green\n", "pictures.tsv:1: bg=green is not RRGGBB"},
-        {"art/t/pictures.tsv", "9\t0\tdot.svg\topaque\tsize=3x3\n", "pictures.tsv:1: unknown option size"},
-        {"art/t/pictures.tsv", "70000\t0\tdot.svg\tkeyed\t\n", "pictures.tsv:1: group 70000 out of range"},
+        {"art/t/pictures.tsv", "ProjectScreen\t0\tdot.svg\tkeyed\t\nProjectScreen\t2\tdot.svg\tkeyed\t\n",
+         "group 6 has no entry for index 1"},
+        {"art/t/pictures.tsv", "ProjectScreen\t0\tdot.svg\tshiny\t\n", "pictures.tsv:1: unknown mode 'shiny'"},
+        {"art/t/pictures.tsv", "ProjectScreen\t0\tnone.svg\tkeyed\t\n", "pictures.tsv:1: source none.svg does not exist"},
+        {"art/t/pictures.tsv", "ProjectScreen\t0\tdot.svg\tkeyed\t\nProjectScreen\t0\tdot.svg\tkeyed\t\n",
+         "entry (6, 0) already given"},
+        {"art/t/pictures.tsv", "Palette\t0\tdot.svg\tkeyed\t\n", "entry (2, 0) is made by the pipeline"},
+        {"art/t/pictures.tsv", "Animal2Strip+r\t0\tdot.svg\tkeyed\tsizes=10x10\n", "sizes= needs three sizes"},
+        {"art/t/pictures.tsv", "ProjectScreen\t0\tdot.svg\topaque\tbg=green\n", "pictures.tsv:1: bg=green is not RRGGBB"},
+        {"art/t/pictures.tsv", "ProjectScreen\t0\tdot.svg\topaque\tsize=3x3\n", "pictures.tsv:1: unknown option size"},
+        // groups by the names of archive_groups.tsv, per resolution where the table says so
+        {"art/t/pictures.tsv", "Nowhere\t0\tdot.svg\tkeyed\t\n", "pictures.tsv:1: unknown group 'Nowhere'"},
+        {"art/t/pictures.tsv", "9\t0\tdot.svg\tkeyed\t\n", "pictures.tsv:1: unknown group '9'"},
+        {"art/t/pictures.tsv", "ProjectScreen+r\t0\tdot.svg\tkeyed\t\n", "group ProjectScreen+r has no resolutions"},
+        {"art/t/pictures.tsv", "Animal2Strip\t0\tdot.svg\tkeyed\t\n", "group Animal2Strip has one group per resolution"},
+        {"art/t/pictures.tsv", "Animal2Strip+2\t0\tdot.svg\tkeyed\t\n", "is neither NAME nor NAME+r"},
+        {"art/slots.tsv", "Animal2Strip+r\t0\tkeyed\t10x10\n", "slots.tsv:1: Animal2Strip+r names three groups"},
+        {"art/slots.tsv", "Animal2Strip+4\t0\tkeyed\t10x10\n", "slots.tsv:1: group Animal2Strip+4: the resolution is 1, 2 or 3"},
+        {"archive_groups.tsv", "id\tname\tholds\n2\tPalette\ta\n3\tPalette\tb\n", "name Palette already given at line 2"},
+        {"archive_groups.tsv", "id\tname\tholds\n2\tPalette\ta\n1+r\tStrip\tb\n", "group 2 already belongs to Palette"},
+        {"archive_groups.tsv", "id\tname\tholds\nx\tPalette\ta\n", "id 'x' is neither a number nor B+r"},
+        {"archive_groups.tsv", "id\tname\tholds\n2\tpalette\ta\n", "name 'palette' is not CamelCase"},
         {"art/palette.tsv", "0\t000000\n", "have no colour"},
     };
     for (const Case& c : cases) {

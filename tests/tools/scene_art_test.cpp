@@ -10,6 +10,7 @@
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
+#include "generated/archivegroups.h"
 #include "platform/joinfile.h"
 
 namespace fs = std::filesystem;
@@ -78,7 +79,7 @@ int Scale(int r, int v) { return v * kScaleNum[r] / kScaleDen[r]; }
 
 TEST_F(SceneArt, EveryApplePlaceLiesOnTheCanopy) {
     for (int r = 0; r < 3; ++r) {
-        Surface tree = Picture(17 + r, 0), apple = Picture(17 + r, 1);
+        Surface tree = Picture(kGroupTree + 1 + r, 0), apple = Picture(kGroupTree + 1 + r, 1);
         ASSERT_TRUE(tree && apple);
         // The canopy origin as the tree computes it: moved left when the
         // places would pass the picture's right edge.
@@ -118,7 +119,7 @@ TEST_F(SceneArt, LandscapesSpanTwoScreensAndWrapWithoutSeam) {
     const int screenW[3] = {640, 800, 1024};
     for (int r = 0; r < 3; ++r) {
         for (int k = 0; k < 3; ++k) {
-            Surface land = Picture(11 + r, k);
+            Surface land = Picture(kGroupLandscapes + 1 + r, k);
             ASSERT_TRUE(land);
             const int w = land->w, h = land->h;
             EXPECT_GE(w, 2 * screenW[r] - 1) << "resolution " << r + 1 << " landscape " << k;

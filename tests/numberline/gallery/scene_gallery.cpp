@@ -14,6 +14,7 @@
 #include "app/core/clock.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
+#include "generated/archivegroups.h"
 #include "numberline/cangaroo.h"
 #include "numberline/counterbubble.h"
 #include "numberline/landscape.h"
@@ -37,7 +38,7 @@ struct Scene {
     int panelH = 0;
 
     Scene(int character, int style, int lo, int hi, int first) {
-        static const int homes[3] = {19, 59, 79};
+        static const int homes[3] = {kGroupAnimal1Home, kGroupAnimal2Home, kGroupAnimal3Home};
         home = LoadImage(nullptr, static_cast<uint16_t>(homes[character - 1] + ResolutionIndex), 0);
         panelH = home ? home->h : ScaleToScreen(200);
         labels = OpenFont("fonts/mono.ttf", ScaleToScreen(16));
@@ -119,7 +120,7 @@ int main(int argc, char** argv) {
     if (strings) SetStringTable(strings, size);
     SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
     screen = new TScreen(target, w, h);
-    if (TJoinElement* entry = resources->LoadEntry(2, 0)) {
+    if (TJoinElement* entry = resources->LoadEntry(kGroupPalette, 0)) {
         for (int i = 0; i < 256 && entry->data && 3 * i + 2 < static_cast<int>(entry->dataSize); ++i)
             memcpy(&palette[4 * i], &entry->data[3 * i], 3);
         resources->ReleaseEntry(entry);
