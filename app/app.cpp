@@ -115,7 +115,7 @@ void LoadAppPalette() {
 void SetWindowIcon() {
     TJoinElement* entry = resources->LoadEntry(kGroupIcon, 0);
     if (!entry) return;
-    SDL_Surface* icon = SDL_LoadBMP_RW(EntryStream(entry), 1);
+    SDL_Surface* icon = DecodeBmp(entry->data, static_cast<size_t>(entry->dataSize));
     resources->ReleaseEntry(entry);
     if (!icon) FatalError(GetText(1, 3), SDL_GetError());
     if (icon->w % 8 != 0) FatalError(GetText(1, 3), "Icon width must be a muliple of 8");
@@ -174,6 +174,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     // the key is read for compatibility and has no effect here.
     ConfigIsOne("DIRECTX");
 
+    PreferPlainFramebuffer();
     if (SDL_Init(subsystems) < 0) FatalError(GetText(1, 1), SDL_GetError());
     std::atexit(SDL_Quit);
 
@@ -196,6 +197,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
 
     mouse = new TMouse(defaultPointer);
     InstallEventFilter();
+    InstallQuitSignals();
     SetFramePresenter(PresentFrame);
 }
 

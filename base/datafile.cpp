@@ -1,6 +1,8 @@
 #include "base/datafile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -144,6 +146,28 @@ private:
     }
 };
 
+// The id for a new user among the records from `first` on: one above the
+// highest, as ids have always been given; once the highest id is the
+// largest there is, the smallest positive id no user has (a file from
+// elsewhere may hold any id).
+int32_t NewId(const TElement* first) {
+    int32_t highest = 0;
+    std::vector<int32_t> taken;
+    for (const TElement* e = first; e; e = e->next) {
+        int32_t id = TDataFile::RecordId(e->data);
+        if (id > highest) highest = id;
+        if (id > 0) taken.push_back(id);
+    }
+    if (highest < INT32_MAX) return highest + 1;
+    std::sort(taken.begin(), taken.end());
+    int32_t candidate = 1;
+    for (int32_t id : taken) {
+        if (id > candidate) break;
+        if (id == candidate) ++candidate;
+    }
+    return candidate;
+}
+
 }  // namespace
 
 TDataFile::TDataFile(const char* folder, int32_t size) { Init(folder, size); }
@@ -235,16 +259,12 @@ bool TDataFile::Save() {
                 memcpy(RecordPayload(target->data), RecordPayload(m->data), recordSize);
                 continue;
             }
-            int32_t id = RecordId(m->data), highest = 0;
-            bool idFree = id != 0;
-            for (TElement* e = merged.first; e; e = e->next) {
-                int32_t other = RecordId(e->data);
-                if (other == id) idFree = false;
-                if (other > highest) highest = other;
-            }
+            int32_t id = RecordId(m->data);
+            bool idFree = id > 0;
+            for (TElement* e = merged.first; e && idFree; e = e->next) idFree = RecordId(e->data) != id;
             TElement* copy = new TElement;
             memcpy(copy->SetDataSize(RecordBytes()), m->data, RecordBytes());
-            if (!idFree) PutLE32(copy->data + nameBytes, highest + 1);
+            if (!idFree) PutLE32(copy->data + nameBytes, NewId(merged.first));
             merged.Append(copy);
         }
         Clear();
@@ -316,14 +336,6 @@ unsigned char* TDataFile::FindUser(const char* name) const {
     return e ? e->data : nullptr;
 }
 
-int32_t TDataFile::HighestId() const {
-    int32_t highest = 0;
-    for (TElement* e = first; e; e = e->next) {
-        int32_t id = RecordId(e->data);
-        if (id > highest) highest = id;
-    }
-    return highest;
-}
 
 void TDataFile::AddUser(const char* name, const void* payload) {
     if (!name || !*name || FindElement(name)) return;
@@ -331,7 +343,7 @@ void TDataFile::AddUser(const char* name, const void* payload) {
     unsigned char* d = e->SetDataSize(RecordBytes());
     memset(d, 0, RecordBytes());
     strncpy(reinterpret_cast<char*>(d), name, nameBytes - 1);
-    PutLE32(d + nameBytes, HighestId() + 1);
+    PutLE32(d + nameBytes, NewId(first));
     if (payload) memcpy(d + 28, payload, recordSize);
     Append(e);
     storedCount = count;

@@ -30,7 +30,7 @@ typedef char* (*TJournalFormatter)(int32_t kind, const unsigned char* data, int3
 // removed here, takes the payload of every user added or changed here since
 // the last Load/Save (a user added here whose name another copy stored
 // meanwhile keeps that copy's id), appends the users added here that the file
-// lacks (keeping their id when it is free, else 1 + the highest id), and
+// lacks (keeping their id when it is free, else a new id as AddUser gives), and
 // takes every other user as it is on disk. The merged list is written and
 // becomes the list in memory; the current user's id follows its name. When
 // USERS.VQX is missing or foreign, the list in memory is written as it is.
@@ -63,9 +63,11 @@ public:
     bool Save();
     // The record bytes of the first user whose name matches, or null.
     unsigned char* FindUser(const char* name) const;
-    // New user with the next id and a copy of recordSize payload bytes (zeros
-    // for a null payload); a name longer than 23 characters is cut. Nothing
-    // when the name exists (in any letter case) or is empty.
+    // New user with a copy of recordSize payload bytes (zeros for a null
+    // payload); a name longer than 23 characters is cut. Nothing when the
+    // name exists (in any letter case) or is empty. Its id is 1 + the highest
+    // id; when the highest is INT32_MAX, the smallest positive id no user has,
+    // so ids never overflow and never repeat.
     void AddUser(const char* name, const void* payload);
     void StorePayload(const char* name, const void* payload);
     void RemoveUser(const char* name);
@@ -107,5 +109,4 @@ private:
     // Reads USERS.VQX into `into`; false when it is missing or foreign.
     bool ReadUsers(TList& into) const;
     TElement* FindElement(const char* name) const;
-    int32_t HighestId() const;
 };

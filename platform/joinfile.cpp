@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "base/folder.h"
 #include "platform/screen.h"
 
 TJoinFile* resources = nullptr;
@@ -213,8 +214,7 @@ SDL_Surface* LoadImage(TJoinFile* archive, uint16_t id, int32_t k) {
     if (!archive) return nullptr;
     TJoinElement* e = archive->LoadEntry(id, k);
     if (!e) return nullptr;
-    SDL_Surface* image = nullptr;
-    if (SDL_RWops* rw = EntryStream(e)) image = SDL_LoadBMP_RW(rw, 1);
+    SDL_Surface* image = DecodeBmp(e->data, e->size);
     archive->ReleaseEntry(e);
     return image;
 }
@@ -245,11 +245,53 @@ bool LoadImages(TJoinFile* archive, SDL_Surface** images, uint16_t id, int32_t k
 }
 
 SDL_Surface* LoadImageFile(const char* path) {
-    if (!path) return nullptr;
-    FILE* f = fopen(path, "rb");
-    if (!f) return nullptr;
-    fclose(f);
-    return SDL_LoadBMP(path);
+    size_t size = 0;
+    unsigned char* bytes = path ? ReadWholeFile(path, &size) : nullptr;
+    if (!bytes) return nullptr;
+    SDL_Surface* image = DecodeBmp(bytes, size);
+    delete[] bytes;
+    return image;
+}
+
+bool BmpFitsBytes(const unsigned char* b, size_t size) {
+    // File header (14 bytes), then the size of the info header and its fields.
+    if (!b || size < 26 || b[0] != 'B' || b[1] != 'M') return false;
+    uint32_t pixelsAt = U32(b + 10), infoSize = U32(b + 14);
+    long long width, height;
+    unsigned bits;
+    uint32_t compression = 0;
+    if (infoSize == 12) {   // the oldest header: 16-bit sizes
+        width = U16(b + 18);
+        height = U16(b + 20);
+        bits = U16(b + 24);
+    } else {
+        if (infoSize < 40 || size < 14 + 40) return false;
+        width = static_cast<int32_t>(U32(b + 18));
+        height = static_cast<int32_t>(U32(b + 22));
+        bits = U16(b + 28);
+        compression = U32(b + 30);
+    }
+    if (height < 0) height = -height;   // rows stored top-down
+    if (width <= 0 || height == 0 || pixelsAt > size) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    long long stored = static_cast<long long>(size - pixelsAt);
+    // Kinds of pixel data: 0 plain, 3 and 6 plain with colour masks, 1 and 2
+    // run-length packed (8 and 4 bits).
+    if (compression == 0 || compression == 3 || compression == 6) {
+        long long rowBytes = (width * bits + 31) / 32 * 4;
+        return rowBytes * height <= stored;
+    }
+    if (compression == 1 || compression == 2) {
+        // A two-byte packet gives at most 255 pixels.
+        return width * height <= stored * 128;
+    }
+    return false;
+}
+
+SDL_Surface* DecodeBmp(const unsigned char* bytes, size_t size) {
+    if (!BmpFitsBytes(bytes, size) || size > INT32_MAX) return nullptr;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    return rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
 }
 
 bool ReadPalette(TJoinFile* archive, uint16_t id, int32_t k, uint8_t* entries) {

@@ -59,6 +59,15 @@ SDL_Surface* LoadImageKeyed(TJoinFile* archive, uint16_t id, int32_t k, uint32_t
 // result false. key 0: no colour key.
 bool LoadImages(TJoinFile* archive, SDL_Surface** images, uint16_t id, int32_t k, int32_t n, uint32_t key);
 SDL_Surface* LoadImageFile(const char* path);
+// True when `bytes` start a BMP picture whose declared size its bytes can
+// hold: rows stored as they are must all be there; run-length packed rows
+// can grow only as far as their packets reach. Pictures are checked before
+// decoding so that a damaged header cannot make the decoder allocate
+// gigabytes.
+bool BmpFitsBytes(const unsigned char* bytes, size_t size);
+// A new surface decoded from BMP bytes (not kept), or null when they are not
+// a picture or fail BmpFitsBytes.
+SDL_Surface* DecodeBmp(const unsigned char* bytes, size_t size);
 // Colour triples of an entry into a zeroed 256 x 4 buffer, set as the screen
 // palette when there is a screen; a missing entry warns "Cannot find
 // Bookmark %d,%d" and leaves the palette alone.

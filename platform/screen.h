@@ -116,6 +116,12 @@ private:
     void DrawTrueTypeText(int x, int y, const char* text);
 };
 
+// Asks the video layer for a plain 2D framebuffer, before SDL_Init: the SDL
+// 1.2 layer built on SDL2 would otherwise bring up an OpenGL renderer (a
+// software OpenGL stack of some 60 MiB) just to show the frames. Settings
+// the user made in the environment are kept.
+void PreferPlainFramebuffer();
+
 // The process-wide screen (created by the application object).
 extern TScreen* screen;
 // The application's palette: 256 x (r, g, b, 0), loaded from the archive.

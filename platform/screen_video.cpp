@@ -1,5 +1,7 @@
 // The video-mode constructor, apart from the rest so that offscreen users
 // (tests, tools) don't need the fatal-error path.
+#include <cstdlib>
+
 #include "base/fatal.h"
 #include "platform/screen.h"
 
@@ -11,4 +13,13 @@ TScreen::TScreen(int w, int h, int bitsPerPixel, uint32_t flags) {
     video_ = true;
     ownsMode_ = true;
     Init(w, h);
+}
+
+void PreferPlainFramebuffer() {
+    // Frames reach the window through shared memory, drawn by the software
+    // renderer; no OpenGL scaling of the picture. The classic SDL 1.2 library
+    // ignores all three.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
 }

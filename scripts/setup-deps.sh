@@ -12,6 +12,7 @@ PACKAGES=(
   espeak-ng sox libsox-fmt-all vorbis-tools
   fonts-dejavu-core fonts-dejavu-extra fonts-liberation2 fonts-freefont-ttf
   xvfb xdotool x11-utils x11-apps imagemagick
+  clang libclang-rt-14-dev
   desktop-file-utils appstream
 )
 

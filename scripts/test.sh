@@ -2,7 +2,8 @@
 # Sets everything up on a fresh Debian 12 machine and runs every test: the
 # include-direction check of the code folders, the normal build (unit, screen
 # and end-to-end tests under Xvfb), then the whole suite again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a few seconds of
+# fuzzing of every reader of outside data.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-deps.sh
@@ -22,3 +23,6 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600
+
+echo "== fuzzing (a few seconds per reader)"
+scripts/fuzz.sh smoke 3

@@ -26,7 +26,7 @@ LAYERS = [
 ]
 
 # Folders that are not code of the program (build trees: build*).
-SKIP = {"tests", "bench", "tools", "data", "scripts", "docs"}
+SKIP = {"tests", "bench", "fuzz", "tools", "data", "scripts", "docs"}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -65,7 +65,7 @@ public:
 
 private:
     static constexpr int kQuietStretch = 200;
-    static constexpr Uint32 kRestMs = 10;
+    static constexpr Uint32 kRestMs = 20;
     int quietIterations = 0;
 };
 

@@ -1,10 +1,18 @@
 #include "app/core/event.h"
 
+#include <csignal>
 #include <cstring>
 
 #include "app/core/clock.h"
+#include "app/core/commands.h"
 
 namespace {
+
+// Set by the signal handler, taken by the pump; nothing else happens in the
+// handler.
+volatile sig_atomic_t quitSignal = 0;
+
+void NoteQuitSignal(int) { quitSignal = 1; }
 
 std::function<bool()> numLockSource;
 
@@ -168,6 +176,10 @@ void ClearEvent(TEvent* e) { std::memset(e, 0, sizeof(*e)); }
 
 void PumpEvent(TEvent* e) {
     ClearEvent(e);
+    if (quitSignal) {
+        quitSignal = 0;
+        PostCommand(kCmdQuit);
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_PollEvent(&e->sdl) != 1) e->sdl.type = SDL_NOEVENT;
     TranslateKey(e);
     TranslateMouse(e);
@@ -203,6 +215,14 @@ bool CommandsPending() { return commandHead != nullptr; }
 void InstallEventFilter() {
     ClearCommands();
     SDL_SetEventFilter(FilterThunk);
+}
+
+void InstallQuitSignals() {
+    struct sigaction action = {};
+    action.sa_handler = NoteQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
 }
 
 void ClearKeyPart(TEvent* e) {

@@ -88,6 +88,12 @@ void PostCommand(int32_t code);
 void ClearCommands();
 bool CommandsPending();
 void InstallEventFilter();
+// SIGTERM, SIGINT and SIGHUP (a shutdown, Ctrl+C, a closed session) end the
+// program the way Ctrl+Q does: the handler only notes the signal, and the
+// next PumpEvent posts kCmdQuit, so the contexts stop in order and every
+// file is written whole. Install after SDL_Init, which sets handlers of its
+// own.
+void InstallQuitSignals();
 void ClearKeyPart(TEvent* e);
 void ClearMousePart(TEvent* e);
 void ClearCommand(TEvent* e);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -167,6 +168,49 @@ TEST_F(DataFileTest, IdsFollowTheHighestId) {
     ASSERT_EQ(again.count, 2);
     EXPECT_STREQ(TDataFile::RecordName(again.First()->data), "Green");
     EXPECT_EQ(TDataFile::RecordId(again.FindUser("gold")), 3);
+}
+
+// A file from elsewhere may hold the largest id there is: new users then
+// take the smallest free positive ids instead of overflowing to one id that
+// every later user would share (their journal entries would mix).
+TEST_F(DataFileTest, NewIdsNeverOverflowOrRepeat) {
+    struct Case {
+        std::vector<int32_t> stored;     // ids in USERS.VQX
+        std::vector<int32_t> expected;   // ids of three users added then
+    };
+    const Case cases[] = {
+        {{INT32_MAX}, {1, 2, 3}},
+        {{2, INT32_MAX, 1, 4}, {3, 5, 6}},
+        {{-5, INT32_MAX, 0}, {1, 2, 3}},
+        {{INT32_MAX - 1}, {INT32_MAX, 1, 2}},
+    };
+    { TDataFile makesTheFolder(dir.c_str(), 4); }
+    for (const Case& c : cases) {
+        Image file;
+        file.users().le(static_cast<int32_t>(c.stored.size()));
+        for (size_t i = 0; i < c.stored.size(); ++i) file.name("Old" + std::to_string(i)).le(c.stored[i]).le(0);
+        WriteBytes("DATA/USERS.VQX", file.b);
+        TDataFile store(dir.c_str(), 4);
+        ASSERT_EQ(store.count, static_cast<int32_t>(c.stored.size()));
+        std::vector<int32_t> got;
+        for (const char* name : {"New0", "New1", "New2"}) {
+            store.AddUser(name, nullptr);
+            got.push_back(TDataFile::RecordId(store.FindUser(name)));
+        }
+        EXPECT_EQ(got, c.expected) << "stored highest " << c.stored.back();
+    }
+
+    // The same when another copy's save brought the largest id meanwhile.
+    WriteBytes("DATA/USERS.VQX", Image().users().le(1).name("Red").le(1).le(0).b);
+    TDataFile a(dir.c_str(), 4);
+    a.AddUser("Green", nullptr);   // id 2 here
+    WriteBytes("DATA/USERS.VQX",
+               Image().users().le(3).name("Red").le(1).le(0).name("Blue").le(2).le(0).name("Max").le(INT32_MAX).le(0).b);
+    a.Save();
+    TDataFile check(dir.c_str(), 4);
+    ASSERT_EQ(check.count, 4);
+    EXPECT_EQ(TDataFile::RecordId(check.FindUser("Green")), 3);
+    EXPECT_EQ(TDataFile::RecordId(check.FindUser("Max")), INT32_MAX);
 }
 
 TEST_F(DataFileTest, NamesMatchIgnoringCase) {
@@ -364,16 +408,68 @@ TEST_F(DataFileTest, RemovedAndAddedAgainIsANewUser) {
     EXPECT_EQ(check.FindUser("Temp"), nullptr);
 }
 
-// Several processes append to one journal at once: every entry arrives once,
-// whole, and each writer's entries keep their order.
-TEST_F(DataFileTest, ConcurrentAppendsLoseNothing) {
-    const int writers = 4, perWriter = 10000;
-    { TDataFile seed(dir.c_str(), 4); }
+// Writes kind:word,word... of an entry of int32 words.
+char* Words(int32_t kind, const unsigned char* data, int32_t size, void*) {
+    std::string s = std::to_string(kind) + ":";
+    for (int32_t at = 0; at + 4 <= size; at += 4) {
+        int32_t v;
+        memcpy(&v, data + at, 4);
+        s += (at ? "," : "") + std::to_string(v);
+    }
+    return strdup((s + "\n").c_str());
+}
+
+// Reads a journal image entry by entry; false at a torn or foreign spot.
+struct JournalEntry {
+    int32_t id, kind, size;
+    std::vector<int32_t> words;   // the payload as int32s
+};
+bool ParseJournal(const Bytes& j, std::vector<JournalEntry>& out, std::string& why) {
+    if (j.size() < 4 || memcmp(j.data(), "DAT\x1A", 4) != 0) return why = "no magic", false;
+    auto le = [&](size_t p) {
+        int32_t v;
+        memcpy(&v, &j[p], 4);
+        return v;
+    };
+    size_t at = 4;
+    while (at < j.size()) {
+        if (at + 12 > j.size()) return why = "torn header at " + std::to_string(at), false;
+        JournalEntry e{le(at), le(at + 4), le(at + 8), {}};
+        if (e.size < 0 || e.size % 4 != 0 || at + 12 + e.size > j.size())
+            return why = "torn entry at " + std::to_string(at), false;
+        for (int32_t k = 0; k < e.size; k += 4) e.words.push_back(le(at + 12 + k));
+        out.push_back(e);
+        at += 12 + e.size;
+    }
+    return true;
+}
+
+// Several processes append to one journal at once while another purges a
+// user again and again and another exports reports: every entry arrives
+// once, whole, each writer's entries keep their order, every report is a
+// whole prefix of one writer's entries, and the purged user has none left.
+// DORVA_STRESS=full runs the full count (8 writers of 10,000 entries).
+TEST_F(DataFileTest, ConcurrentAppendsPurgesAndExportsLoseNothing) {
+    const char* stress = getenv("DORVA_STRESS");
+    const bool full = stress && std::string(stress) == "full";
+    const int writers = 8, perWriter = full ? 10000 : 1500, purges = full ? 40 : 8;
+    const int32_t kEntry = 7, kGone = 9;
+    {
+        TDataFile seed(dir.c_str(), 4);
+        seed.AddUser("Gone", nullptr);
+        seed.Save();
+        seed.SetCurrentUser("Gone");
+        for (int i = 0; i < 200; ++i) seed.AppendJournal(kGone, &i, 4);
+    }
     std::vector<pid_t> kids;
-    for (int w = 0; w < writers; ++w) {
+    auto spawn = [&](std::function<int()> body) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        if (pid == 0) _exit(body());
+        kids.push_back(pid);
+    };
+    for (int w = 0; w < writers; ++w)
+        spawn([&, w] {
             TDataFile store(dir.c_str(), 4);
             std::string name = "Writer" + std::to_string(w);
             store.AddUser(name.c_str(), nullptr);
@@ -381,19 +477,54 @@ TEST_F(DataFileTest, ConcurrentAppendsLoseNothing) {
             store.SetCurrentUser(name.c_str());
             for (int i = 0; i < perWriter; ++i) {
                 int32_t v[2] = {w, i};
-                store.AppendJournal(7, v, static_cast<int32_t>(sizeof v) - (i % 3 == 0 ? 4 : 0));
+                store.AppendJournal(kEntry, v, static_cast<int32_t>(sizeof v) - (i % 3 == 0 ? 4 : 0));
             }
-            _exit(0);
+            return 0;
+        });
+    // Purges "Gone" while the writers append, after giving it new entries each time.
+    spawn([&] {
+        TDataFile store(dir.c_str(), 4);
+        store.SetCurrentUser("Gone");
+        for (int round = 0; round < purges; ++round) {
+            for (int i = 0; i < 20; ++i) store.AppendJournal(kGone, &i, 4);
+            store.PurgeJournal("Gone");
+            usleep(2000);
         }
-        kids.push_back(pid);
-    }
+        return 0;
+    });
+    // Exports Writer0's report again and again: always a whole prefix.
+    spawn([&] {
+        TDataFile store(dir.c_str(), 4);
+        long seen = -1;
+        for (int round = 0; round < 2000 && seen < perWriter; ++round) {
+            store.Load();
+            if (!store.FindUser("Writer0")) {
+                usleep(1000);
+                continue;
+            }
+            char* path = nullptr;
+            store.ExportJournal("Writer0", &path, Words, nullptr);
+            free(path);
+            Bytes bytes = ReadBytes("DATA/LAST.TXT");
+            std::string text(bytes.begin(), bytes.end()), expect;
+            long n = 0;
+            for (; expect.size() < text.size(); ++n) expect += n % 3 == 0 ? "7:0\n" : "7:0," + std::to_string(n) + "\n";
+            if (text != expect) {
+                fprintf(stderr, "report of %zu bytes is not a whole prefix\n", text.size());
+                return 10;
+            }
+            if (n < seen) return 11;   // a report lost entries it once had
+            seen = n;
+        }
+        return seen > 0 ? 0 : 12;
+    });
     for (pid_t k : kids) {
         int status = 0;
         waitpid(k, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     }
     TDataFile store(dir.c_str(), 4);
-    ASSERT_EQ(store.count, writers);
+    ASSERT_EQ(store.count, writers + 1);
     std::map<int32_t, int> writerOfId;
     for (int w = 0; w < writers; ++w) {
         unsigned char* r = store.FindUser(("Writer" + std::to_string(w)).c_str());
@@ -401,36 +532,24 @@ TEST_F(DataFileTest, ConcurrentAppendsLoseNothing) {
         writerOfId[TDataFile::RecordId(r)] = w;
     }
     ASSERT_EQ(writerOfId.size(), static_cast<size_t>(writers));   // ids are unique
+    int32_t goneId = TDataFile::RecordId(store.FindUser("Gone"));
 
-    Bytes j = ReadBytes("DATA/USERS.DAT");
-    ASSERT_GE(j.size(), 4u);
-    ASSERT_EQ(memcmp(j.data(), "DAT\x1A", 4), 0);
+    std::vector<JournalEntry> entries;
+    std::string why;
+    ASSERT_TRUE(ParseJournal(ReadBytes("DATA/USERS.DAT"), entries, why)) << why;
     std::vector<int> next(writers, 0);
-    size_t at = 4;
-    auto le = [&](size_t p) {
-        int32_t v;
-        memcpy(&v, &j[p], 4);
-        return v;
-    };
-    int entries = 0;
-    while (at + 12 <= j.size()) {
-        int32_t id = le(at), kind = le(at + 4), size = le(at + 8);
-        ASSERT_TRUE(writerOfId.count(id)) << "entry " << entries;
-        int w = writerOfId[id];
-        int i = next[w];
-        ASSERT_EQ(kind, 7);
-        ASSERT_EQ(size, i % 3 == 0 ? 4 : 8) << "writer " << w << " entry " << i;
-        ASSERT_LE(at + 12 + size, j.size());
-        ASSERT_EQ(le(at + 12), w);
-        if (size == 8) {
-            ASSERT_EQ(le(at + 16), i);
+    for (const JournalEntry& e : entries) {
+        ASSERT_NE(e.id, goneId) << "an entry of the purged user is left";
+        ASSERT_TRUE(writerOfId.count(e.id)) << "entry of unknown user " << e.id;
+        int w = writerOfId[e.id], i = next[w]++;
+        ASSERT_EQ(e.kind, kEntry);
+        ASSERT_EQ(e.size, i % 3 == 0 ? 4 : 8) << "writer " << w << " entry " << i;
+        ASSERT_EQ(e.words[0], w);
+        if (e.size == 8) {
+            ASSERT_EQ(e.words[1], i) << "writer " << w;
         }
-        next[w] = i + 1;
-        at += 12 + size;
-        ++entries;
     }
-    EXPECT_EQ(at, j.size());
-    EXPECT_EQ(entries, writers * perWriter);
+    EXPECT_EQ(entries.size(), static_cast<size_t>(writers * perWriter));
     for (int w = 0; w < writers; ++w) EXPECT_EQ(next[w], perWriter) << w;
 }
 

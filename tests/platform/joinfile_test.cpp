@@ -3,6 +3,7 @@
 #include <SDL/SDL.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 #include <unistd.h>
@@ -409,3 +410,64 @@ TEST(JoinFile, KeysAndPaletteGoThroughTheScreen) {
     }
     SDL_FreeSurface(target);
 }
+
+namespace {
+
+// A picture whose header promises more pixels than its bytes hold must not
+// reach the decoder, which would allocate for the promise first (131072 x
+// 131072 pixels of 8 bits: 16 GiB).
+TEST(JoinFile, PicturesAreCheckedAgainstTheirBytesBeforeDecoding) {
+    const Bytes good = MakeBmp(6, 4);
+    ASSERT_EQ(good.size(), 14u + 40u + 256u * 4u + 8u * 4u);   // rows of 6 pixels padded to 8
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> change;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"as written", [](Bytes&) {}, true},
+        {"rows stored top-down", [](Bytes& b) { PutU32(b, 22, static_cast<uint32_t>(-4)); }, true},
+        {"131072 x 131072", [](Bytes& b) { PutU32(b, 18, 131072); PutU32(b, 22, 131072); }, false},
+        {"one row more than stored", [](Bytes& b) { PutU32(b, 22, 5); }, false},
+        {"last byte missing", [](Bytes& b) { b.pop_back(); }, false},
+        {"height -2^31", [](Bytes& b) { PutU32(b, 22, 0x80000000u); }, false},
+        {"width 0", [](Bytes& b) { PutU32(b, 18, 0); }, false},
+        {"pixels said to start past the end", [](Bytes& b) { PutU32(b, 10, 100000); }, false},
+        {"run-length packed, 131072 x 131072",
+         [](Bytes& b) { PutU32(b, 30, 1); PutU32(b, 18, 131072); PutU32(b, 22, 131072); }, false},
+        {"not a picture", [](Bytes& b) { b[0] = 'X'; }, false},
+    };
+    std::vector<JoinEntry> entries;
+    std::vector<Bytes> images;
+    for (const Case& c : cases) {
+        Bytes b = good;
+        c.change(b);
+        images.push_back(b);
+        JoinEntry e;
+        e.id = 40;
+        e.data = b;
+        entries.push_back(e);
+    }
+    ArchiveFile f(BuildArchive(entries));
+    TJoinFile j(f.path.c_str());
+    ASSERT_EQ(j.ReadDirectory(), static_cast<int32_t>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(BmpFitsBytes(images[i].data(), images[i].size()), c.loads) << c.what;
+        SDL_Surface* fromArchive = LoadImage(&j, 40, static_cast<int32_t>(i));
+        std::string path = TempPath("check.bmp");
+        WriteBytes(path, images[i]);
+        SDL_Surface* fromFile = LoadImageFile(path.c_str());
+        remove(path.c_str());
+        EXPECT_EQ(fromArchive != nullptr, c.loads) << c.what;
+        EXPECT_EQ(fromFile != nullptr, c.loads) << c.what;
+        if (fromArchive) {
+            EXPECT_EQ(fromArchive->w, 6) << c.what;
+            EXPECT_EQ(fromArchive->h, 4) << c.what;
+        }
+        SDL_FreeSurface(fromArchive);
+        SDL_FreeSurface(fromFile);
+    }
+}
+
+}  // namespace

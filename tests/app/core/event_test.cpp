@@ -3,7 +3,10 @@
 
 #include <SDL/SDL.h>
 
+#include <csignal>
+
 #include "app/core/clock.h"
+#include "app/core/commands.h"
 #include "app/core/event.h"
 
 namespace {
@@ -214,6 +217,24 @@ TEST_F(PumpTest, CommandsArriveOnePerRecordInOrder) {
     EXPECT_EQ(Pump().command, 31);
     EXPECT_FALSE(CommandsPending());
     EXPECT_EQ(Pump().command, 0);
+}
+
+// A signal that ends the program becomes one quit command, after the
+// commands already queued; the process itself goes on until the loop ends.
+TEST_F(PumpTest, QuitSignalsBecomeTheQuitCommand) {
+    struct sigaction saved[3];
+    const int signals[3] = {SIGTERM, SIGINT, SIGHUP};
+    for (int i = 0; i < 3; ++i) sigaction(signals[i], nullptr, &saved[i]);
+    InstallQuitSignals();
+    for (int sig : signals) {
+        PostCommand(30);
+        raise(sig);
+        raise(sig);   // twice before the pump: still one quit
+        EXPECT_EQ(Pump().command, 30) << sig;
+        EXPECT_EQ(Pump().command, kCmdQuit) << sig;
+        EXPECT_EQ(Pump().command, 0) << sig;
+    }
+    for (int i = 0; i < 3; ++i) sigaction(signals[i], &saved[i], nullptr);
 }
 
 TEST_F(PumpTest, EmptyRecordCarriesThePointerPosition) {

@@ -1,0 +1,39 @@
+// The instruction templates: read from their text file and composed with
+// operands of every kind.
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "fuzzsupport.h"
+#include "numberline/exercise.h"
+
+namespace {
+
+void Compose(const char* templ) {
+    static const int32_t operands[][2] = {{1, 1}, {3, 1}, {1, 12}, {-7, 0}, {INT32_MIN, INT32_MAX}};
+    for (const auto& o : operands) {
+        Exercise.a = o[0];
+        Exercise.b = o[1];
+        char* text = ComposeInstruction(templ);
+        FUZZ_CHECK(text != nullptr);
+        // Every operand marker is replaced (numbers never start with A or B).
+        FUZZ_CHECK(!strstr(text, "%A") && !strstr(text, "%B"));
+        free(text);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static TMemoryFile file;
+    file.Set(data, size);
+    LoadExerciseTexts(file.Path());
+    for (int op = -1; op <= 5; ++op) Compose(ExerciseTemplate(op));
+    ReleaseExerciseTexts();
+    FUZZ_CHECK(*ExerciseTemplate(0) == 0);
+    // The whole input as one template, however long.
+    std::string whole(reinterpret_cast<const char*>(data), size);
+    Compose(whole.c_str());
+    return 0;
+}

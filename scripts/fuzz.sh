@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# Fuzzing of every reader of outside data (the targets in fuzz/).
+#
+#   scripts/fuzz.sh build                   builds the targets into build-fuzz/ (clang) and
+#                                           writes their seed corpus
+#   scripts/fuzz.sh smoke [SECONDS]         every target for SECONDS (default 3); CI runs this
+#   scripts/fuzz.sh run SECONDS [TARGET...] every (or each named) target for SECONDS, or until
+#                                           FUZZ_RUNS executions when that is set, one at a time
+#
+# Each run starts from the seeds and the corpus grown by earlier runs
+# (build-fuzz/corpus/TARGET, never committed). A fault stops that target; its
+# input is kept in build-fuzz/findings/TARGET/ and the script fails. One line
+# per target gives executions, coverage (cov: edges, ft: features) and the
+# corpus size; the whole output is in build-fuzz/logs/TARGET.log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${FUZZ_BUILD_DIR:-build-fuzz}
+ALL=(archive rle strings config templates users journal lastuser font)
+
+build() {
+    mkdir -p "$BUILD"
+    local launcher=()
+    if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+    cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DDORVA_FUZZ=ON -DDORVA_TESTS=OFF -DDORVA_BENCHMARKS=OFF -DDORVA_DATA=OFF "${launcher[@]}" \
+        >"$BUILD/configure.log" 2>&1 || { cat "$BUILD/configure.log"; exit 1; }
+    cmake --build "$BUILD" --target fuzz_all -j"$(nproc)"
+    rm -rf "$BUILD/seeds"
+    "$BUILD/fuzz/make_seeds" "$BUILD/seeds" "$PWD"
+}
+
+# run_one TARGET SECONDS: prints the summary line; false when a fault was found.
+run_one() {
+    local t=$1 seconds=$2
+    local corpus="$BUILD/corpus/$t" findings="$BUILD/findings/$t" log="$BUILD/logs/$t.log"
+    mkdir -p "$corpus" "$findings" "$BUILD/logs"
+    local runs=()
+    if [ -n "${FUZZ_RUNS:-}" ]; then runs=(-runs="$FUZZ_RUNS"); fi
+    local status=0
+    ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        "$BUILD/fuzz/fuzz_$t" -max_total_time="$seconds" "${runs[@]}" -print_final_stats=1 \
+        -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$findings/" \
+        "$corpus" "$BUILD/seeds/$t" >"$log" 2>&1 || status=$?
+    local execs cov ft
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+    ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+    printf '%-10s %12s execs  cov %6s  ft %6s  corpus %5s  %s\n' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" \
+        "$(find "$corpus" -type f | wc -l)" "$([ $status -eq 0 ] && echo ok || echo "FAULT (see $log)")"
+    if [ $status -ne 0 ]; then
+        grep -m1 -A12 -E 'ERROR|runtime error|check failed|deadly signal' "$log" | sed 's/^/    /' || true
+        return 1
+    fi
+}
+
+run_all() {
+    local seconds=$1
+    shift
+    local targets=("$@")
+    [ ${#targets[@]} -gt 0 ] || targets=("${ALL[@]}")
+    [ -x "$BUILD/fuzz/make_seeds" ] || build
+    local failed=0
+    for t in "${targets[@]}"; do
+        run_one "$t" "$seconds" || failed=1
+    done
+    return $failed
+}
+
+case "${1:-}" in
+    build) build ;;
+    smoke)
+        build
+        run_all "${2:-3}"
+        ;;
+    run)
+        [ -n "${2:-}" ] || { echo "usage: $0 run SECONDS [TARGET...]" >&2; exit 2; }
+        seconds=$2
+        shift 2
+        run_all "$seconds" "$@"
+        ;;
+    *)
+        echo "usage: $0 build | smoke [SECONDS] | run SECONDS [TARGET...]" >&2
+        exit 2
+        ;;
+esac
