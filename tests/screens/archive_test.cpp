@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,38 @@ TEST_F(ArchiveTest, APupilWithoutRecordsIsOnlyTold) {
     unlink((dir + "DATA/USERS.DAT").c_str());
     Choose(SDLK_s, 1);
     ExpectMessage(9, 12);
+}
+
+// A journal cut off in the middle of an entry, or ending in an entry that
+// claims more bytes than the file has: the report shows the entries before
+// it, and deleting keeps the other pupil's entries.
+TEST_F(ArchiveTest, ADamagedJournalTailShowsWhatCameBefore) {
+    AddUsers({"Anna", "Bruno"});
+    LogGame("Anna", 2, 1);
+    LogGame("Bruno", 3, 1);
+    std::string whole = Journal();
+    const std::string tails[] = {
+        whole.substr(0, whole.size() - 3),                                // cut inside the last entry
+        whole + std::string("\x01\0\0\0\x04\0\0\0\xff\xff\xff\x7f", 12) + "12 + 1",   // size past the end
+        whole + std::string("\x01\0\0\0\x07\0\0\0\xfc\xff\xff\xff", 12),          // negative size
+    };
+    OpenArchive();
+    for (const std::string& journal : tails) {
+        std::ofstream(dir + "DATA/USERS.DAT", std::ios::binary) << journal;
+        Choose(SDLK_s, 1);
+        TMiniBrowser* shown = TopAs<TMiniBrowser>();
+        ASSERT_NE(shown, nullptr);
+        TStringList lines;
+        shown->viewer->TextLines(lines);
+        ASSERT_GE(lines.count, 5);
+        EXPECT_STREQ(lines.StringAt(2), "0 + 1 = 1");
+        Press(SDLK_ESCAPE);
+    }
+    Choose(SDLK_d, 1);
+    Press(SDLK_y, 'y');
+    EXPECT_EQ(TopDialog(), archive);
+    Choose(SDLK_s, 2);
+    EXPECT_NE(TopAs<TMiniBrowser>(), nullptr) << "Bruno's entries outlive Anna's deletion";
 }
 
 TEST_F(ArchiveTest, NoPupilsNoPicker) {
