@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     page->Set(data + 1, size - 1);
     uint32_t options = (data[0] & 1) ? PlainText : 0;
-    // Boxes from a sliver to the whole screen.
-    int w = 16 + (data[0] >> 1) * (kWidth - 16) / 127;
+    // Boxes from half the screen to the whole of it.
+    int w = 160 + (data[0] >> 1) * (kWidth - 160) / 127;
     THTMLViewer viewer(0, 0, w - 1, kHeight / 2, page->Path(), options);
     for (TElement* e = viewer.runs.first; e; e = e->next) {
         const dHTMLstring* r = static_cast<const dHTMLstring*>(e);

@@ -447,7 +447,9 @@ void THTMLViewer::LayOutHtml(std::vector<dHTMLstring*>& parsed) {
     int y = margin, lineNo = 0, tallest = 0;
     while (dHTMLstring* first = take()) {
         std::vector<dHTMLstring*> line{first};
-        int avail = std::max(1, clipWidth - 2 * margin - first->indent);
+        // Lists nested deeper than the page is wide keep half of it for text.
+        int indent = std::min(first->indent, std::max(0, (clipWidth - 2 * margin) / 2));
+        int avail = std::max(1, clipWidth - 2 * margin - indent);
         bool wrapped = false;
         if (first->width > avail) wrapped = cutRun(first, avail, true) && carry;
         int sum = first->width;
@@ -477,7 +479,7 @@ void THTMLViewer::LayOutHtml(std::vector<dHTMLstring*>& parsed) {
         switch (first->align) {
         case kAlignRunCenter: x = (clipWidth - sum) / 2; break;
         case kAlignRunRight: x = clipWidth - margin - sum; break;
-        default: x = margin + first->indent; break;
+        default: x = margin + indent; break;
         }
         if ((first->flags & kRunHeadingStart) && !out.empty()) y += height / 2;
         y += height;

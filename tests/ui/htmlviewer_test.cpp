@@ -458,6 +458,11 @@ TEST_F(HtmlViewerTest, BrokenPagesNeverCrashOrLeaveTheTextArea) {
                                      std::string(300, 'c') + "</center>"},
         {"a missing face, an odd size, a path as face",
          "<font face=\"../../etc/passwd\" size=99999>x</font><font size=0>y</font><font face=>z</font>"},
+        {"lists nested deeper than the page is wide", [] {
+             std::string p;
+             for (int k = 0; k < 40; ++k) p += k % 2 ? "<ol><li>n" : "<ul><li>b";
+             return p + kWords;
+         }()},
         {"binary garbage", garbage},
         {"nothing", ""},
     };
