@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -20,8 +21,14 @@ class MusicDialogTest : public MenuTest {
 protected:
     TMusicDialog* music = nullptr;
 
+    // A music folder of the test's own instead of the link to the real one,
+    // so the lists written here never reach the built data.
+    void SetUp() override {
+        MenuTest::SetUp();
+        unlink((dir + "music").c_str());
+        ASSERT_EQ(mkdir((dir + "music").c_str(), 0755), 0);
+    }
     void WriteList(const std::string& text) {
-        mkdir((dir + "music").c_str(), 0755);
         FILE* f = fopen((dir + "music/Music.lst").c_str(), "wb");
         ASSERT_NE(f, nullptr);
         fwrite(text.data(), 1, text.size(), f);
