@@ -98,7 +98,12 @@ TWantExitContext::TWantExitContext(uint8_t* a) : TMenuContext(kCmdEndModal), ans
 
 void TWantExitContext::Start() {
     Interrupt(false);
-    uint32_t options = SaveUnder | (ExternalDevice() ? SwitchDialog : 0);
+    // The game clock stands still here, so one switch never scans: its
+    // press would always mean yes. Only a second switch or the directions
+    // can reach both answers.
+    const TExtDev* dev = ExternalDevice();
+    bool scans = dev && (dev->settings.switchCount == 2 || dev->settings.directionSwitches);
+    uint32_t options = SaveUnder | (scans ? SwitchDialog : 0);
     OpenDialog(this, new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, options));
 }
 

@@ -29,8 +29,8 @@ public:
     uint8_t* answer;   // the game's exitAnswer: 1 after yes
 
     explicit TWantExitContext(uint8_t* answer);
-    // With switches open the question scans: the step moves between yes and
-    // no, the select switch answers.
+    // With two switches or direction switches the question is answered by
+    // switch: step or direction between yes and no, select answers.
     void Start() override;
     void HandleEvent(TEvent* e) override;   // reads the switches first
     void Stop() override;

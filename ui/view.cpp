@@ -237,6 +237,31 @@ void TView::DrawFocusFrame() {
     else screen->FrameRect(x1, y1, x2, y2);
 }
 
+namespace {
+
+// A child working a dialog with switches watches the moving focus from a
+// distance: there the mark is drawn several frames broad, inwards, where
+// the control's own drawing covers it again once the focus has moved on.
+void DrawBroadFocus(TView* v) {
+    TGroup* g = v->Group();
+    if (!g || !(g->options & SwitchDialog)) return;
+    const int broad = std::max(3, ScaleToScreen(4));
+    const int keep[4] = {v->x1, v->y1, v->x2, v->y2};
+    for (int i = 1; i < broad && v->x1 + 1 < v->x2 - 1 && v->y1 + 1 < v->y2 - 1; ++i) {
+        v->x1 = keep[0] + i;
+        v->y1 = keep[1] + i;
+        v->x2 = keep[2] - i;
+        v->y2 = keep[3] - i;
+        v->DrawFocusFrame();
+    }
+    v->x1 = keep[0];
+    v->y1 = keep[1];
+    v->x2 = keep[2];
+    v->y2 = keep[3];
+}
+
+}  // namespace
+
 void TView::Redraw() {
     if (lockCount > 0 || !(state & Visible) || !screen) return;
     Draw();
@@ -246,6 +271,7 @@ void TView::Redraw() {
         else
             screen->pen = FaceColor();
         DrawFocusFrame();
+        if ((state & Focused) && Has(Active | Enabled)) DrawBroadFocus(this);
     }
     state &= ~Dirty;
 }

@@ -340,3 +340,45 @@ TEST_F(MenuTest, BarColoursByState) {
 }
 
 }  // namespace
+
+// In a dialog worked by switches the focus mark must be plain from across
+// the room: several pixels broad where a mouse dialog has one, and gone
+// without a trace from a button once the focus moves on.
+TEST(SwitchFocus, BroadInSwitchDialogsAndWipedWhenTheFocusMoves) {
+    for (int w : {640, 1024}) {
+        Env env;
+        env.Make(w, w * 3 / 4);
+        int counts[2] = {};
+        for (int switches = 0; switches < 2; ++switches) {
+            SCOPED_TRACE(std::to_string(w) + (switches ? " switch dialog" : " plain dialog"));
+            env.Clear();
+            TDialog d(0, 0, 400, 300, switches ? SwitchDialog : 0);
+            auto* yes = new TTextButton(20, 50, 160, 100, "Yes", -1, 30, CenterText | CenterVertically);
+            auto* no = new TTextButton(200, 50, 340, 100, "No", -1, 31, CenterText | CenterVertically);
+            d.Insert(yes);
+            d.Insert(no);
+            d.SelectControl(yes);
+            d.Redraw();
+            uint32_t focus = RolePixel(kRoleFocus);
+            auto count = [&](TView* v) {
+                int n = 0;
+                for (uint32_t p : env.Grab(v->x1, v->y1, v->x2, v->y2)) n += p == focus;
+                return n;
+            };
+            counts[switches] = count(yes);
+            // The frame's inner edge: three pixels in a row across it.
+            int x = (yes->x1 + yes->x2) / 2, y = yes->y1;
+            while (y < yes->y2 && env.Px(x, y) != focus) ++y;
+            int run = 0;
+            while (y + run < yes->y2 && env.Px(x, y + run) == focus) ++run;
+            if (switches) {
+                EXPECT_GE(run, 3);
+            }
+            d.SelectControl(no);
+            EXPECT_EQ(count(yes), 0) << "a trace of the focus stayed on the left button";
+            EXPECT_GT(count(no), 0);
+            TakeCommands();
+        }
+        EXPECT_GE(counts[1], 3 * counts[0]);
+    }
+}

@@ -2,7 +2,8 @@
 // scripts:  mkprofile DATAFOLDER NAME [field=value ...]
 // Fields: level, exercises, log, character, style, ops (five digits 0/1,
 // e.g. 10000 for addition only), max (rangeMax of every operation), step
-// (maxStep of addition and subtraction), music, speech, effects.
+// (maxStep of addition and subtraction), music, speech, effects; switches:
+// switch (0/1), device (1..5), count (1/2), directions (0/1), scan, hold.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +37,12 @@ int main(int argc, char** argv) {
         else if (key == "effects") s.effectsOn = static_cast<uint8_t>(v);
         else if (key == "max") for (int32_t& m : s.rangeMax) m = v;
         else if (key == "step") s.maxStep[0] = s.maxStep[1] = v;
+        else if (key == "switch") s.control.switchControl = static_cast<uint8_t>(v);
+        else if (key == "device") s.control.inputDevice = v;
+        else if (key == "count") s.control.switchCount = v;
+        else if (key == "directions") s.control.directionSwitches = static_cast<uint8_t>(v);
+        else if (key == "scan") s.control.scanTime = v;
+        else if (key == "hold") s.control.holdTime = v;
         else if (key == "ops" && value.size() == 5) for (int k = 0; k < 5; ++k) s.opEnabled[k] = value[k] == '1';
         else {
             fprintf(stderr, "unknown field: %s\n", argv[i]);
