@@ -78,10 +78,11 @@ run_headless() {
 wait_for_window() {
     local pid=$1 size=$2 errfile=$3 context=${4:-}
     # The video layer may replace its first window while it sets the mode,
-    # so look at the newest window of the class until one has settled.
+    # so look at the newest window of the class until one has settled. Up to
+    # 30 s: a sanitizer build on a busy machine starts slowly.
     local geometry="" candidate tries
     WID=""
-    for tries in $(seq 60); do
+    for tries in $(seq 120); do
         for candidate in $(xdotool search --classname dorva 2>/dev/null | tac); do
             geometry=$(xwininfo -id "$candidate" 2>/dev/null |
                 awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
