@@ -100,7 +100,10 @@ send_key_and_wait() {
     sleep 0.5   # let the loop run first
     xdotool windowfocus --sync "$1" 2>/dev/null || true
     xdotool mousemove --window "$1" 20 20
-    xdotool key --clearmodifiers "$2"
+    # Sent to the window itself, not to whatever has the focus: other tests
+    # may share the display. The key may end the program before its release
+    # is sent, and that error is no fault.
+    xdotool key --clearmodifiers --window "$1" "$2" 2>/dev/null
     wait "$GAME_PID"
     STATUS=$?
     GAME_PID=
