@@ -25,7 +25,6 @@
 #include "screens/profile.h"
 
 TApp* application = nullptr;
-SDL_Surface* defaultPointer = nullptr;
 
 int bitsPerPixel = 16;
 uint32_t videoFlags = SDL_FULLSCREEN;

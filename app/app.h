@@ -23,7 +23,6 @@ public:
 };
 
 extern TApp* application;
-extern SDL_Surface* defaultPointer;   // the default pointer picture
 
 extern int bitsPerPixel;
 extern uint32_t videoFlags;

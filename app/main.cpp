@@ -1,9 +1,10 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/placeholdercontext.h"
 #include "base/fatal.h"
 #include "base/installation.h"
+#include "numberline/dorvagame.h"
+#include "screens/mainmenu.h"
 #include "screens/projectmenu.h"
 
 int main(int argc, char** argv) {
@@ -20,8 +21,13 @@ int main(int argc, char** argv) {
     }
     SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
-    if (userLoaded) SetAbove(application, new TPlaceholderContext());
-    else SetAbove(application, new TProjectContext());
+    // A game ends in the main menu.
+    SetGameEndHook([]() -> TContext* { return new TMainMenuContext(); });
+    // A child named on the command line plays at once.
+    if (userLoaded)
+        SetAbove(application, new TDorvaGameContext());
+    else
+        SetAbove(application, new TProjectContext());
     Run(application);
     delete application;
     application = nullptr;

@@ -4,6 +4,7 @@
 
 char currentUserName[24] = {};
 UserSettings currentSettings = defaultSettings;
+uint8_t demoMode = 0;
 
 namespace {
 

@@ -76,6 +76,8 @@ inline constexpr UserSettings defaultSettings = {
 extern char currentUserName[24];
 // The current user's settings; holds defaultSettings at start-up.
 extern UserSettings currentSettings;
+// 1 while the main menu prepares or runs a demonstration instead of a game.
+extern uint8_t demoMode;
 
 // A record from a stored profile, the last-user file or another machine is
 // outside input: every field is brought into the range the settings dialogs

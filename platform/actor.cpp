@@ -6,6 +6,7 @@
 #include "app/core/event.h"
 
 TMouse* mouse = nullptr;
+SDL_Surface* defaultPointer = nullptr;
 
 namespace {
 

@@ -77,8 +77,10 @@ public:
     void Restore() override;
 };
 
-// The process-wide pointer sprite (created by the application object).
+// The process-wide pointer sprite and its default picture (both made by the
+// application object); screens that change the picture put this one back.
 extern TMouse* mouse;
+extern SDL_Surface* defaultPointer;
 
 // Replaces the pointer picture; returns the previous one.
 SDL_Surface* SetPointerImage(SDL_Surface* image);

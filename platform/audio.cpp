@@ -311,12 +311,14 @@ void StopAllSounds() {
     for (auto& t : silentUntil) t = 0;
 }
 
+// Every channel and whatever the switch: the single voice clips play on
+// channel 1, and the switch follows whichever kind was started last.
 void PauseSounds() {
-    if (Audible()) Mix_Pause(0);
+    if (audioOpen) Mix_Pause(-1);
 }
 
 void ResumeSounds() {
-    if (Audible()) Mix_Resume(0);
+    if (audioOpen) Mix_Resume(-1);
 }
 
 bool LoadMusic(const char* path) {

@@ -61,7 +61,7 @@ void PlaySequence(TSoundList* list);
 void StopSound(TSound* sound);
 bool IsSoundPlaying();
 void StopAllSounds();
-void PauseSounds();    // channel 0
+void PauseSounds();    // every channel (a game is interrupted)
 void ResumeSounds();
 // Milliseconds the sound lasts (0 when unknown).
 uint32_t SoundDuration(const TSound* sound);

@@ -13,6 +13,9 @@ namespace {
 constexpr int kLitColour = 8;     // palette: a switch that is down
 constexpr int kDarkColour = 15;   // palette: a switch that is up
 constexpr int kLineColour = 0;
+constexpr uint32_t kHeldBits = SwitchBit(kSwitchSelect, kSwitchHeld) | SwitchBit(kSwitchStep, kSwitchHeld) |
+                               SwitchBit(kSwitchUp, kSwitchHeld) | SwitchBit(kSwitchRight, kSwitchHeld) |
+                               SwitchBit(kSwitchDown, kSwitchHeld) | SwitchBit(kSwitchLeft, kSwitchHeld);
 
 // The dialog keeps the proportions it has at 640x480 and sits in the middle
 // of the screen at every resolution.
@@ -37,8 +40,11 @@ void TExtDevTestDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
     TranslateSwitches(device, e);
     if (e->switchFlags != shownFlags) {
+        // Only the held bits are drawn: a press or release that changes
+        // no lamp is not worth a frame.
+        bool changes = ((e->switchFlags ^ shownFlags) & kHeldBits) != 0;
         shownFlags = e->switchFlags;
-        Redraw();
+        if (changes) Redraw();
     }
 }
 

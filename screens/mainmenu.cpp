@@ -9,6 +9,7 @@
 #include "ui/uicommands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
+#include "numberline/dorvagame.h"
 #include "numberline/usersettings.h"
 #include "platform/config.h"
 #include "screens/controldialog.h"
@@ -16,6 +17,8 @@
 #include "screens/options.h"
 #include "screens/profiledialog.h"
 #include "screens/savefailed.h"
+#include "settings/diffselect.h"
+#include "settings/familydialog.h"
 #include "settings/radiobuttons2.h"
 #include "ui/button.h"
 #include "ui/inputline.h"
@@ -57,7 +60,7 @@ TSItem* LevelItems() {
 
 // The game itself; null while it is not there (the start then says that
 // it is not possible yet).
-TContext* NewGame() { return nullptr; }
+TContext* NewGame() { return new TDorvaGameContext(); }
 TDialog* NewNotYet() {
     return new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), GetText(0, 10), 0);
 }
@@ -65,6 +68,12 @@ TDialog* NewNotYet() {
 // The dialogs the column opens. A row whose dialog belongs to a screen that
 // is not there yet has no opener and is shown greyed.
 TDialog* NewUsers(TMainDialog*) { return new TProfileDialog(currentUserName, &currentSettings, kRecordSize); }
+TDialog* NewDifficulty(TMainDialog*) { return new TDiffSelectDialog(); }
+TDialog* NewFamilies(TMainDialog*) {
+    demoMode = 1;
+    auto S = ScaleToScreen;
+    return new TFamilyDialog(S(160), S(40), S(400), S(280));
+}
 TDialog* NewControl(TMainDialog*) { return new TControlDialog(&currentSettings.control); }
 TDialog* NewOptions(TMainDialog*) {
     auto S = ScaleToScreen;
@@ -79,8 +88,8 @@ struct Row {
 };
 const Row kColumn[TMainDialog::kRows] = {
     {1, SDLK_F1, kCmdHelp, nullptr},
-    {2, SDLK_F2, kCmdDifficultyMenu, nullptr},
-    {3, SDLK_F3, kCmdDemonstration, nullptr},
+    {2, SDLK_F2, kCmdDifficultyMenu, NewDifficulty},
+    {3, SDLK_F3, kCmdDemonstration, NewFamilies},
     {6, SDLK_F6, kCmdControlDialog, NewControl},
     {7, SDLK_F7, kCmdUsersDialog, NewUsers},
     {8, SDLK_F8, kCmdOptionsDialog, NewOptions},

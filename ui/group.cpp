@@ -27,11 +27,18 @@ void TGroup::Insert(TView* view) {
 }
 
 void TGroup::Delete(TView* view) {
-    if (!view || view->owner != children || children->IndexOf(view) < 0) return;
-    if (current == view) current = nullptr;
+    if (Remove(view)) delete view;
+}
+
+bool TGroup::Remove(TView* view) {
+    if (!view || view->owner != children || children->IndexOf(view) < 0) return false;
+    if (current == view) {
+        current = nullptr;
+        view->state &= ~Focused;
+    }
     children->Unlink(view);
     view->owner = nullptr;
-    delete view;
+    return true;
 }
 
 void TGroup::SelectControl(TView* view) {
@@ -119,3 +126,26 @@ void TGroup::FocusPrevious() {
     TView* l = LastChild();
     if (l && l != current && l->CanFocus()) MoveFocus(this, l);
 }
+
+void TLoan::Lend(TView* v, TGroup* to) {
+    GiveBack();
+    if (!v || !to) return;
+    home = v->Group();
+    if (home) home->Remove(v);
+    to->Insert(v);
+    view = v;
+    borrower = to;
+}
+
+bool TLoan::Out() const { return view && borrower && borrower->children->IndexOf(view) >= 0; }
+
+void TLoan::GiveBack() {
+    if (Out()) {
+        borrower->Remove(view);
+        if (home) home->Insert(view);
+    }
+    view = nullptr;
+    home = nullptr;
+    borrower = nullptr;
+}
+

@@ -50,21 +50,30 @@ void OfferToChain(TContext* root, Step step) {
 
 bool EndsModal(int32_t command) { return command == kCmdEndModal || command == kCmdQuit; }
 
+std::function<void(uint32_t)> sleeper;
+
 // The loop sleeps 1 ms per iteration. After a stretch of iterations in which
 // nothing at all happened (no event, no command, no input held, nothing
 // shown) it sleeps longer, so that a still screen does not keep a core busy;
-// the first thing that happens brings the short sleep back.
+// the first thing that happens brings the short sleep back. The stretch is
+// short (about 30 ms) so that a screen changing once in a while (a scanning
+// focus stepping every second, a blinking panel) goes back to rest between
+// its changes; anything that changes faster stays on the short sleep.
 class LoopPacer {
 public:
     void Sleep(const TEvent& e, bool presented) {
         bool quiet = e.sdl.type == SDL_NOEVENT && e.command == 0 && e.keyFlags == 0 && e.mouseFlags == 0 &&
                      !e.mouseMoved && !presented && !CommandsPending();
         quietIterations = quiet ? quietIterations + 1 : 0;
-        SDL_Delay(quietIterations > kQuietStretch ? kRestMs : 1);
+        uint32_t ms = quietIterations > kQuietStretch ? kRestMs : 1;
+        if (sleeper)
+            sleeper(ms);
+        else
+            SDL_Delay(ms);
     }
 
 private:
-    static constexpr int kQuietStretch = 200;
+    static constexpr int kQuietStretch = 30;
     static constexpr Uint32 kRestMs = 20;
     int quietIterations = 0;
 };
@@ -74,7 +83,13 @@ std::function<bool()> presenter;
 
 bool Present() { return presenter ? presenter() : false; }
 
+int modalDepth = 0;
+
 }  // namespace
+
+int ModalDepth() { return modalDepth; }
+
+void SetLoopSleep(std::function<void(uint32_t)> sleep) { sleeper = std::move(sleep); }
 
 void SetAbove(TContext* ctx, TContext* next) {
     if (ctx->above) {
@@ -128,6 +143,7 @@ void RunModal(TContext* caller, TContext* modal) {
         return;
     }
     StopPropagation(root);
+    ++modalDepth;
     modal->Start();
     TEvent e;
     ClearEvent(&e);
@@ -144,5 +160,6 @@ void RunModal(TContext* caller, TContext* modal) {
     }
     modal->Stop();
     delete modal;
+    --modalDepth;
     if (e.command == kCmdQuit) root->quitRequested = 1;
 }

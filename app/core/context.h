@@ -34,6 +34,11 @@ void ReplaceWith(TContext* ctx, TContext* next);
 // command 6 or 1, then deletes it. The chain between root and caller gets
 // neither events nor idle steps meanwhile.
 void RunModal(TContext* caller, TContext* modal);
+// How many nested modal loops are running now (0 in the main loop).
+int ModalDepth();
+// Replaces the loops' pause between iterations (default SDL_Delay); tests
+// that drive the game clock themselves need no real waiting. Null restores.
+void SetLoopSleep(std::function<void(uint32_t)> sleep);
 // The main loop on the root of a chain, until command 1.
 void Run(TContext* root);
 

@@ -125,6 +125,29 @@ TEST_F(AudioTest, StopAllSoundsEndsASequenceAndNothingOfTheRestPlays) {
     EXPECT_FALSE(IsSoundPlaying());
 }
 
+// A game's pause holds the voice clip on channel 1 as well as channel 0,
+// also after the sound switch was turned off (speech off, effects on).
+TEST_F(AudioTest, PauseHoldsEveryChannelWhateverTheSwitchAndResumeGoesOn) {
+    Open();
+    TSound* effect = Load(3);
+    TSound* voice = Load(4);
+    voice->channel = 1;
+    PlaySound(effect);
+    PlaySound(voice);
+    ASSERT_TRUE(WaitFor([&] { return recorder.Saw(4000 + 5000); }));
+    SetSoundsEnabled(false);
+    PauseSounds();
+    EXPECT_EQ(Mix_Paused(0), 1);
+    EXPECT_EQ(Mix_Paused(1), 1);
+    SDL_Delay(100);   // let the mixer take the pause
+    recorder.MarkStop();
+    SDL_Delay(200);
+    EXPECT_EQ(recorder.AfterStop(), 0);
+    ResumeSounds();
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(WaitFor([&] { return recorder.AfterStop() > 0; }));
+}
+
 TEST_F(AudioTest, StoppingOneSoundOfASequenceEndsTheSequence) {
     Open();
     TSoundList* list = LoadList({3, 4});

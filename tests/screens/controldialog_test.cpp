@@ -266,6 +266,10 @@ TEST_P(ControlDialogTest, SwitchTestLightsTheLampsAndClosesTheDevice) {
     EXPECT_EQ(env.Px(okX, y), lit);
     EXPECT_EQ(env.Px(scanX, y), dark);
     Shot("switchtest-two");
+    env.scr->changed.x1 = kEmptyRect;
+    Send(Blank());   // still held: the same picture, no new frame
+    EXPECT_EQ(env.scr->changed.x1, kEmptyRect);
+    EXPECT_EQ(test->shownFlags, kSwitchSelectHeld);
     serial.lines = kLineDSR;
     Send(Blank());
     EXPECT_EQ(env.Px(okX, y), dark);

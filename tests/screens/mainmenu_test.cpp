@@ -9,6 +9,8 @@
 #include "menuhelpers.h"
 #include "screens/lastuser.h"
 #include "screens/mainmenu.h"
+#include "settings/diffselect.h"
+#include "settings/familydialog.h"
 #include "ui/inputline.h"
 #include "ui/scrollbar.h"
 #include "ui/stddialogs.h"
@@ -125,6 +127,24 @@ TEST_F(MainMenuTest, EveryButtonOpensItsDialogOrIsGreyed) {
     EXPECT_TRUE(menu->buttons[5]->state & Enabled) << "options";
     EXPECT_TRUE(menu->buttons[7]->state & Enabled) << "start";
     EXPECT_TRUE(menu->current && menu->current->CanFocus()) << "the focus is on a control that can have it";
+}
+
+// F2 and F3 lead to the exercise settings; the families dialog is opened in
+// demonstration mode and Escape there leaves it.
+TEST_F(MainMenuTest, F2OpensTheDifficultyMenuAndF3TheFamiliesInDemonstrationMode) {
+    Open();
+    Press(SDLK_F2);
+    EXPECT_NE(TopAs<TDiffSelectDialog>(), nullptr);
+    Press(SDLK_ESCAPE);
+    Settle();
+    EXPECT_EQ(TopDialog(), menu);
+    Press(SDLK_F3);
+    EXPECT_NE(TopAs<TFamilyDialog>(), nullptr);
+    EXPECT_EQ(demoMode, 1);
+    Press(SDLK_ESCAPE);
+    Settle();
+    EXPECT_EQ(TopDialog(), menu);
+    EXPECT_EQ(demoMode, 0);
 }
 
 TEST_F(MainMenuTest, EscapeAsksAndOnlyYesEndsWritingTheLastUser) {

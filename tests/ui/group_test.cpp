@@ -161,6 +161,33 @@ TEST_F(GroupTest, DeletingAChildDirectlyLeavesTheGroupConsistent) {
     EXPECT_EQ(g.ChildCount(), 0);
 }
 
+TEST_F(GroupTest, ARemovedChildOutlivesItsGroupAndCanJoinAnother) {
+    std::vector<std::string> log;
+    auto* lender = new TGroup(0, 0, 200, 100, 0);
+    TGroup borrower(0, 0, 200, 100, 0);
+    Probe* a = new Probe(&log, "a", 0);
+    Probe* b = new Probe(&log, "b", 20);
+    lender->Insert(a);
+    lender->Insert(b);
+    lender->SelectControl(b);
+    EXPECT_FALSE(borrower.Remove(b));   // not its child
+    ASSERT_TRUE(lender->Remove(b));
+    EXPECT_EQ(lender->current, nullptr);
+    EXPECT_FALSE(b->state & Focused);
+    EXPECT_EQ(lender->ChildCount(), 1);
+    EXPECT_FALSE(lender->Remove(b));
+    borrower.Insert(b);
+    delete lender;                      // takes a with it, not b
+    EXPECT_EQ(borrower.FirstChild(), b);
+    borrower.SelectControl(b);
+    TEvent e = Blank();
+    borrower.HandleEvent(&e);
+    EXPECT_EQ(log, std::vector<std::string>{"b"});
+    ASSERT_TRUE(borrower.Remove(b));
+    delete b;
+    EXPECT_EQ(borrower.ChildCount(), 0);
+}
+
 class DialogTest : public GroupTest {};
 
 TEST_F(DialogTest, CloseButtonPlacementAt640) {

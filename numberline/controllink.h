@@ -1,0 +1,23 @@
+// What the controls of the exercise screen read of the screen that holds
+// them. The screen owns one, keeps it current and hands its address to
+// every control.
+#pragma once
+#include <cstdint>
+
+class TCangaroo;
+class TTree;
+
+struct TControlLink {
+    TCangaroo* animal = nullptr;   // null while no animal stands on the line
+    TTree* tree = nullptr;         // level 1 only
+    uint8_t demonstration = 0;     // typed answers are not logged
+    uint32_t exerciseStart = 0;    // game time the current exercise began
+};
+
+// The animal waits for a command and the tree (if any) stands still; a null
+// link counts as ready.
+bool ControlsReady(const TControlLink* link);
+// The animal is solving the exercise by itself.
+bool AnimalSolving(const TControlLink* link);
+// Reads the current exercise aloud.
+void ReadExerciseAloud();

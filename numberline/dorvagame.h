@@ -1,0 +1,31 @@
+// One visit to the number line: prepares the sound archive, the templates
+// and the activity log, puts the exercise screen above itself and hands over
+// to the next screen when the exercises are done or the child leaves.
+#pragma once
+#include <ctime>
+#include <functional>
+#include "numberline/gamecontext.h"
+
+class TDorvaGameContext : public TGameContext {
+public:
+    TDorvaGameContext() = default;
+    void Start() override;
+    void HandleEvent(TEvent* e) override;
+    void Stop() override;
+
+private:
+    void EndGame();
+};
+
+// The game running now (null outside a game).
+extern TDorvaGameContext* gameContext;
+
+// What follows a game: numberline/ knows no menus, so the shell registers
+// a maker of the screen the game hands over to (the main menu). Without one,
+// or when it makes nothing, the program ends with the game.
+using TGameEndHook = TContext* (*)();
+void SetGameEndHook(TGameEndHook hook);
+
+// The local date and time written into the start records; tests pin it.
+// Null restores the system clock.
+void SetGameWallClock(std::function<std::tm()> clock);

@@ -1,0 +1,37 @@
+#include "numberline/flashcontext.h"
+
+#include "app/core/clock.h"
+#include "app/core/commands.h"
+#include "app/core/event.h"
+#include "numberline/dorvacontext.h"
+#include "numberline/interrupt.h"
+
+TFlashContext::TFlashContext(TDorvaContext* s) : exerciseScreen(s) {}
+
+void TFlashContext::Start() {
+    exerciseScreen->flashPhase = 0;
+    ticks = 0;
+    toggles = 0;
+    timer = GameTicks();
+}
+
+void TFlashContext::HandleEvent(TEvent* e) {
+    if ((e->keyFlags & kKeyDown) && e->keyCode == SDLK_ESCAPE) {
+        RunModal(exerciseScreen, new TWantExitContext(&exerciseScreen->quitGame));
+        if (exerciseScreen->quitGame) PostCommand(kCmdEndModal);
+    }
+    if (!Elapsed(timer, kTickMs)) return;
+    if (++ticks == kTicksPerToggle) {
+        exerciseScreen->flashPhase = exerciseScreen->flashPhase == 0 ? 2 : 0;
+        exerciseScreen->DrawOperationPanel(2);
+        ++toggles;
+        ticks = 0;
+    }
+    if (toggles >= kToggles) PostCommand(kCmdEndModal);
+    timer = GameTicks();
+}
+
+void TFlashContext::Stop() {
+    exerciseScreen->flashPhase = 0;
+    exerciseScreen->DrawOperationPanel(2);
+}

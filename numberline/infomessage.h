@@ -1,0 +1,51 @@
+// The game's help message box: up to ten lines of the string file with the
+// numbers of the current exercise filled in, and an OK button.
+#pragma once
+#include <cstdint>
+#include "ui/menucontext.h"
+#include "ui/dialog.h"
+
+struct Placement;
+class TTextButton;
+
+// Draws a text in which '~' switches between the screen's pen colour and
+// colour 8; the screen's horizontal anchor applies to the whole text,
+// measured without the '~'.
+void DrawHighlighted(int x, int y, const char* text);
+// Width of such a text in the screen's font.
+int HighlightedWidth(const char* text);
+
+class TInfoDialog : public TDialog {
+public:
+    static constexpr int kLines = 10;
+    char* lines[kLines] = {};   // owned; the non-empty texts, in order
+    int16_t lineCount = 0;
+    TTextButton* okButton = nullptr;
+
+    // Texts (10, n) .. (10, n + 9) with %A, %B, %C and %T replaced.
+    TInfoDialog(int n, int32_t a, int32_t b, int32_t c, int32_t target);
+    ~TInfoDialog() override;
+    void Draw() override;
+    void HandleEvent(TEvent* e) override;   // the first switch closes it too
+
+private:
+    int lineStep_ = 0;
+};
+
+class TShowMessageContext : public TMenuContext {
+public:
+    int32_t n, a, b, c, target;
+
+    TShowMessageContext(int n, int32_t a, int32_t b, int32_t c, int32_t target);
+    void Start() override;
+    void HandleEvent(TEvent* e) override;
+};
+
+// The screen whose loop the messages interrupt and its placement (%T); the
+// exercise screen sets both when it starts and clears them when it stops.
+extern TContext* messageCaller;
+extern const Placement* messagePlacement;
+
+// Shows message n over messageCaller (modal) with the current exercise's
+// numbers, then stops the game's sounds. Nothing without a caller.
+void ShowMessage(int n);

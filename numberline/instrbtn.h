@@ -1,0 +1,35 @@
+// The instruction button: shows the exercise's instruction in one or two
+// lines and reads the exercise aloud when pressed.
+#pragma once
+#include "ui/button.h"
+
+struct TControlLink;
+class TFont;
+
+class TInstrBtn : public TImage4Button {
+public:
+    char* line1 = nullptr;   // owned
+    char* line2 = nullptr;   // owned; null for a one-line text
+    TFont* textFont = nullptr;   // not owned
+    TControlLink* link = nullptr;
+    int32_t leftMargin, rightMargin, firstLineOffset, secondLineOffset;
+
+    // Pictures and font stay the screen's. Without switch control the focus
+    // mark follows the pointer.
+    TInstrBtn(int x1, int y1, int x2, int y2, SDL_Surface* normal, SDL_Surface* pressed, SDL_Surface* focused,
+              TFont* textFont, TControlLink* link);
+    ~TInstrBtn() override;
+
+    // Splits the text into the lines that fit between the margins. The
+    // screen sets the text right after painting what lies behind the
+    // button; the next draw keeps a copy of that to paint under the faces
+    // (the focus ring reaches past the normal face).
+    void SetText(const char* text);
+    void Draw() override;
+    void HandleEvent(TEvent* e) override;
+    // Reads the exercise aloud (posts nothing).
+    void Activate() override;
+
+private:
+    SDL_Surface* under_ = nullptr;   // owned: the screen behind the button
+};

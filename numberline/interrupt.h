@@ -1,0 +1,33 @@
+// The two screens that interrupt a game: the pause screen and the question
+// whether to stop. Each runs in a nested modal loop over the frozen game;
+// while it runs the game clock and the sounds stand still, the pointer is on
+// with its default picture, and everything is put back exactly when it ends.
+#pragma once
+#include <cstdint>
+#include "ui/menucontext.h"
+#include "ui/dialog.h"
+
+// Only its one button is seen: the dialog itself draws nothing. Pause,
+// Enter, a click or the select switch closes it.
+class TPauseDialog : public TDialog {
+public:
+    TPauseDialog(int x1, int y1, int x2, int y2, uint32_t options);
+    void Draw() override {}
+    void HandleEvent(TEvent* e) override;
+};
+
+class TPauseContext : public TMenuContext {
+public:
+    TPauseContext();   // exit command 6: closing its dialog ends the loop
+    void Start() override;
+    void Stop() override;
+};
+
+class TWantExitContext : public TMenuContext {
+public:
+    uint8_t* answer;   // the game's exitAnswer: 1 after yes
+
+    explicit TWantExitContext(uint8_t* answer);
+    void Start() override;
+    void Stop() override;
+};

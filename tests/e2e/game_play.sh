@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# A child named on the command line plays: the game starts directly, a
+# level-2 addition is walked to its result with the arrow keys and confirmed
+# with Enter, the next exercise is left with Esc and yes. The journal then
+# holds the start, the exercise, the answer and the exit.
+source "$(dirname "$0")/lib/common.bash" "$@"
+need_full_data
+need_display
+MKPROFILE=$(dirname "$DORVA")/tests/e2e_mkprofile
+READJOURNAL=$(dirname "$DORVA")/tests/e2e_journal
+[ -x "$MKPROFILE" ] || fail "no $MKPROFILE"
+
+game=$(copy_data)
+printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\n' >"$game/config.ini"
+"$MKPROFILE" "$game" Anna level=2 ops=10000 max=20 step=3 exercises=3 log=1 music=0 ||
+    fail "cannot store the profile"
+
+(cd "$game" && exec timeout 60 "$DORVA" Anna) 2>"$WORK/stderr" &
+GAME_PID=$!
+wid=""
+for tries in $(seq 60); do
+    wid=$(xdotool search --classname dorva 2>/dev/null | tail -1)
+    [ -n "$wid" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.25
+done
+[ -n "$wid" ] || fail "no window; stderr: $(cat "$WORK/stderr")"
+sleep 1
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+
+key() {
+    xdotool key --clearmodifiers "$1"
+    sleep "${2:-0.4}"
+}
+
+# The exercise is "a + b"; b <= 3: three steps to the right reach at most
+# a + 3, so step right b times. The exercise line is read from the journal.
+line=$("$READJOURNAL" "$game/DATA/USERS.DAT" | awk -F'\t' '$1 == 4 {print $2}' | head -1)
+[ -n "$line" ] || fail "no exercise in the journal: $("$READJOURNAL" "$game/DATA/USERS.DAT")"
+b=$(awk '{print $3}' <<<"$line")
+c=$(awk '{print $5}' <<<"$line")
+for i in $(seq "$b"); do key Right 1.2; done
+key Return 6           # success leap, then the continue dialog
+key space 2            # next exercise
+key Escape 1           # the exit question
+key Return 1           # yes (focused first)
+# Leaving the game goes back to the main menu when there is one; without it
+# the program ends. Either way Ctrl+Q ends what is left.
+for tries in $(seq 20); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.25
+done
+kill -0 "$GAME_PID" 2>/dev/null && key ctrl+q 1
+wait "$GAME_PID"
+status=$?
+GAME_PID=
+[ "$status" -eq 0 ] || fail "status $status; stderr: $(cat "$WORK/stderr")"
+
+records=$("$READJOURNAL" "$game/DATA/USERS.DAT")
+kinds=$(awk -F'\t' '{printf "%s ", $1}' <<<"$records")
+[ "$kinds" = "1 2 3 4 7 8 4 0 " ] || fail "journal kinds: $kinds; records:
+$records"
+answer=$(awk -F'\t' '$1 == 7 {print $2}' <<<"$records")
+[ "$answer" = "$c" ] || fail "answer $answer, expected $c ($line)"
+level=$(awk -F'\t' '$1 == 3 {print $2}' <<<"$records")
+[ "$level" = "2" ] || fail "level record $level"
+echo "PASS"
