@@ -13,6 +13,7 @@
 #include "base/atomicfile.h"
 #include "base/dstring.h"
 #include "base/filelock.h"
+#include "base/text.h"
 
 namespace {
 
@@ -33,12 +34,11 @@ void PutLE32(unsigned char* p, int32_t v) {
     p[3] = (u >> 24) & 0xFF;
 }
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-// Names are compared on their first 23 characters, as stored.
+// Names are compared on their first 23 characters, as stored, without
+// regard to case (accented letters too: "NICOLÒ" is "Nicolò").
 bool SameName(const char* a, const char* b) {
     for (int i = 0; i < nameBytes - 1; ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+        if (LowerLatin1(a[i]) != LowerLatin1(b[i])) return false;
         if (!a[i]) return true;
     }
     return true;
@@ -46,7 +46,7 @@ bool SameName(const char* a, const char* b) {
 
 std::string Key(const char* name) {
     std::string k;
-    for (int i = 0; i < nameBytes - 1 && name[i]; ++i) k += LowerAscii(name[i]);
+    for (int i = 0; i < nameBytes - 1 && name[i]; ++i) k += LowerLatin1(name[i]);
     return k;
 }
 

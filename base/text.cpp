@@ -22,6 +22,12 @@ char* ToLowerAscii(char* s) {
     return s;
 }
 
+char LowerLatin1(char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) return static_cast<char>(u + 32);
+    return c;
+}
+
 char* CollapseSpaces(char* s) {
     if (!s) return s;
     char* w = s;

@@ -6,6 +6,10 @@
 // In place; each returns its argument (null stays null).
 char* StripChar(char* s, char c);
 char* ToLowerAscii(char* s);
+
+// One character in lower case: A-Z and the accented capitals of Latin-1
+// (0xC0..0xDE, not the sign 0xD7). Pupils' names are matched with it.
+char LowerLatin1(char c);
 char* CollapseSpaces(char* s);
 char* TrimSpaces(char* s);
 

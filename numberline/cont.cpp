@@ -7,6 +7,8 @@
 #include "app/core/event.h"
 #include "numberline/commandpanel.h"
 #include "numberline/panelbutton.h"
+#include "platform/extdev.h"
+#include "platform/externaldevice.h"
 #include "platform/screen.h"
 #include "numberline/usersettings.h"
 #include "ui/button.h"
@@ -75,3 +77,9 @@ void TContContext::Start() {
 }
 
 void TContContext::Stop() { cont = nullptr; }
+
+// A modal loop passes events by the game context: the switches are read here.
+void TContContext::HandleEvent(TEvent* e) {
+    TranslateSwitches(ExternalDevice(), e);
+    TMenuContext::HandleEvent(e);
+}

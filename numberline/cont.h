@@ -34,5 +34,6 @@ public:
     TContContext(const TRect& panel, int firstPicture, int hotKey, int command, SDL_Surface* panelPicture);
     ~TContContext() override;
     void Start() override;
+    void HandleEvent(TEvent* e) override;   // reads the switches first
     void Stop() override;
 };

@@ -5,6 +5,8 @@
 #include "app/core/event.h"
 #include "numberline/dorvacontext.h"
 #include "numberline/interrupt.h"
+#include "platform/extdev.h"
+#include "platform/externaldevice.h"
 
 TFlashContext::TFlashContext(TDorvaContext* s) : exerciseScreen(s) {}
 
@@ -16,6 +18,9 @@ void TFlashContext::Start() {
 }
 
 void TFlashContext::HandleEvent(TEvent* e) {
+    // No switch acts here, but the device must see a switch let go while
+    // the panel blinks, or its next press would not count.
+    TranslateSwitches(ExternalDevice(), e);
     if ((e->keyFlags & kKeyDown) && e->keyCode == SDLK_ESCAPE) {
         RunModal(exerciseScreen, new TWantExitContext(&exerciseScreen->quitGame));
         if (exerciseScreen->quitGame) PostCommand(kCmdEndModal);

@@ -13,6 +13,8 @@
 #include "numberline/exercise.h"
 #include "numberline/speech.h"
 #include "platform/config.h"
+#include "platform/extdev.h"
+#include "platform/externaldevice.h"
 #include "platform/screen.h"
 #include "numberline/usersettings.h"
 #include "ui/button.h"
@@ -167,7 +169,11 @@ TShowMessageContext::TShowMessageContext(int number, int32_t na, int32_t nb, int
 
 void TShowMessageContext::Start() { OpenDialog(this, new TInfoDialog(n, a, b, c, target)); }
 
-void TShowMessageContext::HandleEvent(TEvent* e) { TMenuContext::HandleEvent(e); }
+// A modal loop passes events by the game context: the switches are read here.
+void TShowMessageContext::HandleEvent(TEvent* e) {
+    TranslateSwitches(ExternalDevice(), e);
+    TMenuContext::HandleEvent(e);
+}
 
 void ShowMessage(int n) {
     if (!messageCaller) return;

@@ -9,6 +9,8 @@
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "platform/config.h"
+#include "platform/extdev.h"
+#include "platform/externaldevice.h"
 #include "platform/screen.h"
 #include "ui/button.h"
 #include "ui/stddialogs.h"
@@ -86,11 +88,23 @@ void TPauseContext::Start() {
 
 void TPauseContext::Stop() { Resume(true); }
 
+// A modal loop passes events by the game context: the switches are read here.
+void TPauseContext::HandleEvent(TEvent* e) {
+    TranslateSwitches(ExternalDevice(), e);
+    TMenuContext::HandleEvent(e);
+}
+
 TWantExitContext::TWantExitContext(uint8_t* a) : TMenuContext(kCmdEndModal), answer(a) {}
 
 void TWantExitContext::Start() {
     Interrupt(false);
-    OpenDialog(this, new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, SaveUnder));
+    uint32_t options = SaveUnder | (ExternalDevice() ? SwitchDialog : 0);
+    OpenDialog(this, new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, options));
+}
+
+void TWantExitContext::HandleEvent(TEvent* e) {
+    TranslateSwitches(ExternalDevice(), e);
+    TMenuContext::HandleEvent(e);
 }
 
 void TWantExitContext::Stop() { Resume(false); }

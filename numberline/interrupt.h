@@ -20,6 +20,7 @@ class TPauseContext : public TMenuContext {
 public:
     TPauseContext();   // exit command 6: closing its dialog ends the loop
     void Start() override;
+    void HandleEvent(TEvent* e) override;   // reads the switches first
     void Stop() override;
 };
 
@@ -28,6 +29,9 @@ public:
     uint8_t* answer;   // the game's exitAnswer: 1 after yes
 
     explicit TWantExitContext(uint8_t* answer);
+    // With switches open the question scans: the step moves between yes and
+    // no, the select switch answers.
     void Start() override;
+    void HandleEvent(TEvent* e) override;   // reads the switches first
     void Stop() override;
 };

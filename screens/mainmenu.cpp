@@ -19,6 +19,8 @@
 #include "screens/savefailed.h"
 #include "settings/diffselect.h"
 #include "settings/familydialog.h"
+#include "settings/level1dialog.h"
+#include "settings/startcheck.h"
 #include "settings/radiobuttons2.h"
 #include "ui/button.h"
 #include "ui/inputline.h"
@@ -56,13 +58,6 @@ TSItem* LevelItems() {
     TSItem* items = nullptr;
     for (int n = 124; n >= 121; --n) items = NewItem(GetText(4, n), -1, items);
     return items;
-}
-
-// The game itself; null while it is not there (the start then says that
-// it is not possible yet).
-TContext* NewGame() { return new TDorvaGameContext(); }
-TDialog* NewNotYet() {
-    return new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), GetText(0, 10), 0);
 }
 
 // The dialogs the column opens. A row whose dialog belongs to a screen that
@@ -108,8 +103,7 @@ void TMainMenuContext::Start() {
 void TMainMenuContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
     if (e->command != kCmdStartGame) return;
-    if (TContext* game = NewGame()) ReplaceWith(this, game);
-    else if (topDialog) topDialog->OpenChild(NewNotYet());
+    ReplaceWith(this, new TDorvaGameContext());
 }
 
 void TMainMenuContext::Stop() {
@@ -117,6 +111,7 @@ void TMainMenuContext::Stop() {
 }
 
 TMainDialog::TMainDialog() {
+    demoMode = 0;   // a new menu starts a game, not a demonstration
     auto S = ScaleToScreen;
     const int W = buttonWidth = S(200);
     const int H = buttonHeight = S(40);
@@ -161,11 +156,22 @@ void TMainDialog::HandleEvent(TEvent* e) {
     if (e->command == kCmdCloseRequest) {
         quitAnswer = 0;
         OpenChild(new TQueryDialog(S(320), S(400), GetText(0, 5), &quitAnswer, 0));
-    } else if (e->command == kCmdStartGame) {
+    } else if (e->command == kCmdStartGame && !demoMode) {
         startAllowed = 1;
         if (NameIsEmpty(currentUserName)) {
             OpenChild(new TMessageDialog(S(320), S(240), GetText(0, 10), GetText(4, 22), 0));
             ClearCommand(e);
+        } else {
+            CheckStartSettings(this, &startAllowed);
+            if (!startAllowed) {
+                ClearCommand(e);
+            } else if (!levelChosen && currentSettings.level == 1) {
+                // Level 1 first asks for the stretch of the line; its own F10
+                // starts the game.
+                OpenChild(new TLevel1Dialog(S(380), S(220), S(600), S(440), &levelChosen));
+                startAllowed = 0;
+                ClearCommand(e);
+            }
         }
     } else {
         for (const Row& row : kColumn)

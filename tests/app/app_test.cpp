@@ -93,7 +93,7 @@ TEST_F(CommandLineUserTest, AccentedNamesAreFoundFromTheCommandLine) {
         store.AddUser("Nicol\xF2", &s);
         ASSERT_TRUE(store.Save());
     }
-    for (const char* arg : {"Nicol\xC3\xB2", "NICOL\xC3\xB2", "Nicol\xF2"}) {
+    for (const char* arg : {"Nicol\xC3\xB2", "NICOL\xC3\xB2", "NICOL\xC3\x92", "Nicol\xF2"}) {
         currentSettings = defaultSettings;
         ASSERT_TRUE(LoadCommandLineUser(arg)) << arg;
         EXPECT_EQ(currentSettings.level, 4) << arg;

@@ -234,6 +234,42 @@ TEST_F(DataFileTest, NamesMatchIgnoringCase) {
     EXPECT_STREQ(names.StringAt(0), "Anna");
 }
 
+// Accented capitals of Latin-1 fold like A-Z, in one copy of the store and
+// when two copies save in turn; signs and letters without a capital stay
+// themselves.
+TEST_F(DataFileTest, AccentedNamesMatchIgnoringCase) {
+    struct Case { const char *stored, *asked; bool same; };
+    const Case cases[] = {
+        {"Nicol\xF2", "NICOL\xD2", true},    // o grave
+        {"\xC9lodie", "\xE9LODIE", true},     // E acute at the start
+        {"\xDEor", "\xFEor", true},           // thorn, the last capital
+        {"Nicol\xF2", "Nicolo", false},       // the accent counts
+        {"A\xD7" "B", "A\xF7" "B", false},          // multiplication and division signs
+        {"Ma\xDF", "MA\xFF", false},          // sharp s and y diaeresis have no capital
+    };
+    for (const Case& c : cases) {
+        std::string cmd = "rm -rf '" + dir + "DATA'";
+        ASSERT_EQ(system(cmd.c_str()), 0);
+        TDataFile store(dir.c_str(), 4);
+        store.AddUser(c.stored, "1111");
+        store.AddUser(c.asked, "2222");
+        EXPECT_EQ(store.count, c.same ? 1 : 2) << c.stored << " / " << c.asked;
+        EXPECT_EQ(store.FindUser(c.asked) == store.FindUser(c.stored), c.same) << c.stored;
+
+        ASSERT_EQ(system(cmd.c_str()), 0);
+        TDataFile first(dir.c_str(), 4), second(dir.c_str(), 4);
+        first.AddUser(c.stored, "1111");
+        second.AddUser(c.asked, "2222");
+        ASSERT_TRUE(first.Save());
+        ASSERT_TRUE(second.Save());
+        TDataFile again(dir.c_str(), 4);
+        EXPECT_EQ(again.count, c.same ? 1 : 2) << "saved in turn: " << c.stored;
+        unsigned char* r = again.FindUser(c.stored);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(memcmp(TDataFile::RecordPayload(r), c.same ? "2222" : "1111", 4), 0) << c.stored;
+    }
+}
+
 TEST_F(DataFileTest, PurgeRemovesOneUserAndKeepsTheOthersInOrder) {
     TDataFile store(dir.c_str(), 4);
     store.AddUser("Red", nullptr);

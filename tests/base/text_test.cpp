@@ -46,6 +46,18 @@ TEST(TextHelpers, InPlaceTable) {
     EXPECT_EQ(TrimSpaces(nullptr), nullptr);
 }
 
+TEST(TextHelpers, LowerLatin1FoldsCapitalsOnly) {
+    struct Case { unsigned char in, out; };
+    const Case cases[] = {
+        {'A', 'a'}, {'Z', 'z'}, {'a', 'a'}, {'@', '@'}, {'[', '['},
+        {0xC0, 0xE0}, {0xD2, 0xF2}, {0xDE, 0xFE},   // A grave, O grave, thorn
+        {0xD7, 0xD7}, {0xDF, 0xDF}, {0xF7, 0xF7},   // times, sharp s, divide
+        {0xF2, 0xF2}, {0xFF, 0xFF}, {0xBF, 0xBF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(static_cast<unsigned char>(LowerLatin1(static_cast<char>(c.in))), c.out) << int(c.in);
+}
+
 TEST(TextHelpers, ReplaceAllTable) {
     struct Case { const char *text, *pattern, *repl, *out; };
     const Case cases[] = {

@@ -2,7 +2,7 @@
 # First run with no files: the title page, Enter to the main menu, F10 with
 # no name gives a message, Escape and yes end with status 0 and write the
 # last-user file with the default record; the next start shows the name
-# typed before.
+# typed before, and a game started there ends in the main menu again.
 source "$(dirname "$0")/lib/common.bash" "$@"
 need_full_data
 need_display
@@ -111,13 +111,24 @@ key y
 ends_with_zero "second run"
 head -c 4 "$last" | grep -q '^Anna$' || fail "the name did not reach the last-user file"
 
-# --- third run: the name is shown again -----------------------------------
+# --- third run: the name is shown again; a game and back --------------------
 start
 key Return
 key n
 key End
 [ "$(area 240 44 90 28)" = "$typed" ] || fail "the name line does not show the name again"
+menu=$(area 240 80 150 200)
+key F10                # level 1: the stretch of the line first
+[ "$(area 240 80 150 200)" != "$menu" ] || fail "F10 at level 1 showed no level dialog"
+key F10                # the game
+sleep 1
+is_colour 110 64 000000 && fail "F10 in the level dialog did not start the game"
+key Escape             # the exit question
+key Return             # yes (focused first)
+sleep 0.6
+is_colour 110 64 000000 || fail "the game did not end in the main menu ($(pixel 110 64))"
 key Escape
 key y
 ends_with_zero "third run"
+head -c 4 "$last" | grep -q '^Anna$' || fail "the name did not survive the game"
 echo "PASS"

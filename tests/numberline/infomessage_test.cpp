@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/core/commands.h"
 #include "app/core/context.h"
 #include "controlscreen.h"
 #include "numberline/gamecommands.h"
 #include "ui/uicommands.h"
 #include "numberline/cont.h"
 #include "numberline/infomessage.h"
+#include "platform/controlsettings.h"
+#include "platform/externaldevice.h"
 #include "ui/button.h"
 #include "ui/menucontext.h"
 
@@ -153,6 +156,39 @@ TEST_P(MessageTest, ShowMessageRunsOverTheCallerUntilEnterThenSilencesTheGame) {
     EXPECT_EQ(root.quitRequested, 0);
     ShowMessage(50);   // no caller: nothing
     SetAbove(&root, nullptr);
+}
+
+// With the keyboard as the switch device, Space is the select switch: the
+// message, a modal loop the game context does not see, reads it itself.
+TEST_P(MessageTest, ASwitchUserClosesTheMessageWithTheSelectSwitch) {
+    currentSettings.control.switchControl = 1;
+    currentSettings.control.inputDevice = kDeviceKeyboard;
+    currentSettings.control.switchCount = 1;
+    ASSERT_TRUE(OpenExternalDevice(currentSettings.control));
+    // Time passes with every reading; a loop that never ends is stopped.
+    static int readings;
+    readings = 0;
+    SetTimeSource([] {
+        if (++readings == 20000) PostCommand(kCmdQuit);
+        return Now() += 5;
+    });
+    TContext root;
+    auto* caller = new TContext();
+    SetAbove(&root, caller);
+    messageCaller = caller;
+    for (uint8_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event ev = {};
+        ev.type = type;
+        ev.key.keysym.sym = SDLK_SPACE;
+        ev.key.keysym.unicode = ' ';
+        ASSERT_EQ(SDL_PushEvent(&ev), 0);
+    }
+    ShowMessage(50);
+    messageCaller = nullptr;
+    CloseExternalDevice();
+    EXPECT_EQ(root.quitRequested, 0) << "the message did not close";
+    SetAbove(&root, nullptr);
+    TakeCommands();
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, MessageTest, ::testing::Values(640, 800, 1024));

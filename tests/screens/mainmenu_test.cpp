@@ -7,10 +7,12 @@
 
 #include "menufixture.h"
 #include "menuhelpers.h"
+#include "numberline/dorvagame.h"
 #include "screens/lastuser.h"
 #include "screens/mainmenu.h"
 #include "settings/diffselect.h"
 #include "settings/familydialog.h"
+#include "settings/level1dialog.h"
 #include "ui/inputline.h"
 #include "ui/scrollbar.h"
 #include "ui/stddialogs.h"
@@ -29,6 +31,17 @@ protected:
     }
     // What the main loop does when the program ends.
     void Leave() { SetAbove(&root, nullptr); }
+
+    // The start command reached the context: the game replaced the menu.
+    bool GameStarted() {
+        for (TContext* c = root.above; c; c = c->above)
+            if (dynamic_cast<TDorvaGameContext*>(c)) return true;
+        return false;
+    }
+    bool Refused(int text) {
+        TMessageDialog* m = TopAs<TMessageDialog>();
+        return m && ShowsText(m, GetText(4, text));
+    }
 
     std::string LastUserBytes() { return ReadFile(GetText(3, 5)); }
     std::string ExpectedFile(const char* name, const UserSettings& s) {
@@ -145,6 +158,88 @@ TEST_F(MainMenuTest, F2OpensTheDifficultyMenuAndF3TheFamiliesInDemonstrationMode
     Settle();
     EXPECT_EQ(TopDialog(), menu);
     EXPECT_EQ(demoMode, 0);
+}
+
+// Level 1 asks for the stretch of the line first; only the level dialog's
+// own F10 starts, and leaving it with Escape starts nothing.
+TEST_F(MainMenuTest, LevelOneStartsFromTheLevelDialog) {
+    strcpy(currentUserName, "Anna");
+    Open();
+    ASSERT_EQ(currentSettings.level, 1);
+    for (int round = 0; round < 2; ++round) {
+        Press(SDLK_F10);
+        TLevel1Dialog* level = TopAs<TLevel1Dialog>();
+        ASSERT_NE(level, nullptr) << "round " << round;
+        EXPECT_EQ(level->below, menu);
+        EXPECT_EQ(menu->startAllowed, 0);
+        EXPECT_FALSE(GameStarted());
+        Press(SDLK_ESCAPE);
+        Settle();
+        EXPECT_EQ(TopDialog(), menu) << "Escape goes back, round " << round;
+        EXPECT_EQ(menu->levelChosen, 0);
+    }
+    Press(SDLK_F10);
+    ASSERT_NE(TopAs<TLevel1Dialog>(), nullptr);
+    Press(SDLK_DOWN);   // the stretch is written at once
+    Settle();
+    EXPECT_EQ(currentSettings.level1Stretch, 2);
+    Press(SDLK_F10);
+    EXPECT_TRUE(GameStarted());
+    if (dynamic_cast<TMainMenuContext*>(Top())) {
+        EXPECT_EQ(menu->levelChosen, 1);
+    }
+}
+
+// What the start refuses, through the real keys: each refusal says why and
+// starts nothing; the allowed settings start at once (levels 2 to 4) or after
+// the level dialog (level 1) or from the families dialog (demonstration).
+TEST_F(MainMenuTest, StartRefusalsAndStartsByLevelOperationsAndFamilies) {
+    struct Case {
+        const char* what;
+        bool demonstration;   // F3, then F10 in the families dialog
+        int level;
+        bool operations;      // all five on, or all off
+        bool families;        // the first three on, or all off
+        int refusal;          // text of group 4; 0: starts
+    } cases[] = {
+        {"level 3 without operations", false, 3, false, true, 61},
+        {"level 2 with operations", false, 2, true, true, 0},
+        {"level 4 without operations", false, 4, false, true, 61},
+        {"level 1 without operations", false, 1, false, true, 0},
+        {"demonstration without families", true, 2, true, false, 58},
+        {"demonstration without operations", true, 3, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        strcpy(currentUserName, "Anna");
+        Open();
+        currentSettings.level = c.level;
+        memset(currentSettings.opEnabled, c.operations, 5);
+        memset(currentSettings.demoFamilies, c.families, 3);
+        TDialog* from = menu;
+        if (c.demonstration) {
+            Press(SDLK_F3);
+            from = TopAs<TFamilyDialog>();
+            ASSERT_NE(from, nullptr);
+        }
+        Press(SDLK_F10);
+        if (c.level == 1 && !c.demonstration) {
+            ASSERT_NE(TopAs<TLevel1Dialog>(), nullptr);
+            Press(SDLK_F10);
+        }
+        if (c.refusal) {
+            EXPECT_TRUE(Refused(c.refusal));
+            EXPECT_FALSE(GameStarted());
+            EXPECT_EQ(TopDialog()->below, from) << "the message sits on the dialog that refused";
+            Press(SDLK_RETURN);
+            EXPECT_EQ(TopDialog(), from);
+        } else {
+            EXPECT_TRUE(GameStarted());
+        }
+        EXPECT_EQ(demoMode, c.demonstration ? 1 : 0);
+        Leave();
+        demoMode = 0;
+    }
 }
 
 TEST_F(MainMenuTest, EscapeAsksAndOnlyYesEndsWritingTheLastUser) {

@@ -60,7 +60,9 @@ protected:
         char tmpl[] = "/tmp/dorva-menus-XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = std::string(tmpl) + "/";
-        ASSERT_EQ(symlink((data + "/fonts").c_str(), (dir + "fonts").c_str()), 0);
+        // The fonts for the menus; the rest for a game started from them.
+        for (const char* name : {"fonts", "wave.bin", "music", "ESERCIZI.TXT"})
+            ASSERT_EQ(symlink((data + "/" + name).c_str(), (dir + name).c_str()), 0) << name;
         ASSERT_EQ(chdir(dir.c_str()), 0);
         SetDataFolder("");
         size_t size = 0;

@@ -92,14 +92,19 @@ TEST_F(ProfileDialogTest, StoreThenLoadBringsBackNameAndSettings) {
 }
 
 TEST_F(ProfileDialogTest, StoringANameInAnotherCaseReplacesTheUser) {
-    AddUsers({"Martina", "Bruno"}, 3);
+    AddUsers({"Martina", "Bruno", "Nicol\xF2"}, 3);
     strcpy(currentUserName, "mARTINA");
     currentSettings.level = 2;
     Press(SDLK_s, 's');
     Ok();
-    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Martina", "Bruno"}));
+    strcpy(currentUserName, "NICOL\xD2");   // the capital of the accented letter
+    currentSettings.level = 4;
+    Press(SDLK_s, 's');
+    Ok();
+    EXPECT_EQ(StoredNames(), (std::vector<std::string>{"Martina", "Bruno", "Nicol\xF2"}));
     EXPECT_EQ(StoredLevel("Martina"), 2);
     EXPECT_EQ(StoredLevel("Bruno"), 3);
+    EXPECT_EQ(StoredLevel("Nicol\xF2"), 4);
     // Loading by picker gives the name as first stored.
     Press(SDLK_l, 'l');
     Pick(1);
