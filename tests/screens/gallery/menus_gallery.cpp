@@ -88,6 +88,37 @@ TEST_F(Gallery, EveryScreen) {
         Press(SDLK_ESCAPE);
         Press(SDLK_u, 'u');
         Press(SDLK_ESCAPE);
+
+        // The exercise settings: the difficulty menu and each of its lines.
+        Press(SDLK_F2);
+        Shot(w + "_difficulty");
+        for (int line = 0; line < 6; ++line) {
+            Press(SDLK_RETURN);
+            Shot(w + "_difficulty_" + std::to_string(line + 1));
+            Press(SDLK_ESCAPE);
+            Press(SDLK_DOWN);
+        }
+        Press(SDLK_ESCAPE);
+        // The demonstration families, refused without a family.
+        Press(SDLK_F3);
+        Shot(w + "_families");
+        memset(currentSettings.demoFamilies, 0, 3);
+        Press(SDLK_F10);
+        Shot(w + "_families_none");
+        Press(SDLK_RETURN);
+        Press(SDLK_ESCAPE);
+        memset(currentSettings.demoFamilies, 1, 3);
+        // The start: refused without operations, level 1 through its dialog.
+        currentSettings.level = 3;
+        memset(currentSettings.opEnabled, 0, 5);
+        Press(SDLK_F10);
+        Shot(w + "_start_no_operation");
+        Press(SDLK_RETURN);
+        memset(currentSettings.opEnabled, 1, 5);
+        currentSettings.level = 1;
+        Press(SDLK_F10);
+        Shot(w + "_level1");
+        Press(SDLK_ESCAPE);
     }
 }
 
