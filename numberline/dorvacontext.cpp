@@ -582,7 +582,6 @@ void TDorvaContext::RunCommand(TEvent* e) {
         switchedToButtons = 1;
         if (!demonstration && activityLog) LogSwitchedToButtons(*activityLog);
         DeleteAnswerField();
-        if (answer) answer->Borrow(instruction, nullptr);
         delete helpButton;
         helpButton = nullptr;
         delete commands;

@@ -64,6 +64,36 @@ void SetKey(SDL_Surface* image, uint32_t key) {
     else ApplyKey(image, key);
 }
 
+bool SameFormat(const SDL_PixelFormat* a, const SDL_PixelFormat* b) {
+    return a->BitsPerPixel == b->BitsPerPixel && a->Rmask == b->Rmask && a->Gmask == b->Gmask &&
+           a->Bmask == b->Bmask && a->Amask == b->Amask && !a->palette && !b->palette;
+}
+
+// The picture in the screen's pixel format, its colour key carried over, so
+// that drawing it is a plain copy instead of a conversion of every pixel on
+// every draw. Without a screen, on a palette screen, or when converting
+// fails, the picture stays as stored.
+SDL_Surface* ForScreen(SDL_Surface* image) {
+    if (!image || !screen || !screen->surface) return image;
+    SDL_PixelFormat* target = screen->surface->format;
+    if (target->palette || SameFormat(image->format, target)) return image;
+    SDL_Surface* converted = SDL_ConvertSurface(image, target, SDL_SWSURFACE | (image->flags & SDL_SRCCOLORKEY));
+    if (!converted) return image;
+    SDL_FreeSurface(image);
+    return converted;
+}
+
+// The picture as stored in the archive.
+SDL_Surface* LoadStored(TJoinFile* archive, uint16_t id, int32_t k) {
+    archive = Archive(archive);
+    if (!archive) return nullptr;
+    TJoinElement* e = archive->LoadEntry(id, k);
+    if (!e) return nullptr;
+    SDL_Surface* image = DecodeBmp(e->data, e->size);
+    archive->ReleaseEntry(e);
+    return image;
+}
+
 }  // namespace
 
 TJoinFile::TJoinFile(const char* p) {
@@ -209,20 +239,13 @@ SDL_RWops* EntryStream(TJoinElement* entry) {
     return SDL_RWFromConstMem(entry->data, entry->dataSize);
 }
 
-SDL_Surface* LoadImage(TJoinFile* archive, uint16_t id, int32_t k) {
-    archive = Archive(archive);
-    if (!archive) return nullptr;
-    TJoinElement* e = archive->LoadEntry(id, k);
-    if (!e) return nullptr;
-    SDL_Surface* image = DecodeBmp(e->data, e->size);
-    archive->ReleaseEntry(e);
-    return image;
-}
+SDL_Surface* LoadImage(TJoinFile* archive, uint16_t id, int32_t k) { return ForScreen(LoadStored(archive, id, k)); }
 
 SDL_Surface* LoadImageKeyed(TJoinFile* archive, uint16_t id, int32_t k, uint32_t key) {
-    SDL_Surface* image = LoadImage(archive, id, k);
+    // Keyed as stored: an explicit key is a pixel value of the stored picture.
+    SDL_Surface* image = LoadStored(archive, id, k);
     if (image) SetKey(image, key);
-    return image;
+    return ForScreen(image);
 }
 
 bool LoadImages(TJoinFile* archive, SDL_Surface** images, uint16_t id, int32_t k, int32_t n, uint32_t key) {
@@ -232,14 +255,14 @@ bool LoadImages(TJoinFile* archive, SDL_Surface** images, uint16_t id, int32_t k
     if (base < 0) return false;
     bool all = true;
     for (int32_t i = 0; i < n; ++i) {
-        SDL_Surface* image = LoadImage(archive, id, k + i);
+        SDL_Surface* image = LoadStored(archive, id, k + i);
         if (!image) {
             fprintf(stderr, "Warning: Can't load shape %d\n", base + k + i);
             all = false;
             continue;
         }
         if (key) SetKey(image, key);
-        images[i] = image;
+        images[i] = ForScreen(image);
     }
     return all;
 }

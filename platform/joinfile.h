@@ -51,7 +51,9 @@ uint32_t UnpackRLE(const unsigned char* packed, uint32_t packedSize, unsigned ch
 extern TJoinFile* resources;
 
 // Picture helpers: BMP pictures inside entries. A null archive means the
-// application's archive.
+// application's archive. While a screen of more than 8 bits exists the
+// pictures come in its pixel format (a key is applied to the stored picture
+// first and carried over).
 SDL_Surface* LoadImage(TJoinFile* archive, uint16_t id, int32_t k);
 SDL_Surface* LoadImageKeyed(TJoinFile* archive, uint16_t id, int32_t k, uint32_t key);
 // Fills images[0..n-1] from the n entries from (id, k); a missing entry

@@ -11,6 +11,7 @@
 #include "numberline/numberline.h"
 #include "numberline/tree.h"
 #include "platform/config.h"
+#include "platform/frame.h"
 
 using namespace gamescript;
 
@@ -346,6 +347,42 @@ TEST_F(Game, DivisionWithRemainderCountsEveryJump) {
     expected.push_back(Answer(seen.c));
     expected.push_back(AnswerTime(watch.times[0]));
     EXPECT_EQ(Show(Journal()), Show(expected));
+}
+
+// While an exercise waits for the child nothing reaches the display, frame
+// after frame; the first move sends frames again.
+TEST_F(Game, AWaitingExerciseSendsNothingToTheDisplay) {
+    settings = Only(settings, OpAdd);
+    settings.level = 2;
+    int phase = 0;
+    long counted = 0, idleFrames = 0, movingFrames = 0;
+    int32_t from = 0, to = 0;
+    Play([&](ScriptApp& app) {
+        TDorvaContext* s = app.Screen();
+        TCangaroo* a = app.Animal();
+        if (!s || !a) return;
+        if (phase == 0) {
+            if (a->state != kStateWaiting || !a->ready || GameTicks() - s->exerciseStart < 2000) return;
+            SetFramePresenter([&] {
+                bool sent = PresentFrame();
+                if (sent) ++(phase == 1 ? idleFrames : movingFrames);
+                return sent;
+            });
+            phase = 1;
+        } else if (phase == 1 && ++counted == 500) {
+            from = a->position;
+            PushKey(SDLK_RIGHT);
+            phase = 2;
+        } else if (phase == 2 && ++counted == 600) {
+            to = a->position;
+            PostCommand(kCmdQuit);
+            phase = 3;
+        }
+    });
+    EXPECT_EQ(phase, 3);
+    EXPECT_EQ(idleFrames, 0) << "frames sent during five quiet seconds";
+    EXPECT_EQ(to, from + 1) << "one jump to the right";
+    EXPECT_GE(movingFrames, 5) << "the jump is shown";
 }
 
 // Pause in the middle of a jump and in the middle of the bubble: nothing on

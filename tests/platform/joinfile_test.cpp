@@ -411,6 +411,79 @@ TEST(JoinFile, KeysAndPaletteGoThroughTheScreen) {
     SDL_FreeSurface(target);
 }
 
+// On a screen of 16 or 32 bits the pictures come in the screen's format,
+// keyed as the stored picture was (a corner or an explicit stored value),
+// and draw the same colours; on a palette screen they stay as stored.
+TEST(JoinFile, PicturesComeInTheScreensFormatWithTheirKey) {
+    SDL_Surface* stored = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 2, 8, 0, 0, 0, 0);
+    SDL_Color colours[3] = {{255, 0, 255, 0}, {200, 40, 10, 0}, {10, 120, 240, 0}};
+    SDL_SetColors(stored, colours, 0, 3);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) static_cast<uint8_t*>(stored->pixels)[y * stored->pitch + x] = (x + y) % 3;
+    std::string path = TempPath("colours.bmp");
+    SDL_SaveBMP(stored, path.c_str());
+    SDL_FreeSurface(stored);
+    size_t size = 0;
+    unsigned char* block = ReadWholeFile(path.c_str(), &size);
+    std::vector<JoinEntry> entries(1);
+    entries[0].id = 40;
+    entries[0].data = Bytes(block, block + size);
+    delete[] block;
+    remove(path.c_str());
+    ArchiveFile f(BuildArchive(entries));
+    TJoinFile j(f.path.c_str());
+    ASSERT_EQ(j.ReadDirectory(), 1);
+
+    for (int bits : {16, 32}) {
+        SCOPED_TRACE(bits);
+        SDL_Surface* target = bits == 16 ? SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 2, 16, 0xF800, 0x07E0, 0x001F, 0)
+                                         : SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 2, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+        TScreen s(target, 4, 2);
+        screen = &s;
+        uint32_t ground = SDL_MapRGB(target->format, 1, 2, 3);
+        // The key and the stored value it makes transparent (-1: none).
+        const struct { uint32_t key; int clear; } cases[] = {{kKeyTopLeft, 0}, {2u, 2}, {0u, -1}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.key);
+            SDL_Surface* img = nullptr;
+            if (c.key == kKeyTopLeft)
+                img = LoadImageKeyed(&j, 40, 0, c.key);
+            else
+                ASSERT_TRUE(LoadImages(&j, &img, 40, 0, 1, c.key));
+            ASSERT_NE(img, nullptr);
+            EXPECT_EQ(img->format->BitsPerPixel, bits);
+            EXPECT_EQ(img->format->Rmask, target->format->Rmask);
+            SDL_FillRect(target, nullptr, ground);
+            SDL_BlitSurface(img, nullptr, target, nullptr);
+            SDL_LockSurface(target);
+            for (int x = 0; x < 4; ++x) {
+                int index = x % 3;
+                uint32_t want = index == c.clear ? ground
+                                                  : SDL_MapRGB(target->format, colours[index].r, colours[index].g, colours[index].b);
+                uint32_t got = bits == 16 ? static_cast<Uint16*>(target->pixels)[x] : static_cast<Uint32*>(target->pixels)[x];
+                EXPECT_EQ(got, want) << "pixel " << x;
+            }
+            SDL_UnlockSurface(target);
+            SDL_FreeSurface(img);
+        }
+        screen = nullptr;
+        SDL_FreeSurface(target);
+    }
+
+    SDL_Surface* target = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 2, 8, 0, 0, 0, 0);
+    {
+        TScreen s(target, 4, 2);
+        screen = &s;
+        SDL_Surface* img = LoadImageKeyed(&j, 40, 0, 2);   // an explicit stored value
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(img->format->BitsPerPixel, 8);
+        EXPECT_EQ(img->format->colorkey, 2u);
+        SDL_FreeSurface(img);
+        screen = nullptr;
+    }
+    SDL_FreeSurface(target);
+}
+
 namespace {
 
 // A picture whose header promises more pixels than its bytes hold must not
