@@ -78,6 +78,11 @@ int TowardsTarget(int32_t pos, int32_t target) {
     return pos < target ? static_cast<int>(kCmdMoveRight) : static_cast<int>(kCmdMoveLeft);
 }
 
+// The commands of the command panel (the moves a child makes on the line).
+bool IsChildsMove(int command) {
+    return command == kCmdConfirm || command == kCmdMoveLeft || command == kCmdMoveRight || command == kCmdTurnAround;
+}
+
 void FreeSurface(SDL_Surface*& s) {
     if (s) SDL_FreeSurface(s);
     s = nullptr;
@@ -617,7 +622,9 @@ void TDorvaContext::StepGuided(TEvent* e) {
                 SetState(kStateJumping);
             }
             ClearCommand(e);
-        } else if (e->command != kCmdReadExercise) {
+        } else if (IsChildsMove(e->command)) {
+            // Only the child's moves count as tries: quitting, pausing or
+            // leaving must still reach the game and the program.
             repeatExercise = 1;
             ClearCommand(e);
         }

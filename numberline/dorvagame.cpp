@@ -4,6 +4,7 @@
 #include "app/core/event.h"
 #include "base/datafile.h"
 #include "numberline/activitylog.h"
+#include "numberline/democontext.h"
 #include "numberline/dorvacontext.h"
 #include "numberline/exercise.h"
 #include "numberline/speech.h"
@@ -60,7 +61,10 @@ void TDorvaGameContext::Start() {
     LogLevel(*activityLog, currentSettings.level);
 
     LoadExerciseTexts();
-    SetAbove(this, new TDorvaNormalContext());
+    if (demoMode)
+        SetAbove(this, new TDorvaDemoContext());
+    else
+        SetAbove(this, new TDorvaNormalContext());
 }
 
 void TDorvaGameContext::HandleEvent(TEvent* e) {

@@ -175,8 +175,15 @@ void TShowMessageContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
 }
 
+namespace {
+std::function<void(int)> messageWatcher;
+}  // namespace
+
+void SetMessageWatcher(std::function<void(int)> watcher) { messageWatcher = std::move(watcher); }
+
 void ShowMessage(int n) {
     if (!messageCaller) return;
+    if (messageWatcher) messageWatcher(n);
     int32_t target = messagePlacement ? messagePlacement->targetNumber : 0;
     RunModal(messageCaller, new TShowMessageContext(n, Exercise.a, Exercise.b, Exercise.c, target));
     StopSounds();

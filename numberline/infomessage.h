@@ -2,6 +2,7 @@
 // numbers of the current exercise filled in, and an OK button.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include "ui/menucontext.h"
 #include "ui/dialog.h"
 
@@ -49,3 +50,6 @@ extern const Placement* messagePlacement;
 // Shows message n over messageCaller (modal) with the current exercise's
 // numbers, then stops the game's sounds. Nothing without a caller.
 void ShowMessage(int n);
+// Called with the number of every message ShowMessage shows; null: nobody.
+// For tests and tools.
+void SetMessageWatcher(std::function<void(int)> watcher);

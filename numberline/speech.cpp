@@ -15,6 +15,7 @@ namespace {
 constexpr int32_t kSignClip = 6;
 
 uint32_t clipsLoaded = 0;
+std::function<void(const TSoundChain&)> speechWatcher;
 TSound* effectSound = nullptr;
 TSound* singleSound = nullptr;
 TSoundList chainSounds;
@@ -163,6 +164,7 @@ void PlayEffect(int32_t group, int32_t clip) {
 }
 
 void SayClip(int32_t group, int32_t clip) {
+    if (speechWatcher) speechWatcher(TSoundChain().Add(group, clip));
     if (!soundArchive) return;
     DropSound(singleSound);
     singleSound = LoadClip(group, clip, 1);
@@ -180,6 +182,7 @@ void SaySolved(int32_t operation, int32_t a, int32_t b, int32_t c) {
 }
 
 void SaySequence(const TSoundChain& chain) {
+    if (speechWatcher) speechWatcher(chain);
     if (!soundArchive) return;
     DropSound(singleSound);
     FreeSoundList(&chainSounds);
@@ -195,6 +198,8 @@ void SaySequence(const TSoundChain& chain) {
     LoadSoundList(&chainSounds, soundArchive, ids.data(), ks.data(), static_cast<int32_t>(ids.size()));
     PlaySequence(&chainSounds);
 }
+
+void SetSpeechWatcher(std::function<void(const TSoundChain&)> watcher) { speechWatcher = std::move(watcher); }
 
 bool SoundBusy() { return IsSoundPlaying(); }
 

@@ -9,6 +9,7 @@
 //                  replaces it (same channel).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class TJoinFile;
@@ -76,4 +77,7 @@ bool SoundBusy();
 // clip loads it once).
 uint32_t ClipsLoaded();
 void StopSounds();
+// Called with every phrase started (a single clip as a chain of one),
+// whether or not it can be heard; null: nobody. For tests and tools.
+void SetSpeechWatcher(std::function<void(const TSoundChain&)> watcher);
 void ReleaseSounds();   // frees the three players

@@ -1,7 +1,7 @@
 // Draws the exercise screen's controls offscreen with the real pictures,
 // fonts and texts, to look at: the command panel with the instruction in
 // one and in two lines, the typed answer with the help button, the keypad,
-// and the help messages 50, 60 and 400.
+// and the help messages of the exercise screen and of the guided lesson.
 //   controls_gallery WIDTH OUTPUT_PREFIX   (run inside a built data folder)
 // Writes OUTPUT_PREFIX-<scene>.bmp files.
 #include <SDL/SDL.h>
@@ -181,7 +181,9 @@ int main(int argc, char** argv) {
         // The help messages over the level-2 screen.
         band.Draw();
         instruction->Redraw();
-        for (int n : {50, 60, 400}) {
+        // The screen's own, then the guided lesson's.
+        for (int n : {50, 60, 400, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220,
+                      230, 250, 260, 270, 280, 290, 300, 310, 320, 330, 410, 420, 430, 440, 450, 460}) {
             TMenuContext menu(0);
             OpenDialog(&menu, new TInfoDialog(n, 3, 4, 7, 7));
             Save(target, prefix, "message" + std::to_string(n));
