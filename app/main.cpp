@@ -4,6 +4,8 @@
 #include "base/fatal.h"
 #include "base/installation.h"
 #include "numberline/dorvagame.h"
+#include "numberline/usersettings.h"
+#include "screens/lastuser.h"
 #include "screens/mainmenu.h"
 #include "screens/projectmenu.h"
 
@@ -23,9 +25,13 @@ int main(int argc, char** argv) {
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
     // A game ends in the main menu.
     SetGameEndHook([]() -> TContext* { return new TMainMenuContext(); });
-    // A child named on the command line plays at once.
-    if (userLoaded)
+    // A child named on the command line plays at once. The main menu after
+    // the game restores the last user: make that this pupil, or it would bring
+    // back an older pupil's settings and store them over this one's profile.
+    if (userLoaded) {
+        SaveLastUser(currentUserName, &currentSettings, sizeof currentSettings);
         SetAbove(application, new TDorvaGameContext());
+    }
     else
         SetAbove(application, new TProjectContext());
     Run(application);

@@ -178,20 +178,21 @@ int TStringList::LoadLines(const char* path) {
     return 1;
 }
 
-void TStringList::SaveLines(const char* path) const {
+bool TStringList::SaveLines(const char* path) const {
     FILE* f = path ? fopen(path, "wb") : nullptr;
     if (!f) {
         fprintf(stderr, "Impossibile creare il file %s\n", path ? path : "");
-        return;
+        return false;
     }
+    bool ok = true;
     for (TElement* e = first; e; e = e->next) {
         const char* t = e->data ? reinterpret_cast<const char*>(e->data) : "";
         size_t n = strlen(t);
-        fwrite(t, 1, n, f);
-        if (!(n >= 2 && t[n - 2] == '\r')) fputc('\r', f);
-        if (!(n >= 1 && t[n - 1] == '\n')) fputc('\n', f);
+        ok = fwrite(t, 1, n, f) == n && ok;
+        if (!(n >= 2 && t[n - 2] == '\r')) ok = fputc('\r', f) != EOF && ok;
+        if (!(n >= 1 && t[n - 1] == '\n')) ok = fputc('\n', f) != EOF && ok;
     }
-    fclose(f);
+    return fclose(f) == 0 && ok;
 }
 
 int RandomRange(int a, int b) {

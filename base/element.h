@@ -69,8 +69,9 @@ public:
     // Appends one dstring per line (1023-character pieces, CR/LF stripped).
     // 1 when the file was read, 0 when it is not readable (list unchanged).
     int LoadLines(const char* path);
-    // Writes every element as a line ending in CR LF (not doubled).
-    void SaveLines(const char* path) const;
+    // Writes every element as a line ending in CR LF (not doubled). False
+    // when the file could not be written whole.
+    bool SaveLines(const char* path) const;
 };
 
 // Inclusive random integer a..b from rand(): a + trunc((b-a+1) * r / 32768).

@@ -48,10 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     srand(size);
     Placement placement;
     for (int round = 0; round < 4; ++round) {
-        PlaceExercise(settings, placement);
+        PlaceExercise(settings, placement, round == 2);   // the third plays the second again
         CheckExercise(settings, placement);
-        repeatExercise = round == 1;
     }
-    repeatExercise = false;
     return 0;
 }

@@ -211,6 +211,20 @@ void FontSeeds() {
 
 }  // namespace
 
+// The page viewer: the first byte picks plain text (odd) and the box width.
+void PageSeeds(const std::string& sourceDir) {
+    for (const char* page : {"title", "menu", "control"}) {
+        Bytes bytes = FileBytes(sourceDir + "/data/help/" + page + ".htm");
+        bytes.insert(bytes.begin(), 0xFE);
+        Seed("htmlviewer", page, bytes);
+    }
+    Seed("htmlviewer", "cases",
+         std::string("\x40<body bgcolor=#12345><h1>T</h1><p align=justify>a <b>b</b> <i>c</i><br>d</p>"
+                     "<ol><li>one<ul><li>two</ul></ol><pre>  x\n y</pre><font face=nothere size=9>z</font>"
+                     "<center>") + std::string(300, 'w'));
+    Seed("htmlviewer", "plain", std::string("\x21line one\r\n\tline two\n\n") + std::string(200, 'p'));
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         fprintf(stderr, "usage: make_seeds OUT SOURCE_DIR\n");
@@ -224,5 +238,6 @@ int main(int argc, char** argv) {
     TextSeeds(sourceDir);
     StoreSeeds();
     FontSeeds();
+    PageSeeds(sourceDir);
     return 0;
 }

@@ -755,24 +755,7 @@ void TDorvaDemoContext::ChildTypes(TEvent* e) {
     if (!(animal->flags & TCangaroo::UseCommands) && answer && answer->editable) {
         answer->HandleEvent(e);
         if (answer->done) {
-            HideHelpButton();
-            if (currentSettings.control.switchControl) {
-                answer->SetEditable(false);
-                DrawBottomPanel();
-            }
-            if (answer->value == Exercise.c) {
-                animal->flags |= TCangaroo::AutoSolve;
-                solveTimer_ = GameTicks();
-                SetState(kStateSelfMoving);
-                DrawOperationPanel(1);
-            } else {
-                animal->Restore();
-                animal->MoveTo(line->NumberToX(animal->position) - ScaleToScreen(5), animal->groundY);
-                animal->Show();
-                SetState(kStateMistake);
-            }
-            ClearKeyPart(e);
-            ClearCommand(e);
+            TakeTypedAnswer(e);
             return;
         }
     }

@@ -771,6 +771,27 @@ void TDorvaContext::FinishExercise() {
 
 void TDorvaNormalContext::StartExercise() { TDorvaContext::StartExercise(); }
 
+void TDorvaContext::TakeTypedAnswer(TEvent* e) {
+    HideHelpButton();
+    if (currentSettings.control.switchControl) {
+        answer->SetEditable(false);
+        DrawBottomPanel();
+    }
+    if (answer->value == Exercise.c) {
+        animal->flags |= TCangaroo::AutoSolve;
+        solveTimer_ = GameTicks();
+        SetState(kStateSelfMoving);
+        DrawOperationPanel(1);
+    } else {
+        animal->Restore();
+        animal->MoveTo(line->NumberToX(animal->position) - ScaleToScreen(5), animal->groundY);
+        animal->Show();
+        SetState(kStateMistake);
+    }
+    ClearKeyPart(e);
+    ClearCommand(e);
+}
+
 void TDorvaNormalContext::HandleEvent(TEvent* e) {
     if (above) return;
     int level = Level();
@@ -804,24 +825,7 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
         if (typing) {
             answer->HandleEvent(e);
             if (answer->done) {
-                HideHelpButton();
-                if (currentSettings.control.switchControl) {
-                    answer->SetEditable(false);
-                    DrawBottomPanel();
-                }
-                if (answer->value == Exercise.c) {
-                    animal->flags |= TCangaroo::AutoSolve;
-                    solveTimer_ = GameTicks();
-                    SetState(kStateSelfMoving);
-                    DrawOperationPanel(1);
-                } else {
-                    animal->Restore();
-                    animal->MoveTo(line->NumberToX(animal->position) - ScaleToScreen(5), animal->groundY);
-                    animal->Show();
-                    SetState(kStateMistake);
-                }
-                ClearKeyPart(e);
-                ClearCommand(e);
+                TakeTypedAnswer(e);
             }
         }
         if (!answer->done && (animal->flags & TCangaroo::AnswerByNumber) && helpButton && helpButton->visible &&

@@ -115,6 +115,9 @@ public:
     void DeleteAnswerField();
     // Takes the help button off the screen (the empty panel is drawn).
     void HideHelpButton();
+    // A typed answer was finished with Enter: right sends the animal to
+    // solve it, wrong starts the mistake. The event is used up.
+    void TakeTypedAnswer(TEvent* e);
 
 protected:
     SDL_Surface* savedPointer_ = nullptr;

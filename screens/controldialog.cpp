@@ -12,15 +12,20 @@
 #include "ui/button.h"
 #include "ui/scrollbar.h"
 #include "ui/selector.h"
+#include "screens/minibrowser.h"
 #include "ui/statictext.h"
 #include "ui/stddialogs.h"
 
 namespace {
 
-// The help browser belongs to the help screens; until it is there the help
-// button stays greyed.
-TDialog* NewControlHelp(TDialog* /*over*/) { return nullptr; }
-constexpr bool kHelpWired = false;
+// The help page of the switch settings, in the browser over the dialog.
+TDialog* NewControlHelp(TDialog* over) {
+    auto S = ScaleToScreen;
+    TRect q;
+    over->RelativeRect(&q, S(20), S(20), -S(20), -S(20));
+    return new TMiniBrowser(q.x1, q.y1, q.x2, q.y2, GetText(6, 34), GetText(3, 4), 0);
+}
+constexpr bool kHelpWired = true;
 
 bool DirectionsPossible(int32_t device) {
     return device == kDeviceKeyboard || device == kDeviceMouse || device == kDeviceJoystick;

@@ -9,11 +9,14 @@
 #include "ui/uicommands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
+#include "numberline/activitylog.h"
 #include "numberline/dorvagame.h"
 #include "numberline/usersettings.h"
 #include "platform/config.h"
+#include "screens/archive.h"
 #include "screens/controldialog.h"
 #include "screens/lastuser.h"
+#include "screens/minibrowser.h"
 #include "screens/options.h"
 #include "screens/profiledialog.h"
 #include "screens/savefailed.h"
@@ -70,6 +73,13 @@ TDialog* NewFamilies(TMainDialog*) {
     return new TFamilyDialog(S(160), S(40), S(400), S(280));
 }
 TDialog* NewControl(TMainDialog*) { return new TControlDialog(&currentSettings.control); }
+// The help page in the browser over the whole menu (10 pixels inside it).
+TDialog* NewHelp(TMainDialog* menu) {
+    TRect q;
+    menu->RelativeRect(&q, 10, 10, -10, -10);
+    return new TMiniBrowser(q.x1, q.y1, q.x2, q.y2, GetText(4, 21), GetText(3, 2), 0);
+}
+TDialog* NewResults(TMainDialog*) { return new TArchiveDialog(&currentSettings, kRecordSize, FormatRecord); }
 TDialog* NewOptions(TMainDialog*) {
     auto S = ScaleToScreen;
     return new TOptionsDialog(S(40), S(20), S(600), S(440));
@@ -82,13 +92,13 @@ struct Row {
     TDialog* (*open)(TMainDialog*);
 };
 const Row kColumn[TMainDialog::kRows] = {
-    {1, SDLK_F1, kCmdHelp, nullptr},
+    {1, SDLK_F1, kCmdHelp, NewHelp},
     {2, SDLK_F2, kCmdDifficultyMenu, NewDifficulty},
     {3, SDLK_F3, kCmdDemonstration, NewFamilies},
     {6, SDLK_F6, kCmdControlDialog, NewControl},
     {7, SDLK_F7, kCmdUsersDialog, NewUsers},
     {8, SDLK_F8, kCmdOptionsDialog, NewOptions},
-    {9, SDLK_F9, kCmdResultsArchive, nullptr},
+    {9, SDLK_F9, kCmdResultsArchive, NewResults},
     {10, SDLK_F10, kCmdStartGame, nullptr},
 };
 

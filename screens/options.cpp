@@ -10,16 +10,18 @@
 #include "numberline/usersettings.h"
 #include "platform/config.h"
 #include "platform/joinfile.h"
+#include "screens/musicdialog.h"
 #include "ui/button.h"
 #include "ui/colorselector.h"
 #include "ui/selector.h"
 
 namespace {
 
-// The music dialog belongs to the music and help screens; until it is there
-// the music button stays greyed.
-constexpr bool kMusicDialogWired = false;
-TDialog* NewMusicDialog() { return nullptr; }
+constexpr bool kMusicDialogWired = true;
+TDialog* NewMusicDialog() {
+    auto S = ScaleToScreen;
+    return new TMusicDialog(S(160), S(80), S(480), S(400));
+}
 
 bool MusicButtonEnabled() { return kMusicDialogWired && currentSettings.musicOn; }
 

@@ -15,6 +15,7 @@
 #include "platform/joinfile.h"
 #include "platform/screen.h"
 #include "screens/mainmenu.h"
+#include "screens/minibrowser.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/statictext.h"
@@ -22,13 +23,13 @@
 
 namespace {
 
-// The help page of the title page; null while there is no page viewer
-// (the help button is then greyed).
+// The help page of the title page, in the browser over the dialog.
 TDialog* NewTitleHelp(TDialog* owner) {
-    (void)owner;
-    return nullptr;
+    TRect q;
+    owner->RelativeRect(&q, ScaleToScreen(10), ScaleToScreen(10), -ScaleToScreen(10), -ScaleToScreen(10));
+    return new TMiniBrowser(q.x1, q.y1, q.x2, q.y2, GetText(2, 7), GetText(3, 1), 0);
 }
-constexpr bool kTitleHelpWired = false;
+constexpr bool kTitleHelpWired = true;
 
 TFont* OpenTitleFont() {
     const char* path = "fonts/title.ttf";

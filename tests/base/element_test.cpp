@@ -177,9 +177,11 @@ TEST(StringList, SaveLinesWritesCrLfOnce) {
     l.Append(new dstring(nullptr));
     l.Append(new dstring("c\r\n"));
     std::string path = TempPath("save.txt");
-    l.SaveLines(path.c_str());
+    EXPECT_TRUE(l.SaveLines(path.c_str()));
     EXPECT_EQ(FileBytes(path), std::string("a\r\n\r\nb\r\n\r\nc\r\n"));
     remove(path.c_str());
+    // A folder that is not there, a full disk: the caller hears of it.
+    for (const char* bad : {"/nonexistent-folder/save.txt", "/dev/full"}) EXPECT_FALSE(l.SaveLines(bad)) << bad;
 }
 
 TEST(StringList, LoadLinesStripsLineEndsAndSplitsLongLines) {

@@ -84,9 +84,13 @@ for i in $(seq 10); do
     key Return 1.6           # closes the help message of the moment
 done
 [ "${#seen[@]}" -ge 4 ] || fail "the screen changed only ${#seen[@]} times in 20 s"
-key Escape                   # the exit question
-key Return                   # yes (focused first)
-sleep 0.6
+# Esc asks whether to leave; when a help message of the lesson is open at
+# that moment, Esc closes it instead and 'y' does nothing: ask again.
+for attempt in 1 2 3; do
+    key Escape
+    key y 0.8
+    [ "$(pixel 110 64)" = 000000 ] && break
+done
 [ "$(pixel 110 64)" = 000000 ] || fail "the lesson did not end in the main menu ($(pixel 110 64))"
 key Escape
 key y

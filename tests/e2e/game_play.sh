@@ -15,6 +15,11 @@ printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\n' >"$game/config.in
 "$MKPROFILE" "$game" Anna level=2 ops=10000 max=20 step=3 exercises=3 log=1 music=0 ||
     fail "cannot store the profile"
 
+# Another pupil was the last one in the main menu: after Anna's game the menu
+# must come back with Anna, or its next game would store Otto's settings.
+last="$game/$(awk -F'\t' '$1 == 3 && $2 == 5 {print $3}' "$(dirname "$0")/../../data/text/strings.txt")"
+{ printf 'Otto'; head -c 16 /dev/zero; printf '\240\0\0\0'; head -c 160 /dev/zero; } >"$last"
+
 (cd "$game" && exec timeout 60 "$DORVA" Anna) 2>"$WORK/stderr" &
 GAME_PID=$!
 wid=""
@@ -64,4 +69,5 @@ answer=$(awk -F'\t' '$1 == 7 {print $2}' <<<"$records")
 [ "$answer" = "$c" ] || fail "answer $answer, expected $c ($line)"
 level=$(awk -F'\t' '$1 == 3 {print $2}' <<<"$records")
 [ "$level" = "2" ] || fail "level record $level"
+[ "$(head -c 4 "$last")" = Anna ] || fail "the main menu after the game holds $(head -c 20 "$last" | tr -d '\0')"
 echo "PASS"

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SIGTERM, SIGINT and SIGHUP (a shutdown, a teacher's Ctrl+C, a closed
-# terminal or session) end the program as Ctrl+Q does, at every moment: exit
-# status 0 within a second, the last-user file written on the way out of the
-# main menu, and every stored file reading back whole.
+# terminal or session) end the program as Ctrl+Q does, at every moment (the
+# title page, the main menu with a dialog open, a game in the middle of a
+# jump, a paused game): exit status 0 within a second, the last-user file
+# written on the way out of the main menu, and every stored file reading back
+# whole, the journal only grown.
 source "$(dirname "$0")/lib/common.bash" "$@"
 need_full_data
 need_display
@@ -21,14 +23,19 @@ with open(folder + "/USERS.VQX", "wb") as f:
 with open(folder + "/USERS.DAT", "wb") as f:
     f.write(b"DAT\x1a" + struct.pack("<iii", 1, 3, 4) + struct.pack("<i", 2))
 PY
+# A pupil whose game starts when the program is started with her name.
+MKPROFILE=$(dirname "$DORVA")/tests/e2e_mkprofile
+[ -x "$MKPROFILE" ] || fail "no $MKPROFILE"
+"$MKPROFILE" "$game" Anna level=2 ops=10000 max=20 step=3 exercises=50 log=1 music=0 speech=0 effects=0 ||
+    fail "cannot store the profile"
 
-# The users file and the journal: names and checksums, to compare before and after.
-stored() { (cd "$game" && md5sum DATA/USERS.VQX DATA/USERS.DAT); }
+# The users file: a checksum, to compare before and after.
+stored() { (cd "$game" && md5sum DATA/USERS.VQX); }
 
 # Whole files: the users file's size matches its count, the journal parses
 # to its end.
 check_whole() {
-    /usr/bin/python3 - "$game/DATA" <<'PY' || fail "$1: a stored file is not whole"
+    /usr/bin/python3 - "$game/DATA" "$WORK/journal.before" <<'PY' || fail "$1: a stored file is not whole"
 import os, struct, sys
 folder = sys.argv[1]
 users = open(folder + "/USERS.VQX", "rb").read()
@@ -40,6 +47,7 @@ while at < len(j):
     size = struct.unpack("<i", j[at + 8:at + 12])[0]
     at += 12 + size
 assert at == len(j), "journal"
+assert j.startswith(open(sys.argv[2], "rb").read()), "journal: entries before the signal changed"
 PY
 }
 
@@ -48,7 +56,9 @@ key() {
     sleep 0.4
 }
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+# Microseconds, without starting a process: on a busy machine starting one
+# can take longer than the program takes to end.
+now_us() { NOW_US=${EPOCHREALTIME/[.,]/}; }
 
 # signal_at SIGNAL MOMENT ARGS...: starts the game (ARGS: command line),
 # brings it to MOMENT, sends the signal and checks how it ended.
@@ -72,17 +82,31 @@ signal_at() {
         xdotool type --window "$WID" --delay 80 "$name"
         key F8
         ;;
+    "a game, during a jump")
+        sleep 1
+        xdotool key --clearmodifiers --window "$WID" Right
+        sleep 0.3
+        ;;
+    "a game, paused")
+        sleep 1
+        key Pause
+        ;;
     esac
-    local before t0 t1 status
+    local before t0 ms status
     before=$(stored)
-    t0=$(now_ms)
+    # SHOTS=FOLDER keeps a picture of each moment, to see that it was reached.
+    [ -n "${SHOTS:-}" ] && import -window "$WID" "$SHOTS/$sig-${moment// /_}.png"
+    cp "$game/DATA/USERS.DAT" "$WORK/journal.before"
+    now_us
+    t0=$NOW_US
     kill -"$sig" "$GAME_PID"
     wait "$GAME_PID"
     status=$?
-    t1=$(now_ms)
+    now_us
+    ms=$(((NOW_US - t0) / 1000))
     GAME_PID=
     [ "$status" -eq 0 ] || fail "SIG$sig at $moment: status $status, expected 0; stderr: $(cat "$WORK/stderr")"
-    [ $((t1 - t0)) -le 1000 ] || fail "SIG$sig at $moment: ended after $((t1 - t0)) ms"
+    [ "$ms" -le 1000 ] || fail "SIG$sig at $moment: ended after $ms ms"
     check_whole "SIG$sig at $moment"
     [ "$(stored)" = "$before" ] || fail "SIG$sig at $moment: stored files changed"
     if [ -n "$name" ]; then
@@ -90,11 +114,13 @@ signal_at() {
         [ -f "$last" ] && [ "$(stat -c %s "$last")" -eq 184 ] || fail "SIG$sig at $moment: no whole last-user file"
         [ "$(head -c ${#name} "$last")" = "$name" ] || fail "SIG$sig at $moment: the last-user file lacks the name"
     fi
-    echo "SIG$sig at $moment: status 0 after $((t1 - t0)) ms"
+    echo "SIG$sig at $moment: status 0 after $ms ms"
 }
 
 for sig in TERM INT HUP; do
     signal_at "$sig" title
     signal_at "$sig" "main menu, options open"
+    signal_at "$sig" "a game, during a jump" Anna
+    signal_at "$sig" "a game, paused" Anna
 done
 echo "PASS"

@@ -135,9 +135,11 @@ TEST_F(MainMenuTest, EveryButtonOpensItsDialogOrIsGreyed) {
         }
         EXPECT_EQ(TopDialog(), menu) << b->text;
     }
+    EXPECT_TRUE(menu->buttons[0]->state & Enabled) << "help";
     EXPECT_TRUE(menu->buttons[3]->state & Enabled) << "control";
     EXPECT_TRUE(menu->buttons[4]->state & Enabled) << "users";
     EXPECT_TRUE(menu->buttons[5]->state & Enabled) << "options";
+    EXPECT_TRUE(menu->buttons[6]->state & Enabled) << "results";
     EXPECT_TRUE(menu->buttons[7]->state & Enabled) << "start";
     EXPECT_TRUE(menu->current && menu->current->CanFocus()) << "the focus is on a control that can have it";
 }

@@ -50,7 +50,6 @@ TEST_F(ProjectMenuTest, PicturesAndTitleOfEachResolution) {
 
 TEST_F(ProjectMenuTest, EnterLeadsToTheMainMenu) {
     SetAbove(&root, new TProjectContext());
-    Press(SDLK_F10);   // help is greyed while there is no help page viewer
     EXPECT_NE(TopAs<TProjectDialog>(), nullptr);
     Press(SDLK_RETURN);
     EXPECT_NE(dynamic_cast<TMainMenuContext*>(Top()), nullptr);

@@ -78,10 +78,11 @@ run_headless() {
 wait_for_window() {
     local pid=$1 size=$2 errfile=$3 context=${4:-}
     # The video layer may replace its first window while it sets the mode,
-    # so look at the newest window of the class until one has settled.
+    # so look at the newest window of the class until one has settled. Up to
+    # 30 s: a sanitizer build on a busy machine starts slowly.
     local geometry="" candidate tries
     WID=""
-    for tries in $(seq 60); do
+    for tries in $(seq 120); do
         for candidate in $(xdotool search --classname dorva 2>/dev/null | tac); do
             geometry=$(xwininfo -id "$candidate" 2>/dev/null |
                 awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
@@ -99,7 +100,10 @@ send_key_and_wait() {
     sleep 0.5   # let the loop run first
     xdotool windowfocus --sync "$1" 2>/dev/null || true
     xdotool mousemove --window "$1" 20 20
-    xdotool key --clearmodifiers "$2"
+    # Sent to the window itself, not to whatever has the focus: other tests
+    # may share the display. The key may end the program before its release
+    # is sent, and that error is no fault.
+    xdotool key --clearmodifiers --window "$1" "$2" 2>/dev/null
     wait "$GAME_PID"
     STATUS=$?
     GAME_PID=

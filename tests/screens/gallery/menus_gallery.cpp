@@ -5,7 +5,11 @@
 
 #include <cstdlib>
 
+#include <ctime>
+
 #include "../menufixture.h"
+#include "base/datafile.h"
+#include "numberline/activitylog.h"
 #include "screens/mainmenu.h"
 #include "screens/projectmenu.h"
 
@@ -118,6 +122,84 @@ TEST_F(Gallery, EveryScreen) {
         currentSettings.level = 1;
         Press(SDLK_F10);
         Shot(w + "_level1");
+        Press(SDLK_ESCAPE);
+    }
+}
+
+// The help pages (top and further down), a long report, the archive's
+// question, the save name and the music dialog.
+TEST_F(Gallery, HelpResultsAndMusic) {
+    for (const char* folder : {"help", "music"})
+        ASSERT_EQ(symlink((GameData() + "/" + folder).c_str(), (dir + folder).c_str()), 0);
+    {
+        TDataFile store(sizeof(UserSettings));
+        UserSettings settings = defaultSettings;
+        store.AddUser("Nicol\xF2", &settings);
+        ASSERT_TRUE(store.Save());
+        store.SetCurrentUser("Nicol\xF2");
+        std::tm t = {};
+        t.tm_mday = 14;
+        t.tm_mon = 2;
+        t.tm_year = 124;
+        t.tm_hour = 9;
+        for (int game = 0; game < 4; ++game) {
+            LogDate(store, t);
+            LogTime(store, t);
+            LogLevel(store, 1 + game % 4);
+            for (int k = 0; k < 10; ++k) {
+                LogExercise(store, (std::to_string(3 * k) + " + " + std::to_string(k) + " = " + std::to_string(4 * k)).c_str());
+                LogAnswer(store, 4 * k + (k % 3 == 0));
+                LogAnswerTime(store, 4000 + 1500 * k);
+            }
+            if (game == 1) LogGameLeft(store);
+        }
+    }
+    const int sizes[3][2] = {{640, 480}, {800, 600}, {1024, 768}};
+    for (const auto& s : sizes) {
+        std::string w = std::to_string(s[0]);
+        SetAbove(&root, nullptr);
+        MakeScreen(s[0], s[1]);
+        SetAbove(&root, new TProjectContext());
+        Press(SDLK_F10);
+        Shot(w + "_help_title");
+        Press(SDLK_ESCAPE);
+        Press(SDLK_RETURN);
+        Press(SDLK_F1);
+        Shot(w + "_help_menu");
+        Press(SDLK_PAGEDOWN);
+        Shot(w + "_help_menu_2");
+        Press(SDLK_PAGEDOWN);
+        Shot(w + "_help_menu_3");
+        Press(SDLK_ESCAPE);
+        Press(SDLK_F6);
+        Press(SDLK_F1);
+        Shot(w + "_help_control");
+        Press(SDLK_PAGEDOWN);
+        Shot(w + "_help_control_2");
+        Press(SDLK_ESCAPE);
+        Press(SDLK_ESCAPE);
+        Press(SDLK_F9);
+        Shot(w + "_archive");
+        Press(SDLK_s, 's');
+        Press(SDLK_RETURN);
+        Shot(w + "_report");
+        Press(SDLK_PAGEDOWN);
+        Shot(w + "_report_2");
+        Press(SDLK_s, 's');
+        Shot(w + "_report_savename");
+        Press(SDLK_ESCAPE);
+        Press(SDLK_ESCAPE);
+        Press(SDLK_p, 'p');
+        Press(SDLK_RETURN);
+        Shot(w + "_print_question");
+        Press(SDLK_n, 'n');
+        Press(SDLK_ESCAPE);
+        currentSettings.randomMusic = 0;
+        currentSettings.musicNumber = 2;
+        Press(SDLK_F8);
+        Press(SDLK_t, 't');
+        Shot(w + "_music");
+        Press(SDLK_ESCAPE);
         Press(SDLK_ESCAPE);
     }
 }

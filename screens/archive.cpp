@@ -1,0 +1,125 @@
+#include "screens/archive.h"
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "app/core/display.h"
+#include "app/core/event.h"
+#include "base/dstring.h"
+#include "platform/config.h"
+#include "platform/desktop.h"
+#include "screens/menucommands.h"
+#include "screens/minibrowser.h"
+#include "screens/profiledialog.h"
+#include "ui/htmlviewer.h"
+#include "ui/menuline.h"
+#include "ui/stddialogs.h"
+
+TArchiveDialog::TArchiveDialog(void* /*settings*/, uint32_t size, TJournalFormatter f)
+    : TDialog(100, 100, 200, 200, 0), recordSize(size), formatter(f) {
+    auto S = ScaleToScreen;
+    x1 = S(350);
+    y1 = S(200);
+    x2 = S(620);
+    y2 = S(340);
+    PlaceCloseButton();
+    TMenuLine* first = nullptr;
+    for (int i = 0; i < 3; ++i) {
+        TRect q;
+        RelativeRect(&q, S(5), S(40 + 30 * i), -S(5), S(40 + 30 * i + 29));
+        TMenuLine* line = new TMenuLine(q.x1, q.y1, q.x2, q.y2, GetText(9, 1 + i), -1, kCmdShowReport + i, 0);
+        Insert(line);
+        if (!first) first = line;
+    }
+    SelectControl(first);
+}
+
+TArchiveDialog::~TArchiveDialog() {
+    RemoveReport();
+    free(reportPath);
+    delete[] chosenName;
+}
+
+void TArchiveDialog::RemoveReport() {
+    if (reportPath) unlink(reportPath);
+}
+
+void TArchiveDialog::Message(const char* title, const char* text) {
+    OpenChild(new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), title, text, 0));
+}
+
+void TArchiveDialog::Ask(int question, int32_t pending) {
+    confirmAnswer = 0;
+    std::string text = std::string(GetText(9, question)) + " " + chosenName + "?";
+    OpenChild(new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), text.c_str(), &confirmAnswer, 0));
+    pendingAction = pending;
+}
+
+// The action chosen, on the first pass after the picker or the question
+// before it has closed.
+void TArchiveDialog::RunPending() {
+    int32_t action = pendingAction;
+    pendingAction = kNothingPending;
+    switch (action) {
+    case kCmdShowReport:
+    case kCmdPrintReport:
+    case kCmdDeleteLog: {
+        {
+            TDataFile store(static_cast<int32_t>(recordSize));
+            reportMade = store.ExportJournal(chosenName, &reportPath, formatter, nullptr) ? 1 : 0;
+        }
+        if (!reportMade) {
+            RemoveReport();
+            Message(GetText(0, 11), GetText(9, 12));
+            return;
+        }
+        auto S = ScaleToScreen;
+        if (action == kCmdShowReport) {
+            // The file stays while the browser may copy it to the clipboard.
+            OpenChild(new TMiniBrowser(S(30), S(30), S(610), S(450), chosenName, reportPath, PlainText | CopyAndSave));
+        } else if (action == kCmdPrintReport) {
+            Ask(10, kPrintAsked);
+        } else {
+            RemoveReport();   // it only told whether there are entries
+            Ask(11, kDeleteAsked);
+        }
+        break;
+    }
+    case kPrintAsked:
+        if (confirmAnswer == 1) {
+            TStringList lines;
+            lines.LoadLines(reportPath);
+            if (!PrintTextFile(lines, chosenName)) Message(GetText(0, 11), GetText(9, 19));
+        }
+        RemoveReport();
+        break;
+    case kDeleteAsked:
+        if (confirmAnswer == 1) {
+            TDataFile store(static_cast<int32_t>(recordSize));
+            store.PurgeJournal(chosenName);
+        }
+        break;
+    }
+}
+
+void TArchiveDialog::HandleEvent(TEvent* e) {
+    TDialog::HandleEvent(e);
+    if (pendingAction != kNothingPending && chosenName) RunPending();
+    if (e->command != kCmdShowReport && e->command != kCmdPrintReport && e->command != kCmdDeleteLog) return;
+    delete[] chosenName;
+    chosenName = nullptr;
+    int32_t users;
+    {
+        TDataFile store(static_cast<int32_t>(recordSize));
+        users = store.count;
+    }
+    if (users == 0) {
+        Message(GetText(0, 11), GetText(7, 13));
+        return;
+    }
+    auto S = ScaleToScreen;
+    OpenChild(new TSelectUserDialog(S(120), S(30), S(520), S(450), GetText(9, e->command - 29), &chosenName,
+                                    recordSize));
+    pendingAction = e->command;
+}

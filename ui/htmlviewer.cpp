@@ -1,0 +1,652 @@
+#include "ui/htmlviewer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <strings.h>
+
+#include "app/core/display.h"
+#include "app/core/event.h"
+#include "base/text.h"
+#include "platform/font.h"
+#include "platform/screen.h"
+#include "ui/scrollbar.h"
+
+namespace {
+
+const int kHeadingSizes[6] = {24, 20, 18, 16, 13, 10};
+// Font sizes a page may ask for, in design points: a size far outside
+// makes no readable text, only a huge font in memory.
+constexpr int kSmallestFont = 4;
+constexpr int kLargestFont = 96;
+// Pixels one wheel notch scrolls, in design units.
+constexpr int kWheelStep = 30;
+
+int Width(const TFont* f, const std::string& text) { return f && !text.empty() ? f->TextWidth(text.c_str()) : 0; }
+
+int SpaceWidth(const TFont* f) { return f ? f->TextWidth(" ") : 0; }
+
+// Where a too long text is cut so that its first part fits `room`.
+struct Cut {
+    size_t end = 0;    // the first part is text[0, end)
+    size_t rest = 0;   // the rest starts here
+    bool found = false;
+};
+
+// The last break point of `text` whose first part fits: a blank (dropped)
+// or, with `hyphens`, after a hyphen (kept with the first part). Widths grow
+// with the prefix, so the search stops at the first break that no longer
+// fits; a line never measures more than about its own width.
+Cut LastBreakThatFits(const TFont* f, const std::string& text, int room, bool hyphens) {
+    Cut cut;
+    for (size_t i = 1; i < text.size(); ++i) {
+        bool blank = text[i] == ' ';
+        bool hyphen = hyphens && text[i] == '-' && i + 1 < text.size();
+        if (!blank && !hyphen) continue;
+        size_t end = blank ? i : i + 1;
+        if (Width(f, text.substr(0, end)) > room) break;
+        cut.end = end;
+        cut.rest = i + 1;
+        cut.found = true;
+    }
+    return cut;
+}
+
+// The longest prefix that fits, at least one character (a word wider than
+// the whole line is cut between characters).
+Cut CharacterCut(const TFont* f, const std::string& text, int room) {
+    size_t lo = 1, hi = text.size();
+    while (lo < hi) {
+        size_t mid = (lo + hi + 1) / 2;
+        if (Width(f, text.substr(0, mid)) <= room) lo = mid;
+        else hi = mid - 1;
+    }
+    Cut cut;
+    cut.end = cut.rest = lo;
+    cut.found = true;
+    return cut;
+}
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+int HexValue(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+// The value of attribute `key` in a tag's (lower-case) attribute text, with
+// a leading double quote skipped; false when the tag has no such attribute.
+bool Attribute(const std::string& attrs, const char* key, std::string* value) {
+    std::string k = std::string(key) + "=";
+    size_t at = 0;
+    while ((at = attrs.find(k, at)) != std::string::npos && at > 0 && attrs[at - 1] != ' ') at += k.size();
+    if (at == std::string::npos) return false;
+    *value = attrs.substr(at + k.size());
+    if (!value->empty() && (*value)[0] == '"') value->erase(0, 1);
+    return true;
+}
+
+struct Style {
+    std::string face = "arial";
+    int size = 16;
+    bool bold = false, italic = false;
+    int32_t align = kAlignRunLeft;
+    uint32_t color = 0;
+    int32_t listNumber = 0;
+    int32_t indent = 0;
+    uint32_t flags = 0;
+    bool pre = false;
+};
+
+}  // namespace
+
+dHTMLstring* dHTMLstring::Copy(const char* text) const {
+    dHTMLstring* r = new dHTMLstring(text);
+    r->x = x;
+    r->y = y;
+    r->width = width;
+    r->height = height;
+    r->align = align;
+    r->font = font;
+    r->color = color;
+    r->flags = flags;
+    r->indent = indent;
+    r->listNumber = listNumber;
+    r->line = line;
+    return r;
+}
+
+THTMLFont::~THTMLFont() { CloseFont(font); }
+
+THTMLViewer::THTMLViewer(int ax1, int ay1, int ax2, int ay2, const char* path, uint32_t opts)
+    : TGroup(ax1, ay1, ax2, ay2, opts) {
+    kind = kKindHtmlViewer;
+    state |= Sunken;
+    int bar = screenWidth / 48 + 4;
+    SetRect(&frameRect, x1, y1, x2 - bar, y2);
+    int inset = bevel + 1;
+    SetRect(&clipRect, frameRect.x1 + inset, frameRect.y1 + inset, frameRect.x2 - inset, frameRect.y2 - inset);
+    clipHeight = y2 - y1 - 2 * bevel - 1;
+    clipWidth = frameRect.x2 - x1 - 2 * bevel - 1;
+    margin = ScaleToScreen(10);
+    background = RolePixel(kRoleFace);
+    scrollY = 0;
+
+    TRect r;
+    RelativeRect(&r, -bar, 0, 0, 0);
+    scrollBar = new TScrollBar(r.x1, r.y1, r.x2, r.y2, 0, &scrollY, 0, 0, 1, 1);
+    scrollBar->state &= ~Framed;
+    scrollBar->linkedView = this;
+    Insert(scrollBar);
+    current = scrollBar;
+
+    TStringList source;
+    source.LoadLines(path);
+    if (options & PlainText) {
+        LayOutPlainText(source);
+    } else {
+        std::vector<dHTMLstring*> parsed;
+        ParseHtml(source, parsed);
+        LayOutHtml(parsed);
+    }
+    styleStack.Clear();
+    if (pageHeight > clipHeight) scrollBar->SetRange(0, pageHeight - clipHeight, 10, clipHeight);
+}
+
+THTMLViewer::~THTMLViewer() {
+    // The runs point at the fonts: they go first.
+    order.clear();
+    runs.Clear();
+    fonts.Clear();
+}
+
+TFont* THTMLViewer::GetFont(const std::string& face, int size) {
+    if (face.empty()) return screen ? screen->font : nullptr;
+    size = std::min(std::max(size, kSmallestFont), kLargestFont);
+    for (TElement* e = fonts.first; e; e = e->next) {
+        THTMLFont* f = static_cast<THTMLFont*>(e);
+        if (f->size == size && strcasecmp(f->face.c_str(), face.c_str()) == 0) return f->font;
+    }
+    THTMLFont* f = new THTMLFont;
+    f->face = face;
+    f->size = size;
+    // A face names a file in the fonts folder and nothing else.
+    bool plainName = face.find('/') == std::string::npos && face.find('\\') == std::string::npos && face[0] != '.';
+    if (plainName) f->font = OpenFont(("fonts/" + face + ".ttf").c_str(), ScaleToScreen(size));
+    fonts.Append(f);   // a missing face is remembered too, so it is tried once
+    return f->font;
+}
+
+uint32_t THTMLViewer::ParseColor(const std::string& value, bool* ok) {
+    std::string v = value;
+    if (!v.empty() && v[0] == '#') v.erase(0, 1);
+    *ok = v.size() >= 6 && std::all_of(v.begin(), v.begin() + 6, IsHex);
+    if (!*ok || !screen) return 0;
+    int c[3];
+    for (int i = 0; i < 3; ++i) c[i] = HexValue(v[2 * i]) * 16 + HexValue(v[2 * i + 1]);
+    uint32_t pixel = screen->MapRGB(c[0], c[1], c[2]);
+    // The drawing layer reads 1..31 as colour numbers, not pixels.
+    if (pixel >= 1 && pixel <= 31) {
+        if (c[0] == 0) c[0] = 4;
+        if (c[1] == 0) c[1] = 4;
+        pixel = screen->MapRGB(c[0], c[1], c[2]);
+    }
+    return pixel;
+}
+
+void THTMLViewer::ParseHtml(const TStringList& source, std::vector<dHTMLstring*>& parsed) {
+    Style st;
+    auto save = [&] {
+        THTMLParams* p = new THTMLParams;
+        p->face = st.face;
+        p->size = st.size;
+        p->align = st.align;
+        p->color = st.color;
+        p->listNumber = st.listNumber;
+        styleStack.Append(p);
+    };
+    // The most recently saved style (whatever tag saved it), or null.
+    auto pop = [&]() -> std::unique_ptr<THTMLParams> {
+        THTMLParams* p = static_cast<THTMLParams*>(styleStack.last);
+        if (p) styleStack.Unlink(p);
+        return std::unique_ptr<THTMLParams>(p);
+    };
+    auto restoreFont = [&] {
+        if (auto p = pop()) {
+            st.face = p->face;
+            st.size = p->size;
+            st.color = p->color;
+        }
+    };
+    auto emit = [&](const std::string& text) {
+        dHTMLstring* r = new dHTMLstring(text.c_str());
+        std::string face = st.face;
+        if (!face.empty()) face += st.bold && st.italic ? "bi" : st.bold ? "bd" : st.italic ? "i" : "";
+        r->font = GetFont(face, st.size);
+        r->width = Width(r->font, text);
+        r->height = r->font ? r->font->LineSkip() : 0;
+        r->align = st.pre ? kAlignRunLeft : st.align;
+        r->color = st.color;
+        r->flags = st.flags;
+        r->indent = st.indent;
+        r->listNumber = st.listNumber;
+        parsed.push_back(r);
+        st.flags &= ~(kRunLineBreak | kRunListItem | kRunHeadingStart);
+    };
+    auto breakAfterLast = [&] {
+        if (!parsed.empty()) parsed.back()->flags |= kRunLineBreak;
+    };
+    std::string words;   // text collected since the last run
+    auto emitWords = [&] {
+        if (words.empty()) return;
+        emit(words);
+        words.clear();
+    };
+
+    auto tag = [&](std::string t) {
+        std::replace(t.begin(), t.end(), '\t', ' ');
+        std::vector<char> buf(t.begin(), t.end());
+        buf.push_back(0);
+        TrimSpaces(CollapseSpaces(ToLowerAscii(buf.data())));
+        t = buf.data();
+        bool closing = !t.empty() && t[0] == '/';
+        if (closing) t = TrimSpaces(buf.data() + 1);
+        size_t blank = t.find(' ');
+        std::string name = t.substr(0, blank);
+        std::string attrs = blank == std::string::npos ? "" : t.substr(blank + 1);
+        if (!name.empty() && name.back() == '/') name.pop_back();   // <br/>
+
+        if (name == "body") {
+            std::string value;
+            bool ok = false;
+            uint32_t c = Attribute(attrs, "bgcolor", &value) ? ParseColor(value, &ok) : 0;
+            if (ok && !closing) background = c;
+        } else if (name == "b") {
+            st.bold = !closing;
+        } else if (name == "i") {
+            st.italic = !closing;
+        } else if (name == "u") {
+            if (closing) st.flags &= ~kRunUnderline;
+            else st.flags |= kRunUnderline;
+        } else if (name == "center") {
+            if (!closing) {
+                save();
+                st.align = kAlignRunCenter;
+            } else if (auto p = pop()) {
+                st.align = p->align;
+            }
+        } else if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') {
+            breakAfterLast();
+            if (!closing) {
+                save();
+                st.flags |= kRunHeadingStart;
+                st.size = kHeadingSizes[name[1] - '1'];
+            } else {
+                restoreFont();
+                if (!parsed.empty()) parsed.back()->flags |= kRunHeadingEnd;
+            }
+        } else if (name == "p") {
+            if (!closing) {
+                save();
+                std::string a;
+                Attribute(attrs, "align", &a);
+                if (a.compare(0, 7, "justify") == 0) st.align = kAlignRunJustify;
+                else if (a.compare(0, 4, "left") == 0) st.align = kAlignRunLeft;
+                else if (a.compare(0, 5, "right") == 0) st.align = kAlignRunRight;
+                else if (a.compare(0, 6, "center") == 0) st.align = kAlignRunCenter;
+            } else {
+                if (auto p = pop()) st.align = p->align;
+                breakAfterLast();
+            }
+        } else if (name == "pre") {
+            // A block of its own: it also starts on a new line.
+            breakAfterLast();
+            if (!closing) {
+                save();
+                st.face.clear();
+                st.size = 0;
+                st.pre = true;
+            } else {
+                restoreFont();
+                st.pre = false;
+            }
+        } else if (name == "ul" || name == "ol") {
+            uint32_t listFlag = name == "ul" ? kRunBulletList : kRunNumberList;
+            if (!closing) {
+                save();
+                st.flags |= listFlag;
+                st.indent += ScaleToScreen(30);
+                st.listNumber = name == "ul" ? 0 : 1;
+            } else {
+                if (auto p = pop()) st.listNumber = p->listNumber;
+                st.flags &= ~listFlag;
+                st.indent = std::max(0, st.indent - ScaleToScreen(30));
+            }
+        } else if (name == "li") {
+            breakAfterLast();
+            if (!closing) st.flags |= kRunListItem;
+            else if (st.listNumber != 0) ++st.listNumber;
+        } else if (name == "br") {
+            if (parsed.empty() || (parsed.back()->flags & kRunLineBreak)) {
+                st.flags |= kRunLineBreak;
+                emit("");
+            } else {
+                breakAfterLast();
+            }
+        } else if (name == "font") {
+            if (!closing) {
+                save();
+                std::string value;
+                if (Attribute(attrs, "face", &value)) st.face = value.substr(0, value.find_first_of("\" "));
+                if (Attribute(attrs, "size", &value) && !value.empty() && value[0] >= '0' && value[0] <= '9')
+                    st.size = atoi(value.substr(0, 4).c_str());
+                bool ok = false;
+                uint32_t c = Attribute(attrs, "color", &value) ? ParseColor(value, &ok) : 0;
+                if (ok) st.color = c;
+            } else {
+                restoreFont();
+            }
+        }
+        // Anything else is not part of the subset and is passed over.
+    };
+
+    bool inTag = false;
+    std::string tagText;
+    for (TElement* e = source.first; e; e = e->next) {
+        const char* raw = static_cast<dstring*>(e)->Text();
+        std::string line = raw ? raw : "";
+        bool tagOnLine = false;
+        size_t i = 0, n = line.size();
+        while (i < n) {
+            if (inTag) {
+                size_t close = line.find('>', i);
+                if (close == std::string::npos) {
+                    tagText += line.substr(i);
+                    i = n;
+                    break;
+                }
+                tagText += line.substr(i, close - i);
+                i = close + 1;
+                inTag = false;
+                tag(tagText);
+                tagText.clear();
+                // A tag that ends its source line ends the text's line too.
+                if (i == n) breakAfterLast();
+                continue;
+            }
+            if (line[i] == '<') {
+                emitWords();
+                inTag = true;
+                tagOnLine = true;
+                ++i;
+                continue;
+            }
+            if (st.pre) {
+                size_t lt = line.find('<', i);
+                if (lt == std::string::npos) lt = n;
+                words += line.substr(i, lt - i);
+                i = lt;
+                continue;
+            }
+            if (line[i] == ' ' || line[i] == '\t') {
+                ++i;
+                continue;
+            }
+            size_t end = i;
+            while (end < n && line[end] != ' ' && line[end] != '\t' && line[end] != '<') ++end;
+            if (!words.empty()) words += ' ';
+            words.append(line, i, end - i);
+            i = end;
+        }
+        if (inTag) {
+            tagText += ' ';   // a tag going on on the next line
+        } else if (st.pre) {
+            // Each source line of a pre block is a line of its own; an empty
+            // one is an empty line.
+            if (!words.empty() || !tagOnLine) {
+                st.flags |= kRunLineBreak;
+                emit(words);
+                words.clear();
+            }
+        }
+    }
+    emitWords();
+}
+
+void THTMLViewer::LayOutHtml(std::vector<dHTMLstring*>& parsed) {
+    std::vector<dHTMLstring*> out;
+    out.reserve(parsed.size());
+    size_t next = 0;
+    dHTMLstring* carry = nullptr;   // the rest of a run cut at the end of the last line
+    auto take = [&]() -> dHTMLstring* {
+        dHTMLstring* r = carry;
+        carry = nullptr;
+        if (!r && next < parsed.size()) r = parsed[next++];
+        return r;
+    };
+    auto more = [&] { return carry != nullptr || next < parsed.size(); };
+    // Cuts `r` so that its first part fits `room`; the rest (a new run in
+    // the same style) becomes `carry`. False when there is no cut.
+    auto cutRun = [&](dHTMLstring* r, int room, bool anywhere) {
+        std::string text = r->Text() ? r->Text() : "";
+        Cut cut = LastBreakThatFits(r->font, text, room, false);
+        if (!cut.found && anywhere && text.size() > 1) cut = CharacterCut(r->font, text, room);
+        if (!cut.found) return false;
+        std::string first = text.substr(0, cut.end), rest = text.substr(cut.rest);
+        if (!rest.empty()) {
+            dHTMLstring* tail = r->Copy(rest.c_str());
+            tail->flags &= ~(kRunListItem | kRunHeadingStart);
+            tail->width = Width(tail->font, rest);
+            carry = tail;
+            r->flags = (r->flags & ~(kRunLineBreak | kRunHeadingEnd)) | kRunWrapped;
+        }
+        r->Assign(first.c_str());
+        r->width = Width(r->font, first);
+        return true;
+    };
+
+    int y = margin, lineNo = 0, tallest = 0;
+    while (dHTMLstring* first = take()) {
+        std::vector<dHTMLstring*> line{first};
+        // Lists nested deeper than the page is wide keep half of it for text.
+        int indent = std::min(first->indent, std::max(0, (clipWidth - 2 * margin) / 2));
+        int avail = std::max(1, clipWidth - 2 * margin - indent);
+        bool wrapped = false;
+        if (first->width > avail) wrapped = cutRun(first, avail, true) && carry;
+        int sum = first->width;
+        while (!wrapped && !(line.back()->flags & kRunLineBreak) && sum < avail && more()) {
+            dHTMLstring* r = take();
+            int gap = SpaceWidth(r->font);
+            if (sum + gap + r->width <= avail) {
+                line.push_back(r);
+                sum += gap + r->width;
+                continue;
+            }
+            // Too wide: cut it at a blank, or it starts the next line whole.
+            int room = avail - sum - gap;
+            if (room > 0 && cutRun(r, room, false)) {
+                line.push_back(r);
+                sum += gap + r->width;
+                if (!carry) continue;
+            } else {
+                carry = r;
+            }
+            wrapped = true;
+        }
+
+        int height = 0;
+        for (dHTMLstring* r : line) height = std::max<int>(height, r->height);
+        int x;
+        switch (first->align) {
+        case kAlignRunCenter: x = (clipWidth - sum) / 2; break;
+        case kAlignRunRight: x = clipWidth - margin - sum; break;
+        default: x = margin + indent; break;
+        }
+        if ((first->flags & kRunHeadingStart) && !out.empty()) y += height / 2;
+        y += height;
+
+        if (first->align == kAlignRunJustify && wrapped) {
+            // One run per word; the free space goes evenly between them.
+            std::vector<dHTMLstring*> words;
+            int wordsWidth = 0;
+            for (dHTMLstring* r : line) {
+                std::string text = r->Text() ? r->Text() : "";
+                size_t at = 0;
+                while (at < text.size()) {
+                    size_t end = text.find(' ', at);
+                    if (end == std::string::npos) end = text.size();
+                    if (end > at) {
+                        std::string word = text.substr(at, end - at);
+                        dHTMLstring* w = r->Copy(word.c_str());
+                        if (!words.empty()) w->flags &= ~(kRunListItem | kRunHeadingStart);
+                        w->width = Width(w->font, word);
+                        wordsWidth += w->width;
+                        words.push_back(w);
+                    }
+                    at = end + 1;
+                }
+                delete r;
+            }
+            line = words;
+            int free = std::max(0, avail - wordsWidth);
+            int n = static_cast<int>(line.size()), before = 0;
+            for (int k = 0; k < n; ++k) {
+                line[k]->x = x + before + (n > 1 ? static_cast<int>(static_cast<int64_t>(k) * free / (n - 1)) : 0);
+                before += line[k]->width;
+            }
+        } else {
+            for (size_t k = 0; k < line.size(); ++k) {
+                line[k]->x = x;
+                if (k + 1 < line.size()) x += line[k]->width + SpaceWidth(line[k + 1]->font);
+            }
+        }
+        for (dHTMLstring* r : line) {
+            r->y = y - r->height;
+            r->line = lineNo;
+            tallest = std::max<int>(tallest, r->height);
+            out.push_back(r);
+        }
+        if (!line.empty() && (line.back()->flags & kRunHeadingEnd) && more()) y += height / 2;
+        ++lineNo;
+    }
+    pageHeight = y + margin;
+    order = out;
+    for (dHTMLstring* r : out) runs.Append(r);
+    tallestRun = tallest;
+}
+
+void THTMLViewer::LayOutPlainText(const TStringList& source) {
+    TFont* f = screen ? screen->font : nullptr;
+    int lineHeight = f ? f->LineSkip() : 0;
+    int avail = std::max(1, clipWidth - 2 * margin);
+    int y = margin, lineNo = 0;
+    for (TElement* e = source.first; e; e = e->next) {
+        const char* raw = static_cast<dstring*>(e)->Text();
+        std::string rest = raw ? raw : "";
+        std::replace(rest.begin(), rest.end(), '\t', ' ');
+        do {
+            std::string piece = rest;
+            if (Width(f, rest) > avail) {
+                Cut cut = LastBreakThatFits(f, rest, avail, true);
+                if (!cut.found) cut = CharacterCut(f, rest, avail);
+                piece = rest.substr(0, cut.end);
+                rest.erase(0, cut.rest);
+            } else {
+                rest.clear();
+            }
+            dHTMLstring* r = new dHTMLstring(piece.c_str());
+            r->font = f;
+            r->x = margin;
+            r->y = y;
+            r->width = Width(f, piece);
+            r->height = lineHeight;
+            r->line = lineNo++;
+            runs.Append(r);
+            order.push_back(r);
+            y += lineHeight;
+        } while (!rest.empty());
+    }
+    pageHeight = y + margin;
+    tallestRun = lineHeight;
+}
+
+std::pair<size_t, size_t> THTMLViewer::RunsInBand(int top, int height) const {
+    // Runs are in line order and the bottoms of a line's runs are its
+    // baseline, so the first run can be found by halving.
+    auto firstIt = std::lower_bound(order.begin(), order.end(), top,
+                                    [](const dHTMLstring* r, int t) { return r->y + r->height < t; });
+    size_t from = firstIt - order.begin(), to = from;
+    while (to < order.size() && order[to]->y + order[to]->height - tallestRun < top + height) ++to;
+    return {from, to};
+}
+
+void THTMLViewer::Draw() {
+    if (!screen) return;
+    DrawBevelBox(frameRect.x1, frameRect.y1, frameRect.x2, frameRect.y2, bevel, state);
+    screen->SetClip(clipRect.x1, clipRect.y1, clipRect.x2, clipRect.y2);
+    if (background != RolePixel(kRoleFace)) FillArea(clipRect.x1, clipRect.y1, clipRect.x2, clipRect.y2, background);
+    {
+        TTextState keep(screen);
+        screen->hAlign = kAlignLeft;
+        screen->vAlign = kAlignTop;
+        auto band = RunsInBand(scrollY, clipHeight);
+        for (size_t k = band.first; k < band.second; ++k) {
+            const dHTMLstring* r = order[k];
+            if (!r->font || r->y + r->height < scrollY || r->y >= scrollY + clipHeight) continue;
+            screen->font = r->font;
+            screen->pen = r->color;
+            int top = clipRect.y1 + r->y - scrollY;
+            if (r->flags & kRunListItem) {
+                if (r->listNumber != 0) {
+                    char number[16];
+                    snprintf(number, sizeof number, "%d.", r->listNumber);
+                    screen->DrawText(clipRect.x1 + r->x - ScaleToScreen(25), top, number);
+                } else {
+                    screen->FillEllipse(clipRect.x1 + r->x - ScaleToScreen(15), top + 2 * r->height / 3, 2, 2);
+                }
+            }
+            if (r->Text() && r->Text()[0]) screen->DrawText(clipRect.x1 + r->x, top, r->Text());
+        }
+    }
+    screen->ResetClip();
+}
+
+void THTMLViewer::DrawFocusFrame() {
+    if (screen) screen->FrameRect(x1 - 1, y1 - 1, x2 + 1, y2 + 1);
+}
+
+void THTMLViewer::HandleEvent(TEvent* e) {
+    TGroup::HandleEvent(e);
+    int to = scrollY;
+    if ((state & Focused) && (e->keyFlags & (kKeyDown | kKeyRepeat))) {
+        if (e->keyCode == SDLK_PAGEUP) to -= scrollBar->page;
+        else if (e->keyCode == SDLK_PAGEDOWN) to += scrollBar->page;
+        else return;
+        ClearKeyPart(e);
+    } else if (e->sdl.type == SDL_MOUSEBUTTONDOWN && Contains(e->mouseX, e->mouseY) &&
+               (e->sdl.button.button == SDL_BUTTON_WHEELUP || e->sdl.button.button == SDL_BUTTON_WHEELDOWN)) {
+        // The wheel, as everywhere else on a desktop.
+        to += e->sdl.button.button == SDL_BUTTON_WHEELUP ? -ScaleToScreen(kWheelStep) : ScaleToScreen(kWheelStep);
+    } else {
+        return;
+    }
+    to = std::min(std::max(to, scrollBar->min), scrollBar->max);
+    if (to == scrollY) return;
+    scrollY = to;
+    Redraw();
+}
+
+void THTMLViewer::TextLines(TStringList& out) const {
+    std::string text;
+    int line = -1;
+    for (const dHTMLstring* r : order) {
+        if (r->line != line) {
+            if (line >= 0) out.Append(new dstring(text.c_str()));
+            text.clear();
+            line = r->line;
+        } else {
+            text += ' ';
+        }
+        text += r->Text() ? r->Text() : "";
+    }
+    if (line >= 0) out.Append(new dstring(text.c_str()));
+}
