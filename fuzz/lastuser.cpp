@@ -10,8 +10,7 @@
 
 namespace {
 
-void CheckExercise(const UserSettings& s, const Placement& p) {
-    const TExercise& x = Exercise;
+void CheckExercise(const UserSettings& s, const Placement& p, const TExercise& x) {
     FUZZ_CHECK(x.operation >= OpAdd && x.operation <= OpDivRem);
     if (s.level == 1) return;
     switch (x.operation) {
@@ -47,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     srand(size);
     Placement placement;
+    TExercise exercise;
     for (int round = 0; round < 4; ++round) {
-        PlaceExercise(settings, placement, round == 2);   // the third plays the second again
-        CheckExercise(settings, placement);
+        PlaceExercise(settings, placement, exercise, round == 2);   // the third plays the second again
+        CheckExercise(settings, placement, exercise);
     }
     return 0;
 }

@@ -13,9 +13,7 @@ namespace {
 void Compose(const char* templ) {
     static const int32_t operands[][2] = {{1, 1}, {3, 1}, {1, 12}, {-7, 0}, {INT32_MIN, INT32_MAX}};
     for (const auto& o : operands) {
-        Exercise.a = o[0];
-        Exercise.b = o[1];
-        std::string text = ComposeInstruction(templ);
+        std::string text = ComposeInstruction(templ, o[0], o[1]);
         // Every operand marker is replaced (numbers never start with A or B).
         FUZZ_CHECK(text.find("%A") == std::string::npos && text.find("%B") == std::string::npos);
     }

@@ -39,7 +39,10 @@ bool WholeNumber(const char* text, int32_t* out) {
 }  // namespace
 
 AnswerField::AnswerField(int ax, int ay, TFont* f, TControlLink* l) : x(ax), y(ay), font(f), link(l) {
-    if (Scanning()) keypad = new TScanNumber();
+    if (Scanning()) {
+        keypad = new TScanNumber();
+        keypad->link = link;
+    }
 }
 
 AnswerField::~AnswerField() {

@@ -74,7 +74,7 @@ void TCommands::Draw() {
 void TCommands::PressFocused() {
     if (!current) return;
     if (current == instruction) {
-        ReadExerciseAloud();
+        ReadExerciseAloud(link);
         FocusNext();
     } else {
         current->Activate();

@@ -16,4 +16,8 @@ bool AnimalSolving(const TControlLink* link) {
            (link->animal->flags & (TCangaroo::AutoSolve | TCangaroo::RepeatAfterSuccess)) != 0;
 }
 
-void ReadExerciseAloud() { SayExercise(Exercise.operation, Exercise.a, Exercise.b, Exercise.c); }
+void ReadExerciseAloud(const TControlLink* link) {
+    if (!link || !link->exercise) return;
+    const TExercise& x = *link->exercise;
+    SayExercise(x.operation, x.a, x.b, x.c);
+}

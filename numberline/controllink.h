@@ -6,6 +6,7 @@
 
 class TCangaroo;
 class TDataFile;
+struct TExercise;
 class TTree;
 
 struct TControlLink {
@@ -16,6 +17,7 @@ struct TControlLink {
     // The game's activity journal, owned by the game; null: nothing is
     // logged. Records are written only when its journalEnabled is set.
     TDataFile* journal = nullptr;
+    const TExercise* exercise = nullptr;   // the screen's current exercise
 };
 
 // The animal waits for a command and the tree (if any) stands still; a null
@@ -23,5 +25,5 @@ struct TControlLink {
 bool ControlsReady(const TControlLink* link);
 // The animal is solving the exercise by itself.
 bool AnimalSolving(const TControlLink* link);
-// Reads the current exercise aloud.
-void ReadExerciseAloud();
+// Reads the link's exercise aloud (nothing without one).
+void ReadExerciseAloud(const TControlLink* link);

@@ -114,8 +114,8 @@ constexpr int kDemoAddStep = 10;
 constexpr int kMaxRedraws = 1000;     // settings that allow nothing else end the search
 constexpr uint32_t kDivisionPauseMs = 300;
 
-int ExerciseOperation() {
-    int op = Exercise.operation;
+int ExerciseOperation(const TExercise& x) {
+    int op = x.operation;
     return op >= OpAdd && op <= OpDivRem ? op : static_cast<int>(OpAdd);
 }
 
@@ -137,7 +137,7 @@ void Phrase(int32_t type, int32_t a, int32_t b, int32_t c) {
     SayExercise(type, a, b, c);
 }
 
-void ReadExercise() { SayExercise(ExerciseOperation(), Exercise.a, Exercise.b, Exercise.c); }
+void ReadExercise(const TExercise& x) { SayExercise(ExerciseOperation(x), x.a, x.b, x.c); }
 
 }  // namespace
 
@@ -194,7 +194,7 @@ void TDorvaDemoContext::ApplyDifficulty() {
 
 void TDorvaDemoContext::OnlyOperation(int op) {
     for (int i = 0; i < 5; ++i) currentSettings.opEnabled[i] = i == op ? 1 : 0;
-    Exercise.operation = static_cast<int16_t>(op);
+    exercise.operation = static_cast<int16_t>(op);
 }
 
 void TDorvaDemoContext::StartExercise() {
@@ -209,8 +209,8 @@ void TDorvaDemoContext::PrepareExercise() {
     if (currentSettings.level == 1) return;
     // Ones make a poor example, and so does a product at the line's end.
     for (int tries = 1; tries < kMaxRedraws; ++tries) {
-        bool dull = Exercise.a == 1 || Exercise.b == 1 ||
-                    (family == 2 && Exercise.c == currentSettings.rangeMax[ExerciseOperation()]);
+        bool dull = exercise.a == 1 || exercise.b == 1 ||
+                    (family == 2 && exercise.c == currentSettings.rangeMax[ExerciseOperation(exercise)]);
         if (!dull) break;
         TDorvaContext::PrepareExercise();
     }
@@ -460,7 +460,7 @@ void TDorvaDemoContext::FamilyTwo() {
         ShowMessage(kMsgWatch);
         DrawScreen();
         RedrawPanels();
-        ReadExercise();
+        ReadExercise(exercise);
         scriptStep = 2;
         break;
     case 2:
@@ -507,7 +507,7 @@ void TDorvaDemoContext::FamilyTwo() {
     case 6:
         if (!scriptFlag) {
             scriptFlag = 1;
-            Phrase(kPhraseMultiplication, Exercise.a, Exercise.b, Exercise.c);
+            Phrase(kPhraseMultiplication, exercise.a, exercise.b, exercise.c);
             ShowMessage(kMsgMultiplication);
         }
         if (Silent()) {
@@ -521,7 +521,7 @@ void TDorvaDemoContext::FamilyTwo() {
             OnlyOperation(OpDiv);
             // The help jumps once beyond the dividend: it must stay on the line.
             PrepareExercise();
-            for (int tries = 1; tries < kMaxRedraws && Exercise.a + Exercise.b > kDemoRangeMax; ++tries)
+            for (int tries = 1; tries < kMaxRedraws && exercise.a + exercise.b > kDemoRangeMax; ++tries)
                 PrepareExercise();
             Restart();
             scriptStep = 8;
@@ -576,9 +576,9 @@ void TDorvaDemoContext::FamilyTwo() {
                 ShowMessage(kMsgShown);
             } else if (animal->errorCount < kWrongBeforeShowing) {
                 if (scriptStep == 10)
-                    Phrase(kPhraseMistake, Exercise.b, Exercise.a, placement.targetNumber);
+                    Phrase(kPhraseMistake, exercise.b, exercise.a, placement.targetNumber);
                 else
-                    Phrase(kPhraseMistake, Exercise.c, Exercise.b, 0);
+                    Phrase(kPhraseMistake, exercise.c, exercise.b, 0);
                 ShowMessage(scriptStep == 10 ? kMsgMulMistake : kMsgDivMistake);
             } else if (scriptStep == 10) {
                 Say(kSoundGroupHelpSteps, kClipBeforeHelp);
@@ -617,7 +617,7 @@ void TDorvaDemoContext::DivisionHelp() {
         return;
     case 8:
         wait(kDivisionPauseMs);
-        Phrase(kPhraseDivision, Exercise.c, Exercise.b, 0);
+        Phrase(kPhraseDivision, exercise.c, exercise.b, 0);
         ShowMessage(kMsgDivisionSecond);
         break;
     case 9:
@@ -652,7 +652,7 @@ void TDorvaDemoContext::FamilyThree(TEvent* e) {
             ShowMessage(kMsgTour);
             DrawScreen();
             DrawOperationPanel(0);
-            ReadExercise();
+            ReadExercise(exercise);
         }
         if (Silent()) {
             scriptFlag = 0;

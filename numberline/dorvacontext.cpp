@@ -67,8 +67,8 @@ int Character() {
     return c >= 1 && c <= 3 ? c : 1;
 }
 
-int Operation() {
-    int op = Exercise.operation;
+int Operation(const TExercise& x) {
+    int op = x.operation;
     return op >= OpAdd && op <= OpDivRem ? op : static_cast<int>(OpAdd);
 }
 
@@ -102,7 +102,7 @@ void PanelNumber(char* out, size_t size, int32_t v) {
 
 }  // namespace
 
-TDorvaContext::TDorvaContext() = default;
+TDorvaContext::TDorvaContext() { link.exercise = &exercise; }
 
 TDorvaContext::~TDorvaContext() {
     FreeSprites();
@@ -222,7 +222,7 @@ void TDorvaContext::PrepareExercise() {
     int level = Level();
     treeShown = level == 1;
     instructionShown = level != 1;
-    PlaceExercise(currentSettings, placement, repeatExercise != 0, link.journal);
+    PlaceExercise(currentSettings, placement, exercise, repeatExercise != 0, link.journal);
 }
 
 void TDorvaContext::CreateSprites() {
@@ -231,7 +231,7 @@ void TDorvaContext::CreateSprites() {
     if (level == 1) {
         flags = TCangaroo::UseCommands | TCangaroo::FreeWalk;
     } else {
-        if (Operation() == OpDivRem || currentSettings.showJumpCounter) flags |= TCangaroo::ShowCounter;
+        if (Operation(exercise) == OpDivRem || currentSettings.showJumpCounter) flags |= TCangaroo::ShowCounter;
         if (level <= 3) flags |= TCangaroo::UseCommands;
     }
     delete line;
@@ -271,10 +271,10 @@ void TDorvaContext::StartExerciseShared() {
     // The line follows the range of this exercise's operation.
     line->labelFont = labelFont;
     line->landscape = landscape;
-    line->UseSettings(currentSettings, Operation());
+    line->UseSettings(currentSettings, Operation(exercise));
     animal->line = line;
     animal->jumpLength = placement.jumpLength;
-    animal->operation = static_cast<int16_t>(Operation());
+    animal->operation = static_cast<int16_t>(Operation(exercise));
 
     if (level == 1) {
         delete tree;
@@ -353,7 +353,7 @@ void TDorvaContext::StartExerciseShared() {
 
     repeatExercise = 0;
     exerciseDone = 0;
-    if (level >= 2) SayExercise(Operation(), Exercise.a, Exercise.b, Exercise.c);
+    if (level >= 2) SayExercise(Operation(exercise), exercise.a, exercise.b, exercise.c);
     exerciseStart = GameTicks();
     link.exerciseStart = exerciseStart;
     (void)w;
@@ -386,7 +386,7 @@ void TDorvaContext::DrawScreen() {
     // Setting the text drops what the button kept of the screen behind it;
     // with switch control the command panel draws the button as one of its
     // own, so the button must take the freshly drawn background first.
-    if (instructionShown && instruction) instruction->SetText(Exercise.text.c_str());
+    if (instructionShown && instruction) instruction->SetText(exercise.text.c_str());
     DrawCommandArea();
     if (instructionShown && instruction) instruction->Redraw();
     if (answer && answer->editable) answer->Draw();
@@ -416,8 +416,8 @@ void TDorvaContext::DrawOperationPanel(int show) {
     int phase = flashPhase == 2 ? 2 : 0;
     if (SDL_Surface* p = operationPictures[phase]) screen->Blit(px, y0, p);
     int b = px + ScaleToScreen(140) / 2;
-    int op = Operation();
-    const TExercise& x = Exercise;
+    int op = Operation(exercise);
+    const TExercise& x = exercise;
     TTextState keep(screen);
     if (answerFont) screen->font = answerFont;
     screen->pen = screen->MapRGB(0, 0, 0);
@@ -465,7 +465,7 @@ void TDorvaContext::DrawOperationPanel(int show) {
 }
 
 void TDorvaContext::FlashResult() {
-    SaySolved(Operation(), Exercise.a, Exercise.b, Exercise.c);
+    SaySolved(Operation(exercise), exercise.a, exercise.b, exercise.c);
     RunModal(this, new TFlashContext(this));
 }
 
@@ -502,7 +502,7 @@ void TDorvaContext::EditAnswerAgain() {
 }
 
 void TDorvaContext::ShowMessage(int n) {
-    if (running_) ::ShowMessage(this, n, Exercise, placement.targetNumber);
+    if (running_) ::ShowMessage(this, n, exercise, placement.targetNumber);
 }
 
 void TDorvaContext::DeleteAnswerField() {
@@ -541,7 +541,7 @@ void TDorvaContext::Solve() {
 }
 
 void TDorvaContext::MoveLeftOrRight(bool right) {
-    int op = Operation();
+    int op = Operation(exercise);
     if (!currentSettings.alwaysFaceRight && (animal->facingRight != 0) != right) {
         animal->Turn();
         return;
@@ -565,7 +565,7 @@ void TDorvaContext::RunCommand(TEvent* e) {
         }
         if (waiting) {
             if (s == kStateWaiting && Level() != 1 && !demonstration)
-                LogAnswerGiven(Operation() <= OpMul ? animal->position : animal->jumpCount);
+                LogAnswerGiven(Operation(exercise) <= OpMul ? animal->position : animal->jumpCount);
             SetState(animal->position == placement.targetNumber ? kStateSuccess : kStateMistake);
         }
         ClearCommand(e);
@@ -778,7 +778,7 @@ void TDorvaContext::TakeTypedAnswer(TEvent* e) {
         answer->SetEditable(false);
         DrawBottomPanel();
     }
-    if (answer->value == Exercise.c) {
+    if (answer->value == exercise.c) {
         animal->flags |= TCangaroo::AutoSolve;
         solveTimer_ = GameTicks();
         SetState(kStateSelfMoving);

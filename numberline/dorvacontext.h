@@ -45,6 +45,7 @@ public:
     uint8_t rebuild = 0;            // sprites and panels must be (re)made
     int16_t exerciseCount = 0;      // started in this game; repeats not counted
     int32_t answerX = 0, answerY = 0;
+    TExercise exercise;             // the current exercise
     Placement placement;            // the current exercise on the line
     TFont* stepFont = nullptr;      // owned: the jump length on the home
     SDL_Surface* bottomPanel = nullptr;              // owned

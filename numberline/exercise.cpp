@@ -14,7 +14,6 @@
 #include "numberline/usersettings.h"
 
 const char operationSigns[6] = "+-x:";
-TExercise Exercise;
 
 namespace {
 
@@ -73,7 +72,7 @@ const char* ExerciseTemplate(int operation) {
     return templates[operation]->StringAt(0);
 }
 
-void GenerateExercise(const UserSettings& s, TDataFile* journal) {
+void GenerateExercise(const UserSettings& s, TExercise& exercise, TDataFile* journal) {
     int op = OpAdd;
     if (std::any_of(s.opEnabled, s.opEnabled + 5, [](uint8_t f) { return f != 0; })) {
         do {
@@ -112,17 +111,17 @@ void GenerateExercise(const UserSettings& s, TDataFile* journal) {
             }
         }
     }
-    Exercise.operation = static_cast<int16_t>(op);
-    Exercise.a = a;
-    Exercise.b = b;
-    Exercise.c = c;
-    memset(Exercise.line, 0, sizeof Exercise.line);
-    snprintf(Exercise.line, sizeof Exercise.line, lineFormats[op], a, b, c);
-    if (s.logExercises && journal) LogExercise(*journal, Exercise.line);
-    Exercise.text = ComposeInstruction(ExerciseTemplate(op));
+    exercise.operation = static_cast<int16_t>(op);
+    exercise.a = a;
+    exercise.b = b;
+    exercise.c = c;
+    memset(exercise.line, 0, sizeof exercise.line);
+    snprintf(exercise.line, sizeof exercise.line, lineFormats[op], a, b, c);
+    if (s.logExercises && journal) LogExercise(*journal, exercise.line);
+    exercise.text = ComposeInstruction(ExerciseTemplate(op), a, b);
 }
 
-std::string ComposeInstruction(const char* templ) {
+std::string ComposeInstruction(const char* templ, int32_t a, int32_t b) {
     std::string t = templ ? templ : "";
     // Each replacement is shorter than its group, so this ends.
     for (;;) {
@@ -133,14 +132,14 @@ std::string ComposeInstruction(const char* templ) {
         size_t bar = t.find('|', open + 1);
         if (bar == std::string::npos || bar > close) break;
         char decider = t[close + 2];
-        bool single = (decider == 'A' && Exercise.a == 1) || (decider == 'B' && Exercise.b == 1);
+        bool single = (decider == 'A' && a == 1) || (decider == 'B' && b == 1);
         std::string form = single ? t.substr(open + 1, bar - open - 1) : t.substr(bar + 1, close - bar - 1);
         t.replace(open, close + 3 - open, form);
     }
     std::string out;
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '%' && i + 1 < t.size() && (t[i + 1] == 'A' || t[i + 1] == 'B')) {
-            out += std::to_string(t[i + 1] == 'A' ? Exercise.a : Exercise.b);
+            out += std::to_string(t[i + 1] == 'A' ? a : b);
             ++i;
         } else {
             out += t[i];
@@ -149,9 +148,9 @@ std::string ComposeInstruction(const char* templ) {
     return out;
 }
 
-void PlaceExercise(UserSettings& s, Placement& p, bool repeat, TDataFile* journal) {
+void PlaceExercise(UserSettings& s, Placement& p, TExercise& exercise, bool repeat, TDataFile* journal) {
     if (s.level == 1) {
-        Exercise.operation = OpAdd;
+        exercise.operation = OpAdd;
         p.jumpLength = 1;
         p.facingRight = 1;
         static const int ends[3][2] = {{0, 10}, {0, 20}, {10, 20}};
@@ -164,8 +163,8 @@ void PlaceExercise(UserSettings& s, Placement& p, bool repeat, TDataFile* journa
         }
         return;
     }
-    if (!repeat) GenerateExercise(s, journal);
-    const TExercise& x = Exercise;
+    if (!repeat) GenerateExercise(s, exercise, journal);
+    const TExercise& x = exercise;
     int op = Clamp(x.operation, 0, 4);
     switch (op) {
     case OpAdd:

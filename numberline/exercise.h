@@ -21,7 +21,6 @@ struct TExercise {
     std::string text;       // instruction
     char line[20] = {};     // "a + b = c" for the activity log
 };
-extern TExercise Exercise;
 
 // How an exercise sits on the line: the animal starts on startNumber, jumps
 // by jumpLength and should end on targetNumber; the visible stretch begins at
@@ -41,22 +40,23 @@ void ReleaseExerciseTexts();
 // The template of an operation; "" when none is loaded.
 const char* ExerciseTemplate(int operation);
 
-// Draws a new exercise into Exercise with RandomRange, logs its line (kind 4)
+// Draws a new exercise into `exercise` with RandomRange, logs its line (kind 4)
 // to `journal` when logExercises is set, and composes its instruction.
 // Settings outside the ranges the dialogs keep are bounded here, so any
 // record gives an exercise.
-void GenerateExercise(const UserSettings& settings, TDataFile* journal = nullptr);
+void GenerateExercise(const UserSettings& settings, TExercise& exercise, TDataFile* journal = nullptr);
 
 // The template with its plural groups resolved and %A, %B replaced by
-// Exercise.a and .b. A group is "[" singular "|" plural
+// a and b. A group is "[" singular "|" plural
 // "]" and two more characters, the second 'A' or 'B' naming the deciding
 // operand. At the first "[" that does not open such a group, resolving stops
 // and the rest is shown as written.
-std::string ComposeInstruction(const char* templ);
+std::string ComposeInstruction(const char* templ, int32_t a, int32_t b);
 
 // The placement part of preparing an exercise. Level 1: the free walk of
 // level1Stretch (its ends are also written to rangeMin[0], rangeMax[0]).
 // Other levels: draws an exercise unless `repeat` (the screen plays the
 // current one again), then places it. The caller shows the tree (level 1)
 // or the instruction.
-void PlaceExercise(UserSettings& settings, Placement& placement, bool repeat, TDataFile* journal = nullptr);
+void PlaceExercise(UserSettings& settings, Placement& placement, TExercise& exercise, bool repeat,
+                   TDataFile* journal = nullptr);

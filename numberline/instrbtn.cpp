@@ -94,5 +94,5 @@ void TInstrBtn::HandleEvent(TEvent* e) {
 }
 
 void TInstrBtn::Activate() {
-    if (ControlsReady(link)) ReadExerciseAloud();
+    if (ControlsReady(link)) ReadExerciseAloud(link);
 }

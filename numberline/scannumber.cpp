@@ -160,7 +160,7 @@ bool TScanNumber::Press(int* code) {
     if (current->kind == kKindImageButton) {
         int command = static_cast<TButton*>(current)->command;
         if (command == kCmdReadExercise) {
-            ReadExerciseAloud();
+            ReadExerciseAloud(link);
             FocusNext();
             return false;
         }

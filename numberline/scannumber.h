@@ -8,6 +8,7 @@
 #include "ui/group.h"
 
 class TPanelButton;
+struct TControlLink;
 
 
 class TScanNumber : public TDialog {
@@ -19,6 +20,7 @@ public:
     uint8_t open = 0;
     uint8_t pressed = 0;   // the last switch press typed a key
     uint32_t timer = 0;
+    const TControlLink* link = nullptr;   // of the screen; its exercise is read aloud
 
     TScanNumber();
     // Gives back the borrowed entries first.

@@ -57,6 +57,7 @@ protected:
     void SetUp() override {
         ControlScreenAt::SetUp();
         if (IsSkipped()) return;
+        link.exercise = &exercise;
         panel = LoadImage(nullptr, static_cast<uint16_t>(31 + ResolutionIndex), 12);
         ASSERT_NE(panel, nullptr);
         instructionFace = LoadImage(nullptr, static_cast<uint16_t>(25 + ResolutionIndex), 0);

@@ -43,12 +43,11 @@ protected:
     TJoinFile* archive = nullptr;
     TJoinFile* keepResources = nullptr;
     UserSettings keepSettings;
-    TExercise keepExercise;
+    TExercise exercise;   // what the controls' links read aloud
 
     void SetUp() override {
         keepSettings = currentSettings;
         currentSettings = defaultSettings;
-        keepExercise = Exercise;
         struct stat st;
         if (stat(GameData("resource.bin").c_str(), &st) != 0 || stat(GameData("wave.bin").c_str(), &st) != 0)
             GTEST_SKIP() << "no built data folder";
@@ -62,7 +61,6 @@ protected:
         delete archive;
         archive = nullptr;
         currentSettings = keepSettings;
-        Exercise = keepExercise;
         SetTimeSource(nullptr);
         env.Drop();
         SetDisplayMode(1);
@@ -88,10 +86,10 @@ protected:
         SetSoundsEnabled(true);
     }
     void SetExercise(int16_t op, int32_t a, int32_t b, int32_t c) {
-        Exercise.operation = op;
-        Exercise.a = a;
-        Exercise.b = b;
-        Exercise.c = c;
+        exercise.operation = op;
+        exercise.a = a;
+        exercise.b = b;
+        exercise.c = c;
     }
     uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) const { return env.scr->MapRGB(r, g, b); }
     // Pixels of this value inside the inclusive rectangle.

@@ -161,7 +161,7 @@ public:
             }
             if (a->state != kStateWaiting) return;
             if (s->answer && s->answer->editable && !(a->flags & TCangaroo::UseCommands)) {
-                std::string text = std::to_string(::Exercise.c);
+                std::string text = std::to_string(s->exercise.c);
                 for (char ch : text) PushKey(static_cast<SDLKey>(ch), static_cast<uint16_t>(ch));
                 PushKey(SDLK_RETURN, 13);
                 ++typedAnswers;
@@ -345,10 +345,10 @@ TEST(DemoExercises, DrawnWithinTheLessonsDifficulty) {
         const int draws = c.onlyDull ? 3 : 300;
         for (int i = 0; i < draws; ++i) {
             lesson.PrepareExercise();
-            ASSERT_EQ(::Exercise.operation, c.op);
-            ASSERT_GE(::Exercise.a, 0);
-            ASSERT_LE(::Exercise.c, 20);
-            if (::Exercise.a == 1 || ::Exercise.b == 1 || (c.family == 2 && ::Exercise.c == 20)) ++onesOrEnds;
+            ASSERT_EQ(lesson.exercise.operation, c.op);
+            ASSERT_GE(lesson.exercise.a, 0);
+            ASSERT_LE(lesson.exercise.c, 20);
+            if (lesson.exercise.a == 1 || lesson.exercise.b == 1 || (c.family == 2 && lesson.exercise.c == 20)) ++onesOrEnds;
         }
         if (c.onlyDull)
             EXPECT_EQ(onesOrEnds, draws) << "nothing else exists, and the search ends";

@@ -17,6 +17,9 @@
 
 namespace {
 
+// What the functions under test draw into.
+TExercise drawn;
+
 UserSettings Only(int op) {
     UserSettings s = defaultSettings;
     s.level = 2;
@@ -89,8 +92,8 @@ TEST(GenerateExerciseTest, DrawsEveryAdmissibleExerciseUniformlyAndInRange) {
         std::map<int, int> seconds;
         std::map<int, int> remainders;
         for (int n = 0; n < draws; ++n) {
-            GenerateExercise(s);
-            const TExercise& x = Exercise;
+            GenerateExercise(s, drawn);
+            const TExercise& x = drawn;
             ASSERT_EQ(x.operation, c.op) << c.what;
             std::string seen = c.what + std::string(": ") + std::to_string(x.a) + " " + std::to_string(x.b) + " " + std::to_string(x.c);
             switch (c.op) {
@@ -151,8 +154,8 @@ TEST(GenerateExerciseTest, SpecialCases) {
     s.mulTables[9] = 1;
     s.rangeMax[OpMul] = 10;
     srand(1);
-    GenerateExercise(s);
-    EXPECT_STREQ(Exercise.line, "10 x 1 = 10");
+    GenerateExercise(s, drawn);
+    EXPECT_STREQ(drawn.line, "10 x 1 = 10");
 
     // Divisor 7 up to 20: pairs (1, 7) and (2, 7), remainders 1..6.
     s = Only(OpDivRem);
@@ -161,10 +164,10 @@ TEST(GenerateExerciseTest, SpecialCases) {
     s.rangeMax[OpDivRem] = 20;
     std::set<int> rem;
     for (int n = 0; n < 2000; ++n) {
-        GenerateExercise(s);
-        ASSERT_EQ(Exercise.b, 7);
-        ASSERT_TRUE(Exercise.c == 1 || Exercise.c == 2);
-        rem.insert(Exercise.a % 7);
+        GenerateExercise(s, drawn);
+        ASSERT_EQ(drawn.b, 7);
+        ASSERT_TRUE(drawn.c == 1 || drawn.c == 2);
+        rem.insert(drawn.a % 7);
     }
     EXPECT_EQ(rem, (std::set<int>{1, 2, 3, 4, 5, 6}));
 
@@ -172,9 +175,9 @@ TEST(GenerateExerciseTest, SpecialCases) {
     memset(s.remDivisors, 0, 10);
     s.remDivisors[0] = 1;
     for (int n = 0; n < 200; ++n) {
-        GenerateExercise(s);
-        ASSERT_EQ(Exercise.b, 1);
-        ASSERT_EQ(Exercise.a, Exercise.c);
+        GenerateExercise(s, drawn);
+        ASSERT_EQ(drawn.b, 1);
+        ASSERT_EQ(drawn.a, drawn.c);
     }
 
     // Only enabled operations are drawn.
@@ -182,8 +185,8 @@ TEST(GenerateExerciseTest, SpecialCases) {
     s.opEnabled[OpAdd] = s.opEnabled[OpDiv] = 0;
     std::set<int> ops;
     for (int n = 0; n < 500; ++n) {
-        GenerateExercise(s);
-        ops.insert(Exercise.operation);
+        GenerateExercise(s, drawn);
+        ops.insert(drawn.operation);
     }
     EXPECT_EQ(ops, (std::set<int>{OpSub, OpMul, OpDivRem}));
 }
@@ -195,8 +198,8 @@ TEST(GenerateExerciseTest, SurvivesRecordsOutsideTheirRanges) {
     for (int fill : {0x00, 0xFF, 0x80, 0x7F}) {
         memset(&s, fill, sizeof s);
         for (int n = 0; n < 200; ++n) {
-            GenerateExercise(s);
-            const TExercise& x = Exercise;
+            GenerateExercise(s, drawn);
+            const TExercise& x = drawn;
             ASSERT_TRUE(x.operation >= OpAdd && x.operation <= OpDivRem) << fill;
             if (x.operation == OpAdd) {
                 ASSERT_EQ(x.c, x.a + x.b) << fill;
@@ -207,7 +210,7 @@ TEST(GenerateExerciseTest, SurvivesRecordsOutsideTheirRanges) {
             }
             Placement p;
             s.level = 3;
-            PlaceExercise(s, p, true);
+            PlaceExercise(s, p, drawn, true);
         }
     }
 }
@@ -239,11 +242,9 @@ TEST(ComposeInstructionTest, GroupsAndOperands) {
         {"]%A [", 1, 1, "]1 ["},
     };
     for (const Case& c : cases) {
-        Exercise.a = c.a;
-        Exercise.b = c.b;
-        EXPECT_EQ(ComposeInstruction(c.templ), c.expected) << "template \"" << c.templ << "\" a=" << c.a << " b=" << c.b;
+        EXPECT_EQ(ComposeInstruction(c.templ, c.a, c.b), c.expected) << "template \"" << c.templ << "\" a=" << c.a << " b=" << c.b;
     }
-    EXPECT_EQ(ComposeInstruction(nullptr), "");
+    EXPECT_EQ(ComposeInstruction(nullptr, 1, 2), "");
 }
 
 class ExerciseFileTest : public TempFolder {
@@ -265,13 +266,13 @@ TEST_F(ExerciseFileTest, TemplatesComeFromTheLinesOfTheFile) {
 
     UserSettings s = Only(OpAdd);
     srand(3);
-    GenerateExercise(s);
-    EXPECT_EQ(Exercise.text, "add " + std::to_string(Exercise.a) + "+" + std::to_string(Exercise.b));
+    GenerateExercise(s, drawn);
+    EXPECT_EQ(drawn.text, "add " + std::to_string(drawn.a) + "+" + std::to_string(drawn.b));
 
     LoadExerciseTexts(Path("missing.txt").c_str());
     for (int k = 0; k < 5; ++k) EXPECT_STREQ(ExerciseTemplate(k), "") << k;
-    GenerateExercise(s);
-    EXPECT_EQ(Exercise.text, "");
+    GenerateExercise(s, drawn);
+    EXPECT_EQ(drawn.text, "");
 }
 
 TEST_F(ExerciseFileTest, DrawnExercisesAreLoggedWhenLoggingIsOn) {
@@ -279,9 +280,9 @@ TEST_F(ExerciseFileTest, DrawnExercisesAreLoggedWhenLoggingIsOn) {
     log.AddUser("Pupil", nullptr);
     log.SetCurrentUser("Pupil");
     UserSettings s = Only(OpMul);
-    GenerateExercise(s, &log);   // logging off
+    GenerateExercise(s, drawn, &log);   // logging off
     s.logExercises = 1;
-    GenerateExercise(s, &log);
+    GenerateExercise(s, drawn, &log);
     std::vector<unsigned char> j = ReadBytes("DATA/USERS.DAT");
     ASSERT_EQ(j.size(), 4u + 12 + 20);
     int32_t kind, size;
@@ -289,7 +290,7 @@ TEST_F(ExerciseFileTest, DrawnExercisesAreLoggedWhenLoggingIsOn) {
     memcpy(&size, &j[12], 4);
     EXPECT_EQ(kind, 4);
     EXPECT_EQ(size, 20);
-    EXPECT_EQ(memcmp(&j[16], Exercise.line, 20), 0);
+    EXPECT_EQ(memcmp(&j[16], drawn.line, 20), 0);
 }
 
 TEST(PlaceExerciseTest, StartJumpTargetAndVisibleStretch) {
@@ -312,19 +313,19 @@ TEST(PlaceExerciseTest, StartJumpTargetAndVisibleStretch) {
         s.level = 3;
         s.rangeMin[c.op] = c.rangeMin;
         s.rangeMax[c.op] = c.rangeMax;
-        Exercise.operation = static_cast<int16_t>(c.op);
-        Exercise.a = c.a;
-        Exercise.b = c.b;
-        Exercise.c = c.c;
+        drawn.operation = static_cast<int16_t>(c.op);
+        drawn.a = c.a;
+        drawn.b = c.b;
+        drawn.c = c.c;
         // the exercise set above, placed without drawing a new one
         Placement p;
-        PlaceExercise(s, p, true);
+        PlaceExercise(s, p, drawn, true);
         EXPECT_EQ(p.startNumber, c.expected.startNumber) << c.what;
         EXPECT_EQ(p.jumpLength, c.expected.jumpLength) << c.what;
         EXPECT_EQ(p.targetNumber, c.expected.targetNumber) << c.what;
         EXPECT_EQ(p.firstVisible, c.expected.firstVisible) << c.what;
         EXPECT_EQ(p.facingRight, c.expected.facingRight) << c.what;
-        EXPECT_EQ(Exercise.a, c.a) << c.what << ": a repeated exercise stays";
+        EXPECT_EQ(drawn.a, c.a) << c.what << ": a repeated exercise stays";
     }
 }
 
@@ -337,9 +338,9 @@ TEST(PlaceExerciseTest, LevelOneWalksTheChosenStretch) {
         UserSettings s = defaultSettings;
         s.level1Stretch = c.stretch;
         Placement p;
-        Exercise.operation = OpMul;
-        PlaceExercise(s, p, false);
-        EXPECT_EQ(Exercise.operation, OpAdd);
+        drawn.operation = OpMul;
+        PlaceExercise(s, p, drawn, false);
+        EXPECT_EQ(drawn.operation, OpAdd);
         EXPECT_EQ(p.startNumber, c.lo) << c.stretch;
         EXPECT_EQ(p.firstVisible, c.lo) << c.stretch;
         EXPECT_EQ(p.targetNumber, c.hi) << c.stretch;
@@ -352,7 +353,7 @@ TEST(PlaceExerciseTest, LevelOneWalksTheChosenStretch) {
     s.level1Stretch = 9;
     Placement p;
     p.startNumber = p.targetNumber = p.firstVisible = 77;
-    PlaceExercise(s, p, false);
+    PlaceExercise(s, p, drawn, false);
     EXPECT_EQ(p.startNumber, 77);
     EXPECT_EQ(s.rangeMax[0], 100);
 }

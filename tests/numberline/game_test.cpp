@@ -64,11 +64,11 @@ struct Seen {
     std::string line;
     void Take(const TDorvaContext* s) {
         valid = true;
-        a = ::Exercise.a;
-        b = ::Exercise.b;
-        c = ::Exercise.c;
-        operation = ::Exercise.operation;
-        line = ::Exercise.line;
+        a = s->exercise.a;
+        b = s->exercise.b;
+        c = s->exercise.c;
+        operation = s->exercise.operation;
+        line = s->exercise.line;
         target = s->placement.targetNumber;
     }
 };
@@ -148,8 +148,8 @@ TEST_F(Game, MistakesEscalateToHelpThenMoveOn) {
         if (!s || !a) return;
         if (!seen.valid) seen.Take(s);
         watch.Look(s, a);
-        if (lastLine != ::Exercise.line) {
-            lastLine = ::Exercise.line;
+        if (lastLine != s->exercise.line) {
+            lastLine = s->exercise.line;
             ++exercisesDrawn;
         }
         if (a->state == kStateSuccess && (a->flags & TCangaroo::AutoSolve)) selfSolved = a->position == seen.target;
@@ -199,8 +199,8 @@ TEST_F(Game, LevelFourTypedAnswersAndTheSwitchToTheButtons) {
         TCangaroo* a = app.Animal();
         if (!s || !a) return;
         watch.Look(s, a);
-        if (lastLine != ::Exercise.line) {
-            lastLine = ::Exercise.line;
+        if (lastLine != s->exercise.line) {
+            lastLine = s->exercise.line;
             ++exercise;
             answers.push_back(-1000);   // marks where the exercise record goes
             target = s->placement.targetNumber;
@@ -232,10 +232,10 @@ TEST_F(Game, LevelFourTypedAnswersAndTheSwitchToTheButtons) {
             answers.push_back(v);
         };
         if (a->errorCount == 0) {
-            type(::Exercise.c + 1);   // wrong first
+            type(s->exercise.c + 1);   // wrong first
         } else if (exercise == 1) {
             helpSeen = s->helpButton && s->helpButton->visible;
-            type(::Exercise.c);
+            type(s->exercise.c);
         } else if (!switched) {
             switched = true;
             PushKey(SDLK_a, 'a');   // the help button's hot key
@@ -483,7 +483,7 @@ TEST_F(Game, EveryGameAndExerciseStartsFromItsOwnSettings) {
             TDorvaContext* s = app.Screen();
             TCangaroo* a = app.Animal();
             if (!s || !a || !s->line) return;
-            int op = ::Exercise.operation;
+            int op = s->exercise.operation;
             if (s->line->rangeMin != currentSettings.rangeMin[op] || s->line->rangeMax != currentSettings.rangeMax[op])
                 ++wrongRanges;
             if (a->state != kStateWaiting || !a->ready || !app.Quiet()) return;

@@ -148,11 +148,11 @@ TEST_P(MessageTest, ShowMessageRunsOverTheCallerUntilEnterThenSilencesTheGame) {
         ev.key.keysym.unicode = 13;
         ASSERT_EQ(SDL_PushEvent(&ev), 0);
     }
-    ShowMessage(caller, 50, Exercise, 0);
+    ShowMessage(caller, 50, exercise, 0);
     EXPECT_FALSE(SoundBusy());
     EXPECT_TRUE(env.Grab(0, 0, screenWidth - 1, screenHeight - 1) == before);
     EXPECT_EQ(root.quitRequested, 0);
-    ShowMessage(nullptr, 50, Exercise, 0);   // no caller: nothing
+    ShowMessage(nullptr, 50, exercise, 0);   // no caller: nothing
     SetAbove(&root, nullptr);
 }
 
@@ -180,7 +180,7 @@ TEST_P(MessageTest, ASwitchUserClosesTheMessageWithTheSelectSwitch) {
         ev.key.keysym.unicode = ' ';
         ASSERT_EQ(SDL_PushEvent(&ev), 0);
     }
-    ShowMessage(caller, 50, Exercise, 0);
+    ShowMessage(caller, 50, exercise, 0);
     CloseExternalDevice();
     EXPECT_EQ(root.quitRequested, 0) << "the message did not close";
     SetAbove(&root, nullptr);

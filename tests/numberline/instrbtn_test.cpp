@@ -28,6 +28,7 @@ protected:
     void SetUp() override {
         ControlScreenAt::SetUp();
         if (IsSkipped()) return;
+        link.exercise = &exercise;
         for (int i = 0; i < 3; ++i) faces[i] = LoadImage(nullptr, static_cast<uint16_t>(25 + ResolutionIndex), i);
         ASSERT_NE(faces[0], nullptr);
         textFont = OpenFont(GameData("fonts/verdana.ttf").c_str(), ScaleToScreen(16));

@@ -35,6 +35,7 @@ protected:
     void SetUp() override {
         ControlScreenAt::SetUp();
         if (IsSkipped()) return;
+        link.exercise = &exercise;
         currentSettings.control.switchControl = 1;
         animal = new TCangaroo(4, TCangaroo::AnswerByNumber);
         animal->ready = 1;

@@ -156,6 +156,7 @@ struct Plan {
     // Filled while playing.
     std::vector<int32_t> answers;   // in the order given
     std::vector<std::string> lines; // exercises seen
+    int32_t result = 0;             // of the last exercise seen
     int dialogs = 0;                // nested loops met
     int dialogPresses = 0;
     int pauses = 0;
@@ -202,7 +203,8 @@ public:
             return;
         }
         if (!s || !a || a->state != kStateWaiting || !a->ready) return;
-        if (plan_.lines.empty() || plan_.lines.back() != ::Exercise.line) plan_.lines.push_back(::Exercise.line);
+        if (plan_.lines.empty() || plan_.lines.back() != s->exercise.line) plan_.lines.push_back(s->exercise.line);
+        plan_.result = s->exercise.c;
         if (plan_.pauseFirst && plan_.pauses == 0) {
             ++plan_.pauses;
             PushKey(SDLK_PAUSE);
@@ -250,7 +252,7 @@ private:
     // Level 4: type the result (or a wrong one) on the keypad, then Enter.
     void Type(TDorvaContext* s, TCangaroo*) {
         TScanNumber* k = s->answer->keypad;
-        std::string goal = std::to_string(Wrong() ? ::Exercise.c + 1 : ::Exercise.c);
+        std::string goal = std::to_string(Wrong() ? s->exercise.c + 1 : s->exercise.c);
         std::string typed = s->answer->text;
         int code = SDLK_RETURN;
         if (typed.size() > goal.size() || goal.compare(0, typed.size(), typed) != 0)
@@ -355,7 +357,7 @@ TEST_F(SwitchGame, WholeGamesWithSwitchesOnly) {
         EXPECT_EQ(plan.dialogs, c.dialogs);
         EXPECT_EQ(plan.pauses, c.pauseFirst ? 1 : 0);
         ASSERT_EQ(plan.answers.size(), static_cast<size_t>(c.wrongAnswers + 1));
-        EXPECT_EQ(plan.answers.back(), ::Exercise.c);
+        EXPECT_EQ(plan.answers.back(), plan.result);
         if (c.wiring->device != kDeviceKeyboard) {
             EXPECT_EQ(hand.keysPushed, 0);
         }
@@ -388,7 +390,7 @@ TEST_F(SwitchGame, ASwitchLetGoDuringTheResultFlashIsLetGo) {
     Child child(kOneSwitchKeys, hand, plan);
     Play(std::ref(child));
     ASSERT_EQ(plan.answers.size(), 1u);
-    EXPECT_EQ(plan.answers[0], ::Exercise.c);
+    EXPECT_EQ(plan.answers[0], plan.result);
     EXPECT_EQ(plan.dialogPresses, 1) << "a press was lost to a switch the device still took as down";
 }
 

@@ -189,8 +189,9 @@ TEST(UserSettingsTest, AnyRecordGivesExercisesOnTheLine) {
             s.level = level;
             for (int n = 0; n < 100; ++n) {
                 Placement p;
-                PlaceExercise(s, p, false);
-                int op = level == 1 ? 0 : Exercise.operation;
+                TExercise x;
+                PlaceExercise(s, p, x, false);
+                int op = level == 1 ? 0 : x.operation;
                 ASSERT_GE(p.firstVisible, s.rangeMin[op]) << fill;
                 ASSERT_LE(p.firstVisible + 10, s.rangeMax[op]) << fill;
                 ASSERT_GE(p.startNumber, s.rangeMin[op]) << fill;

@@ -118,16 +118,18 @@ int main(int argc, char** argv) {
     TFont* textFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(16));
     TFont* answerFont = OpenFont("fonts/mono.ttf", ScaleToScreen(16));
     currentSettings = defaultSettings;
-    Exercise.operation = 0;
-    Exercise.a = 3;
-    Exercise.b = 4;
-    Exercise.c = 7;
+    TExercise exercise;
+    exercise.operation = 0;
+    exercise.a = 3;
+    exercise.b = 4;
+    exercise.c = 7;
     {
         Band band;
         TControlLink link;
         TCangaroo animal(2, TCangaroo::UseCommands);
         animal.ready = 1;
         link.animal = &animal;
+        link.exercise = &exercise;
         const TRect& ir = band.instructionRect;
         auto* instruction = new TInstrBtn(ir.x1, ir.y1, ir.x2, ir.y2, band.instruction[0], band.instruction[1],
                                           band.instruction[2], textFont, &link);
