@@ -17,6 +17,8 @@ size_t PaddedBytes(size_t bits) { return (bits + 7) / 8; }
 TTrueTypeFont::TTrueTypeFont(_TTF_Font* face) : face_(face) {}
 
 TTrueTypeFont::~TTrueTypeFont() {
+    for (TRender& r : renders_) SDL_FreeSurface(r.image);
+    if (oversize_) SDL_FreeSurface(oversize_);
     TTF_CloseFont(face_);
     TTF_Quit();   // balances the start in OpenFont
 }
@@ -26,6 +28,42 @@ int TTrueTypeFont::TextWidth(const char* text) const {
     int w = 0, h = 0;
     if (TTF_SizeText(face_, text, &w, &h) != 0) return 0;
     return w;
+}
+
+SDL_Surface* TTrueTypeFont::Rendered(const char* text, uint8_t r, uint8_t g, uint8_t b, bool solid) const {
+    if (!text || !*text) return nullptr;
+    const uint32_t colour = uint32_t(r) << 16 | uint32_t(g) << 8 | b | (solid ? 1u << 24 : 0u);
+    for (TRender& k : renders_)
+        if (k.colour == colour && k.text == text) {
+            k.used = ++useCount_;
+            return k.image;
+        }
+    SDL_Color c = {r, g, b, 0};
+    SDL_Surface* image = solid ? TTF_RenderText_Solid(face_, text, c) : TTF_RenderText_Blended(face_, text, c);
+    if (!image) return nullptr;
+    const size_t bytes = size_t(image->pitch) * size_t(image->h);
+    if (oversize_) SDL_FreeSurface(oversize_);
+    oversize_ = nullptr;
+    if (bytes > kKeptBytes) return oversize_ = image;   // drawn once, never kept
+    // Make room: the least recently drawn go first.
+    while (!renders_.empty() && (renders_.size() >= kKeptRenders || renderBytes_ + bytes > kKeptBytes)) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < renders_.size(); ++i)
+            if (renders_[i].used < renders_[oldest].used) oldest = i;
+        SDL_FreeSurface(renders_[oldest].image);
+        renderBytes_ -= renders_[oldest].bytes;
+        renders_[oldest] = std::move(renders_.back());
+        renders_.pop_back();
+    }
+    TRender k;
+    k.text = text;
+    k.colour = colour;
+    k.image = image;
+    k.bytes = bytes;
+    k.used = ++useCount_;
+    renders_.push_back(std::move(k));
+    renderBytes_ += bytes;
+    return image;
 }
 
 int TTrueTypeFont::LineSkip() const { return TTF_FontLineSkip(face_); }
