@@ -1,5 +1,6 @@
 #include "platform/font.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <SDL/SDL_ttf.h>
@@ -12,13 +13,21 @@ uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 size_t PaddedBytes(size_t bits) { return (bits + 7) / 8; }
 
+// The open TrueType faces, so their renders can be dropped together. Never
+// destroyed: faces kept in statics close at exit, in no fixed order.
+std::vector<const TTrueTypeFont*>& OpenFaces() {
+    static auto* faces = new std::vector<const TTrueTypeFont*>;
+    return *faces;
+}
+
 }  // namespace
 
-TTrueTypeFont::TTrueTypeFont(_TTF_Font* face) : face_(face) {}
+TTrueTypeFont::TTrueTypeFont(_TTF_Font* face) : face_(face) { OpenFaces().push_back(this); }
 
 TTrueTypeFont::~TTrueTypeFont() {
-    for (TRender& r : renders_) SDL_FreeSurface(r.image);
-    if (oversize_) SDL_FreeSurface(oversize_);
+    ForgetRenders();
+    auto& faces = OpenFaces();
+    faces.erase(std::remove(faces.begin(), faces.end(), this), faces.end());
     TTF_CloseFont(face_);
     TTF_Quit();   // balances the start in OpenFont
 }
@@ -64,6 +73,18 @@ SDL_Surface* TTrueTypeFont::Rendered(const char* text, uint8_t r, uint8_t g, uin
     renders_.push_back(std::move(k));
     renderBytes_ += bytes;
     return image;
+}
+
+void TTrueTypeFont::ForgetRenders() const {
+    for (TRender& r : renders_) SDL_FreeSurface(r.image);
+    renders_.clear();
+    renderBytes_ = 0;
+    if (oversize_) SDL_FreeSurface(oversize_);
+    oversize_ = nullptr;
+}
+
+void ForgetTextRenders() {
+    for (const TTrueTypeFont* face : OpenFaces()) face->ForgetRenders();
 }
 
 int TTrueTypeFont::LineSkip() const { return TTF_FontLineSkip(face_); }

@@ -46,6 +46,7 @@ public:
     static constexpr size_t kKeptBytes = size_t(4) << 20;
     size_t KeptRenders() const { return renders_.size(); }
     size_t KeptBytes() const { return renderBytes_; }
+    void ForgetRenders() const;
 
 private:
     struct TRender {
@@ -116,6 +117,9 @@ TFont* OpenFont(const char* path, int size);
 // A bitmap font from the bytes of an archive entry (copied); null when the
 // bytes are not a well-formed bitmap font.
 TFont* LoadBitmapFont(const unsigned char* bytes, size_t size);
+// Frees the renders every open face keeps. A render once drawn holds on to
+// the surface it was drawn on, so the screen does this before it goes.
+void ForgetTextRenders();
 // Closes or frees a font; clears the screen's default font when it was that.
 // Null is allowed.
 void CloseFont(TFont* font);

@@ -3,6 +3,7 @@
 #include <SDL/SDL_ttf.h>
 
 #include "app/core/display.h"
+#include "platform/font.h"
 #include "platform/keyedcopy.h"
 #include "platform/pixelbatch.h"
 
@@ -87,6 +88,7 @@ TScreen::~TScreen() {
         ShowChanged();
     }
     while (lockCount > 0) Unlock();
+    ForgetTextRenders();
     SDL_SetClipRect(surface, nullptr);
     TTF_Quit();
     if (screen == this) screen = nullptr;

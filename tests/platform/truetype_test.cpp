@@ -176,7 +176,11 @@ TEST(TrueTypeFont, OutlivesTheScreen) {
     ASSERT_NE(f, nullptr);
     scr->font = f;
     scr->DrawText(0, 19, "ok");
+    EXPECT_EQ(static_cast<TTrueTypeFont*>(f)->KeptRenders(), 1u);
     delete scr;   // the engine stays up while a face is open
+    // A render holds on to the surface it was drawn on: none is kept past
+    // the screen.
+    EXPECT_EQ(static_cast<TTrueTypeFont*>(f)->KeptRenders(), 0u);
     EXPECT_GT(f->TextWidth("still measurable"), 0);
     CloseFont(f);
     SDL_FreeSurface(surf);
