@@ -30,8 +30,7 @@ TInstrBtn::~TInstrBtn() {
 void TInstrBtn::SetText(const char* text) {
     line1.clear();
     line2.reset();
-    if (under_) SDL_FreeSurface(under_);
-    under_ = nullptr;
+    underStale_ = true;
     if (!text) text = "";
     TTextState keep(screen);
     if (textFont) screen->font = textFont;
@@ -62,10 +61,21 @@ void TInstrBtn::SetText(const char* text) {
 
 void TInstrBtn::Draw() {
     if (!screen) return;
-    if (under_) {
+    // The copy's surface is kept across texts: only its pixels are taken
+    // anew.
+    if (under_ && !underStale_) {
         screen->Blit(x1, y1, under_);
-    } else if ((under_ = screen->CreateSurface(x2 - x1 + 1, y2 - y1 + 1))) {
-        screen->GrabRect(x1, y1, under_);
+    } else {
+        const int w = x2 - x1 + 1, h = y2 - y1 + 1;
+        if (under_ && (under_->w != w || under_->h != h)) {
+            SDL_FreeSurface(under_);
+            under_ = nullptr;
+        }
+        if (!under_) under_ = screen->CreateSurface(w, h);
+        if (under_) {
+            screen->GrabRect(x1, y1, under_);
+            underStale_ = false;
+        }
     }
     TImage4Button::Draw();
     if (!screen) return;

@@ -35,4 +35,5 @@ public:
 
 private:
     SDL_Surface* under_ = nullptr;   // owned: the screen behind the button
+    bool underStale_ = true;         // painted anew since under_ was taken
 };

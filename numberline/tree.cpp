@@ -61,14 +61,10 @@ TTree::~TTree() {
 }
 
 void TTree::Layout() {
-    int tw = treePicture ? treePicture->w : 0, th = treePicture ? treePicture->h : 0;
-    int right = 0;
-    for (int16_t x : kPlaceX[Res()]) right = x > right ? x : right;
-    right += applePicture ? applePicture->w : 0;
-    int dx = ScaleToScreen(295) - tw;
-    if (treePicture && dx > tw - right) dx = tw - right;
-    canopyX = treeX + dx;
-    canopyY = treeY + ScaleToScreen(218) - th;
+    // The places are measured on the tree picture itself, so they stay on
+    // the crown whatever the picture's size.
+    canopyX = treeX;
+    canopyY = treeY;
 }
 
 void TTree::SetFonts(TFont* numeral, TFont* word) {

@@ -41,9 +41,8 @@ public:
     TTree(int32_t count, int32_t treeX, int32_t treeY, TJoinFile* archive = nullptr);
     ~TTree() override;
 
-    // Computes the canopy origin from the tree picture (after replacing it):
-    // (295, 218) design units left of and above the tree's far corner, moved
-    // left as far as needed to keep every apple place on the picture.
+    // Computes the canopy origin (after replacing the tree picture): the
+    // picture's top-left corner, from which the apple places are measured.
     void Layout();
     // Replaces the fonts (not taken: the caller keeps them alive).
     void SetFonts(TFont* numeral, TFont* word);

@@ -1,5 +1,6 @@
 #include "platform/font.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,11 +16,21 @@ uint16_t ReadU16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
 size_t PaddedBytes(size_t bits) { return (bits + 7) / 8; }
 
+// The open TrueType faces, so their renders can be dropped together. Never
+// destroyed: faces kept in statics close at exit, in no fixed order.
+std::vector<const TTrueTypeFont*>& OpenFaces() {
+    static auto* faces = new std::vector<const TTrueTypeFont*>;
+    return *faces;
+}
+
 }  // namespace
 
-TTrueTypeFont::TTrueTypeFont(_TTF_Font* face) : face_(face) {}
+TTrueTypeFont::TTrueTypeFont(_TTF_Font* face) : face_(face) { OpenFaces().push_back(this); }
 
 TTrueTypeFont::~TTrueTypeFont() {
+    ForgetRenders();
+    auto& faces = OpenFaces();
+    faces.erase(std::remove(faces.begin(), faces.end(), this), faces.end());
     TTF_CloseFont(face_);
     TTF_Quit();   // balances the start in OpenFont
 }
@@ -29,6 +40,54 @@ int TTrueTypeFont::TextWidth(const char* text) const {
     int w = 0, h = 0;
     if (TTF_SizeText(face_, text, &w, &h) != 0) return 0;
     return w;
+}
+
+SDL_Surface* TTrueTypeFont::Rendered(const char* text, uint8_t r, uint8_t g, uint8_t b, bool solid) const {
+    if (!text || !*text) return nullptr;
+    const uint32_t colour = uint32_t(r) << 16 | uint32_t(g) << 8 | b | (solid ? 1u << 24 : 0u);
+    for (TRender& k : renders_)
+        if (k.colour == colour && k.text == text) {
+            k.used = ++useCount_;
+            return k.image;
+        }
+    SDL_Color c = {r, g, b, 0};
+    SDL_Surface* image = solid ? TTF_RenderText_Solid(face_, text, c) : TTF_RenderText_Blended(face_, text, c);
+    if (!image) return nullptr;
+    const size_t bytes = size_t(image->pitch) * size_t(image->h);
+    if (oversize_) SDL_FreeSurface(oversize_);
+    oversize_ = nullptr;
+    if (bytes > kKeptBytes) return oversize_ = image;   // drawn once, never kept
+    // Make room: the least recently drawn go first.
+    while (!renders_.empty() && (renders_.size() >= kKeptRenders || renderBytes_ + bytes > kKeptBytes)) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < renders_.size(); ++i)
+            if (renders_[i].used < renders_[oldest].used) oldest = i;
+        SDL_FreeSurface(renders_[oldest].image);
+        renderBytes_ -= renders_[oldest].bytes;
+        renders_[oldest] = std::move(renders_.back());
+        renders_.pop_back();
+    }
+    TRender k;
+    k.text = text;
+    k.colour = colour;
+    k.image = image;
+    k.bytes = bytes;
+    k.used = ++useCount_;
+    renders_.push_back(std::move(k));
+    renderBytes_ += bytes;
+    return image;
+}
+
+void TTrueTypeFont::ForgetRenders() const {
+    for (TRender& r : renders_) SDL_FreeSurface(r.image);
+    renders_.clear();
+    renderBytes_ = 0;
+    if (oversize_) SDL_FreeSurface(oversize_);
+    oversize_ = nullptr;
+}
+
+void ForgetTextRenders() {
+    for (const TTrueTypeFont* face : OpenFaces()) face->ForgetRenders();
 }
 
 int TTrueTypeFont::LineSkip() const { return TTF_FontLineSkip(face_); }

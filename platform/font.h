@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct _TTF_Font;
@@ -35,8 +36,31 @@ public:
     int Ascent() const override;
     _TTF_Font* Face() const { return face_; }
 
+    // The text rendered in a colour: solid (one palette index, keyed) for a
+    // palette screen, else blended. The same texts come back on every
+    // redraw, so the last renders are kept; the surface belongs to the font
+    // and stays valid until the next call. Null when nothing can be rendered.
+    SDL_Surface* Rendered(const char* text, uint8_t r, uint8_t g, uint8_t b, bool solid) const;
+    // Renders kept at most, and the pixel bytes they may hold together.
+    static constexpr size_t kKeptRenders = 64;
+    static constexpr size_t kKeptBytes = size_t(4) << 20;
+    size_t KeptRenders() const { return renders_.size(); }
+    size_t KeptBytes() const { return renderBytes_; }
+    void ForgetRenders() const;
+
 private:
+    struct TRender {
+        std::string text;
+        uint32_t colour = 0;   // r, g, b and the solid flag
+        SDL_Surface* image = nullptr;
+        size_t bytes = 0;
+        uint64_t used = 0;
+    };
     _TTF_Font* face_;
+    mutable std::vector<TRender> renders_;
+    mutable size_t renderBytes_ = 0;
+    mutable uint64_t useCount_ = 0;
+    mutable SDL_Surface* oversize_ = nullptr;   // a render too large to keep, until the next
 };
 
 // One glyph of a bitmap font, ready to draw: `height` rows of `rowBytes`
@@ -93,6 +117,9 @@ TFont* OpenFont(const char* path, int size);
 // A bitmap font from the bytes of an archive entry (copied); null when the
 // bytes are not a well-formed bitmap font.
 TFont* LoadBitmapFont(const unsigned char* bytes, size_t size);
+// Frees the renders every open face keeps. A render once drawn holds on to
+// the surface it was drawn on, so the screen does this before it goes.
+void ForgetTextRenders();
 // Closes or frees a font; clears the screen's default font when it was that.
 // Null is allowed.
 void CloseFont(TFont* font);

@@ -3,6 +3,8 @@
 #include <SDL/SDL_ttf.h>
 
 #include "app/core/display.h"
+#include "platform/font.h"
+#include "platform/keyedcopy.h"
 #include "platform/pixelbatch.h"
 
 TScreen* screen = nullptr;
@@ -86,6 +88,7 @@ TScreen::~TScreen() {
         ShowChanged();
     }
     while (lockCount > 0) Unlock();
+    ForgetTextRenders();
     SDL_SetClipRect(surface, nullptr);
     TTF_Quit();
     if (screen == this) screen = nullptr;
@@ -255,9 +258,26 @@ void TScreen::BlitPart(int sx, int sy, int w, int h, int x, int y, SDL_Surface* 
     src.y1 += dst.y1 - whole.y1;
     src.x2 = src.x1 + (dst.x2 - dst.x1);
     src.y2 = src.y1 + (dst.y2 - dst.y1);
-    SDL_Rect s = ToSdl(src, 0, 0);
-    SDL_Rect d = ToSdl(dst, originX, originY);
-    SDL_BlitSurface(image, &s, surface, &d);
+    if (CanCopyKeyed16(image, surface)) {
+        Lock();
+        if (surface->pixels) {
+            const int w = src.x2 - src.x1 + 1;
+            const uint16_t key = static_cast<uint16_t>(image->format->colorkey);
+            for (int row = 0; row <= src.y2 - src.y1; ++row) {
+                const uint16_t* from = reinterpret_cast<const uint16_t*>(
+                    static_cast<const uint8_t*>(image->pixels) + (src.y1 + row) * image->pitch) + src.x1;
+                uint16_t* to = reinterpret_cast<uint16_t*>(
+                    static_cast<uint8_t*>(surface->pixels) + (dst.y1 + originY + row) * surface->pitch) +
+                    dst.x1 + originX;
+                CopyKeyedRow16(from, to, w, key);
+            }
+        }
+        Unlock();
+    } else {
+        SDL_Rect s = ToSdl(src, 0, 0);
+        SDL_Rect d = ToSdl(dst, originX, originY);
+        SDL_BlitSurface(image, &s, surface, &d);
+    }
     MarkChanged(dst.x1, dst.y1, dst.x2, dst.y2);
 }
 

@@ -30,14 +30,12 @@ void TScreen::DrawText(int x, int y, const char* text) {
 }
 
 void TScreen::DrawTrueTypeText(int x, int y, const char* text) {
-    SDL_Color colour = {0, 0, 0, 0};
-    SDL_GetRGB(pen, surface->format, &colour.r, &colour.g, &colour.b);
-    TTF_Font* face = static_cast<TTrueTypeFont*>(font)->Face();
-    SDL_Surface* image = palettised ? TTF_RenderText_Solid(face, text, colour) : TTF_RenderText_Blended(face, text, colour);
+    uint8_t r = 0, g = 0, b = 0;
+    SDL_GetRGB(pen, surface->format, &r, &g, &b);
+    SDL_Surface* image = static_cast<TTrueTypeFont*>(font)->Rendered(text, r, g, b, palettised != 0);
     if (!image) return;
     Anchor(hAlign, vAlign, image->w, image->h, x, y);
     BlitPart(0, 0, image->w, image->h, x, y, image);
-    SDL_FreeSurface(image);
 }
 
 void TScreen::DrawBitmapText(int x, int y, const char* text) {

@@ -181,6 +181,29 @@ TEST_P(InstrBtnTest, LosingTheFocusLeavesNoRingBehind) {
     EXPECT_TRUE(env.Grab(button->x1, button->y1, button->x2, button->y2) == plain);
 }
 
+// The screen paints the background anew and then sets the text: the button
+// drawn after that must stand on the new background, exactly as a button
+// that never stood on the old one, also after the focus ring came and went.
+TEST_P(InstrBtnTest, ANewTextStandsOnTheBackgroundPaintedBeforeIt) {
+    const char* text = "Start at 3 and make 4 jumps to the ~right~.";
+    int cx = (button->x1 + button->x2) / 2, cy = (button->y1 + button->y2) / 2;
+    auto standing = [&](uint32_t background) {
+        env.Clear(background);
+        button->SetText(text);
+        button->Redraw();
+        Send(Mouse(cx, cy, 0));
+        Send(Mouse(2, 2, 0));
+        return env.Grab(button->x1, button->y1, button->x2, button->y2);
+    };
+    standing(Rgb(200, 40, 40));
+    auto reused = standing(Rgb(40, 200, 40));
+    Build();
+    auto fresh = standing(Rgb(40, 200, 40));
+    EXPECT_TRUE(reused == fresh);
+    EXPECT_GT(Count(Rgb(40, 200, 40), button->x1, button->y1, button->x2, button->y2), 0)
+        << "the background shows around the face";
+}
+
 TEST_P(InstrBtnTest, PressingReadsTheExerciseAloudOnlyWhenTheAnimalIsReady) {
     OpenVoice();
     SetExercise(0, 5, 3, 8);

@@ -10,6 +10,7 @@
 #include "app/core/display.h"
 #include "app/core/event.h"
 #include "generated/archivegroups.h"
+#include "generated/artplaces.h"
 #include "numberline/tree.h"
 #include "platform/font.h"
 #include "platform/config.h"
@@ -92,12 +93,16 @@ TEST_F(Tree, CountsAreBoundedAndPlacesDistinct) {
     }
 }
 
+// The apple places are measured on the tree picture, from its top-left
+// corner, as the table beside the pictures gives them.
 TEST_F(Tree, CanopyOriginAndPlaces) {
     Plant(0);
-    EXPECT_EQ(tree->canopyX, 140 + 295 - 300);
-    EXPECT_EQ(tree->canopyY, 300 + 218 - 180);
-    EXPECT_EQ(tree->PlaceX(0), tree->canopyX + 53);
-    EXPECT_EQ(tree->PlaceY(19), tree->canopyY + 63);
+    EXPECT_EQ(tree->canopyX, 140);
+    EXPECT_EQ(tree->canopyY, 300);
+    for (int p : {0, 7, 19}) {
+        EXPECT_EQ(tree->PlaceX(p), 140 + kApplePlaceX[0][p]) << "place " << p;
+        EXPECT_EQ(tree->PlaceY(p), 300 + kApplePlaceY[0][p]) << "place " << p;
+    }
     EXPECT_EQ(tree->GroundY(), 300 + 180 - 50);
 }
 

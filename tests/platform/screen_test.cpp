@@ -258,6 +258,86 @@ TEST_F(OffscreenTest, BlitPartCopiesASubRectangle) {
     SDL_FreeSurface(img);
 }
 
+// Keyed pictures of the screen's own format are copied by the drawing layer
+// itself; the result must be the library's keyed blit, pixel for pixel,
+// whatever the width (whole blocks of eight and the rest), the share of
+// keyed pixels, the clip and the drawing area's place on the surface.
+TEST_F(OffscreenTest, KeyedBlitsMatchTheLibrarysOwn) {
+    constexpr Uint16 kKey = 0xF81F;
+    enum Pattern { kNoneKeyed, kAllKeyed, kEveryOther, kScattered, kKeyedEdges };
+    struct Case {
+        int w, h;
+        Pattern pattern;
+        int x, y;            // where the picture goes
+        TRect clip;          // drawing-area coordinates
+        bool centred;        // drawing area inside a larger surface
+    } cases[] = {
+        {1, 1, kNoneKeyed, 3, 4, {0, 0, 63, 47}, false},
+        {8, 3, kAllKeyed, 3, 4, {0, 0, 63, 47}, false},
+        {9, 5, kEveryOther, 0, 0, {0, 0, 63, 47}, false},
+        {16, 4, kScattered, 7, 9, {0, 0, 63, 47}, false},
+        {23, 7, kKeyedEdges, 30, 20, {0, 0, 63, 47}, false},
+        {40, 12, kScattered, -5, -3, {0, 0, 63, 47}, false},
+        {40, 12, kScattered, 50, 40, {0, 0, 63, 47}, false},
+        {33, 10, kKeyedEdges, 4, 6, {10, 8, 27, 12}, false},
+        {17, 9, kEveryOther, 2, 2, {0, 0, 29, 19}, true},
+        {64, 48, kScattered, 0, 0, {0, 0, 29, 19}, true},
+    };
+    unsigned seed = 12345;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " pattern " + std::to_string(c.pattern) +
+                     " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        if (c.centred) {
+            Drop();
+            surface_ = SDL_CreateRGBSurface(SDL_SWSURFACE, 50, 40, 16, 0xF800, 0x07E0, 0x001F, 0);
+            s = new TScreen(surface_, 30, 20);
+            screen = s;
+        } else {
+            Make(64, 48);
+        }
+        // A background that differs everywhere, so a pixel written where
+        // the key was shows.
+        for (int y = 0; y < surface_->h; ++y)
+            for (int x = 0; x < surface_->w; ++x)
+                static_cast<Uint16*>(surface_->pixels)[y * surface_->pitch / 2 + x] = Uint16(7 * x + 311 * y + 1);
+        SDL_Surface* img = s->CreateSurface(c.w, c.h);
+        ASSERT_NE(img, nullptr);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                bool keyed = false;
+                switch (c.pattern) {
+                case kNoneKeyed: break;
+                case kAllKeyed: keyed = true; break;
+                case kEveryOther: keyed = (x + y) % 2 == 0; break;
+                case kScattered: keyed = (seed >> 16) % 10 < 3; break;
+                case kKeyedEdges: keyed = x < 3 || x >= c.w - 4 || y == 0; break;
+                }
+                static_cast<Uint16*>(img->pixels)[y * img->pitch / 2 + x] = keyed ? kKey : Uint16(40000 + x + 97 * y);
+            }
+        s->SetColourKey(img, kKey);
+
+        SDL_Surface* expected = SDL_ConvertSurface(surface_, surface_->format, SDL_SWSURFACE);
+        ASSERT_NE(expected, nullptr);
+        SDL_Rect cut = {Sint16(c.clip.x1 + s->originX), Sint16(c.clip.y1 + s->originY),
+                        Uint16(c.clip.x2 - c.clip.x1 + 1), Uint16(c.clip.y2 - c.clip.y1 + 1)};
+        SDL_SetClipRect(expected, &cut);
+        SDL_Rect at = {Sint16(c.x + s->originX), Sint16(c.y + s->originY), 0, 0};
+        SDL_BlitSurface(img, nullptr, expected, &at);
+
+        s->SetClip(c.clip.x1, c.clip.y1, c.clip.x2, c.clip.y2);
+        s->Blit(c.x, c.y, img);
+        for (int y = 0; y < surface_->h; ++y)
+            for (int x = 0; x < surface_->w; ++x)
+                ASSERT_EQ(static_cast<Uint16*>(surface_->pixels)[y * surface_->pitch / 2 + x],
+                          static_cast<Uint16*>(expected->pixels)[y * expected->pitch / 2 + x])
+                    << "surface pixel " << x << "," << y;
+        EXPECT_EQ(s->lockCount, 0u);
+        SDL_FreeSurface(expected);
+        SDL_FreeSurface(img);
+    }
+}
+
 TEST_F(OffscreenTest, GrabRectSavesWhatBlitPutsBack) {
     SDL_Surface* img = Numbered(*s, 6, 5);
     s->Blit(20, 10, img);

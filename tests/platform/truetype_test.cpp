@@ -2,6 +2,7 @@
 #include <SDL/SDL_ttf.h>
 
 #include <string>
+#include <vector>
 
 #include "offscreen.h"
 #include "platform/font.h"
@@ -102,6 +103,64 @@ TEST_F(TrueTypeTest, ClippedTextStaysInTheClip) {
     EXPECT_TRUE(SameRect(s->changed, TRect{20, 5, 40, 5 + RenderedHeight() - 1}));
 }
 
+// A face keeps its last renders; a text drawn again, right away or after
+// enough others to push it out, looks exactly as the first time, in its own
+// colour, on a blended and on a palette screen.
+TEST_F(TrueTypeTest, TextsDrawnAgainLookAsTheFirstTime) {
+    for (int bpp : {16, 8}) {
+        SCOPED_TRACE(std::to_string(bpp) + " bits");
+        CloseFont(font_);
+        font_ = nullptr;
+        Make(200, 80, bpp);
+        if (bpp == 8) {
+            SDL_Color entries[256];
+            for (int i = 0; i < 256; ++i) entries[i] = SDL_Color{Uint8(i), Uint8(255 - i), Uint8(i / 2), 0};
+            SDL_SetPalette(surface_, SDL_LOGPAL, entries, 0, 256);
+        }
+        font_ = OpenFont(kFace, 16);
+        ASSERT_NE(font_, nullptr);
+        s->font = font_;
+        s->vAlign = kAlignTop;
+        struct Case { const char* text; uint32_t pen; } cases[] = {
+            {"17", bpp == 8 ? 200u : 0xFFFFu}, {"17", bpp == 8 ? 40u : 0xF800u},
+            {"71", bpp == 8 ? 200u : 0xFFFFu}, {"Jump to the right", bpp == 8 ? 40u : 0xF800u},
+        };
+        auto drawn = [&](const Case& c) {
+            s->FillRect(0, 0, 199, 79, 0);
+            s->pen = c.pen;
+            s->DrawText(5, 5, c.text);
+            std::vector<uint32_t> px;
+            for (int y = 0; y < 80; ++y)
+                for (int x = 0; x < 200; ++x) px.push_back(s->GetPixel(x, y));
+            return px;
+        };
+        std::vector<std::vector<uint32_t>> first;
+        for (const Case& c : cases) first.push_back(drawn(c));
+        EXPECT_NE(first[0], first[1]) << "the colour tells the renders apart";
+        EXPECT_NE(first[0], first[2]) << "the text tells the renders apart";
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "kept" : "pushed out");
+            if (round == 1)
+                for (size_t i = 0; i < 2 * TTrueTypeFont::kKeptRenders; ++i)
+                    drawn(Case{("other " + std::to_string(i)).c_str(), cases[i % 2].pen});
+            for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i)
+                EXPECT_EQ(drawn(cases[i]), first[i]) << cases[i].text;
+        }
+    }
+}
+
+// Long texts in numbers: what a face keeps stays within its bounds.
+TEST_F(TrueTypeTest, KeptRendersStayWithinTheirBounds) {
+    auto* face = static_cast<TTrueTypeFont*>(font_);
+    const std::string longText(300, 'W');
+    for (int i = 0; i < 200; ++i) {
+        s->DrawText(0, 40, (longText + std::to_string(i)).c_str());
+        ASSERT_LE(face->KeptRenders(), TTrueTypeFont::kKeptRenders);
+        ASSERT_LE(face->KeptBytes(), TTrueTypeFont::kKeptBytes);
+    }
+    EXPECT_GT(face->KeptRenders(), 0u);
+}
+
 TEST(TrueTypeFont, UnreadableFilesAndSizesGiveNull) {
     EXPECT_EQ(OpenFont("/nonexistent/menu.ttf", 16), nullptr);
     EXPECT_EQ(OpenFont("/proc/self/exe", 16), nullptr) << "not a font";
@@ -117,7 +176,11 @@ TEST(TrueTypeFont, OutlivesTheScreen) {
     ASSERT_NE(f, nullptr);
     scr->font = f;
     scr->DrawText(0, 19, "ok");
+    EXPECT_EQ(static_cast<TTrueTypeFont*>(f)->KeptRenders(), 1u);
     delete scr;   // the engine stays up while a face is open
+    // A render holds on to the surface it was drawn on: none is kept past
+    // the screen.
+    EXPECT_EQ(static_cast<TTrueTypeFont*>(f)->KeptRenders(), 0u);
     EXPECT_GT(f->TextWidth("still measurable"), 0);
     CloseFont(f);
     SDL_FreeSurface(surf);

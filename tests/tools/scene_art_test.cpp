@@ -65,19 +65,12 @@ protected:
 // The apple places the program uses (generated/artplaces.h).
 const auto& kPlaceX = kApplePlaceX;
 const auto& kPlaceY = kApplePlaceY;
-const int kScaleNum[3] = {4, 5, 8};  // ScaleToScreen: v * num / den
-const int kScaleDen[3] = {4, 4, 5};
-
-int Scale(int r, int v) { return v * kScaleNum[r] / kScaleDen[r]; }
-
 TEST_F(SceneArt, EveryApplePlaceLiesOnTheCanopy) {
     for (int r = 0; r < 3; ++r) {
         Surface tree = Picture(kGroupTree + 1 + r, 0), apple = Picture(kGroupTree + 1 + r, 1);
         ASSERT_TRUE(tree && apple);
-        // The canopy origin as the tree computes it: moved left when the
-        // places would pass the picture's right edge.
-        const int placesRight = *std::max_element(kPlaceX[r], kPlaceX[r] + 20) + apple->w;
-        const int ox = std::min(Scale(r, 295) - tree->w, tree->w - placesRight), oy = Scale(r, 218) - tree->h;
+        // The places are measured from the picture's top-left corner.
+        const int ox = 0, oy = 0;
         const Rgb sky = PixelAt(tree.get(), 0, 0);
         const Rgb leaf = PixelAt(tree.get(), ox + kPlaceX[r][0] + apple->w / 2, oy + kPlaceY[r][0] + apple->h / 2);
         ASSERT_GT(Distance(sky, leaf), 60) << "resolution " << r + 1;
@@ -93,6 +86,24 @@ TEST_F(SceneArt, EveryApplePlaceLiesOnTheCanopy) {
                     << "resolution " << r + 1 << " place " << i << " pixel (" << px << ", " << py << ")";
             }
         }
+    }
+}
+
+// The whole crown lies inside the tree picture at every resolution: above
+// the ground, every pixel of the picture's left, right and top edges is the
+// key (what the picture was drawn on), so nothing of the crown is cut off
+// where the picture ends.
+TEST_F(SceneArt, TheCrownLiesInsideTheTreePicture) {
+    for (int r = 0; r < 3; ++r) {
+        Surface tree = Picture(kGroupTree + 1 + r, 0);
+        ASSERT_TRUE(tree);
+        const Rgb sky = PixelAt(tree.get(), 0, 0);
+        const int w = tree->w, aboveGround = tree->h * 3 / 4;
+        int cut = 0;
+        for (int y = 0; y < aboveGround; ++y)
+            for (int x : {0, w - 1}) cut += Distance(PixelAt(tree.get(), x, y), sky) > 0;
+        for (int x = 0; x < w; ++x) cut += Distance(PixelAt(tree.get(), x, 0), sky) > 0;
+        EXPECT_EQ(cut, 0) << "resolution " << r + 1 << ": the crown reaches the picture's edge";
     }
 }
 

@@ -327,8 +327,8 @@ def bubbles():
 # ------------------------------------------------------------ apple tree
 # The tree fills the slot between the animal's home and the command panel
 # (200 x 200 design units); its canopy covers the apple places of all three
-# resolutions, which reach the slot's right edge (the program moves the
-# places left so that none passes the edge).
+# resolutions (apple_places.tsv, measured from the picture's top-left
+# corner), and the whole crown lies inside the picture.
 TREE_W, TREE_H = 200, 200
 SCALES = (1.0, 1.25, 1.6)
 TREE_SIZES = [(200, 200), (250, 250), (319, 320)]
@@ -338,24 +338,25 @@ APPLE_SIZES = [16, 20, 26]
 PLACES = artplaces.read_apple_places(os.path.join(HERE, "apple_places.tsv"))
 GROUND_Y = 150  # design y (tree-relative) where a falling apple lands
 
+# The canopy and trunk below are drawn this far left and down (design units):
+# the crown's outline then ends inside the picture on every side.
+CROWN_SHIFT = (32, 4)
 CANOPY = [(128, 84, 62), (86, 58, 32), (84, 108, 32), (168, 52, 34), (176, 100, 34), (196, 76, 26),
           (128, 30, 28), (104, 36, 24), (152, 32, 24), (108, 136, 24), (150, 136, 24), (68, 84, 22), (166, 124, 22)]
 
 
 def canopy_origin(r):
-    """As the program computes it: 295, 218 design units left of and above
-    the tree's far corner, moved left when the places would pass the edge."""
-    s = SCALES[r - 1]
-    tw, th = TREE_SIZES[r - 1]
-    xs = PLACES[r - 1][0]
-    right = max(xs) + APPLE_SIZES[r - 1]
-    return min(int(295 * s) - tw, tw - right), int(218 * s) - th
+    """As the program takes it: the tree picture's top-left corner."""
+    return 0, 0
 
 
 def tree():
     o = []
     # grass mound the tree stands on; apples land on it
     o.append(path("M-4 204 L-4 178 Q30 160 100 158 Q170 160 204 178 L204 204 Z", GRASS))
+    # trunk, roots and canopy, moved left and down from where they were first
+    # drawn so that the whole crown lies inside the picture
+    o.append('<g transform="translate(%s %s)">' % (f2(-CROWN_SHIFT[0]), f2(CROWN_SHIFT[1])))
     # trunk and roots
     o.append(path("M114 170 Q118 152 116 124 L142 124 Q140 152 146 170 Q152 176 160 176 L100 176 Q108 176 114 170 Z", WOOD))
     o.append(line([(124, 152), (126, 168)], 1.6, DWOOD))
@@ -365,6 +366,7 @@ def tree():
     # a few leaf-cluster strokes away from the apples
     for x, y in [(58, 100), (128, 8)]:
         o.append(path("M%s %s q6 -6 12 0" % (f2(x - 6), f2(y)), "none", 0, ' stroke="%s" stroke-width="2"' % DGRASS))
+    o.append("</g>")
     # flowers in the grass
     for x, y, c in [(16, 186, RED), (40, 178, SUN), (172, 184, PINK), (190, 192, SUN), (160, 194, CREAM), (8, 196, PINK)]:
         o.append(flower(x, y, c))
