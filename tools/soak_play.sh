@@ -59,20 +59,30 @@ near() {
 # 640x480), its face at 20,240 not darkened by a dialog above it.
 on_main_menu() { near 110 64 000000 && near 20 240 BDBDBD; }
 
-# Back to the main menu from wherever a round was left: Escape closes
-# dialogs, and on the main menu asks whether to stop, which "n" declines.
+# Back to the main menu from wherever a round was left. Over the main menu
+# (its name line still black) Escape closes dialogs, and on the menu itself
+# asks whether to stop, which "n" declines. Anywhere else it is a game:
+# Escape asks whether to leave it, and yes is focused first.
 RECOVERIES=0
 to_main_menu() {
     local i
     on_main_menu && return 0
     RECOVERIES=$((RECOVERIES + 1))
-    for i in 1 2 3 4 5 6; do
-        key Escape
-        on_main_menu && return 0
-        key n
+    for i in 1 2 3 4 5 6 7 8; do
+        if near 110 64 000000; then
+            key Escape
+            on_main_menu && return 0
+            key n
+        else
+            key Escape
+            on_main_menu && return 0
+            near 110 64 000000 || key Return
+            sleep 1
+        fi
         on_main_menu && return 0
     done
-    fail "lost: the main menu cannot be reached again; stderr: $(cat "$WORK/stderr")"
+    import -window "$WID" "${OUT%.*}-lost.png" 2>/dev/null
+    fail "lost: the main menu cannot be reached again (picture: ${OUT%.*}-lost.png); stderr: $(cat "$WORK/stderr")"
 }
 
 kids_of() { ps -o pid= --ppid "$1" 2>/dev/null | tr -s ' \n' ' '; }
