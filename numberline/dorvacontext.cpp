@@ -102,7 +102,7 @@ void PanelNumber(char* out, size_t size, int32_t v) {
 
 }  // namespace
 
-TDorvaContext::TDorvaContext() : placement(CurrentPlacement) {}
+TDorvaContext::TDorvaContext() = default;
 
 TDorvaContext::~TDorvaContext() {
     FreeSprites();
@@ -163,8 +163,7 @@ void TDorvaContext::Start() {
     instructionRect = TRect{homeW, h - homeH, w - 1, panelTop};
     commandPanelX_ = w - Width(panelPictures[0], 261) + 1;
     commandRect = TRect{commandPanelX_, panelTop, w + 1, h - 1};
-    messageCaller = this;
-    messagePlacement = &placement;
+    running_ = true;
 
     StartExercise();
 }
@@ -209,10 +208,7 @@ void TDorvaContext::Stop() {
     if (pointerSet_) SetPointerImage(savedPointer_);
     pointerSet_ = false;
     FreeSurface(gamePointer_);
-    if (messageCaller == this) {
-        messageCaller = nullptr;
-        messagePlacement = nullptr;
-    }
+    running_ = false;
     quitGame = 0;
 }
 
@@ -226,7 +222,7 @@ void TDorvaContext::PrepareExercise() {
     int level = Level();
     treeShown = level == 1;
     instructionShown = level != 1;
-    PlaceExercise(currentSettings, placement, repeatExercise != 0);
+    PlaceExercise(currentSettings, placement, repeatExercise != 0, link.journal);
 }
 
 void TDorvaContext::CreateSprites() {
@@ -505,6 +501,10 @@ void TDorvaContext::EditAnswerAgain() {
     if (currentSettings.control.switchControl) answer->Reset();
 }
 
+void TDorvaContext::ShowMessage(int n) {
+    if (running_) ::ShowMessage(this, n, Exercise, placement.targetNumber);
+}
+
 void TDorvaContext::DeleteAnswerField() {
     delete answer;
     answer = nullptr;
@@ -512,9 +512,9 @@ void TDorvaContext::DeleteAnswerField() {
 
 
 void TDorvaContext::LogAnswerGiven(int32_t value) {
-    if (demonstration || !activityLog) return;
-    LogAnswer(*activityLog, value);
-    LogAnswerTime(*activityLog, GameTicks() - exerciseStart);
+    if (demonstration || !link.journal) return;
+    LogAnswer(*link.journal, value);
+    LogAnswerTime(*link.journal, GameTicks() - exerciseStart);
 }
 
 // The animal's own move: through the command panel as if the child had
@@ -586,7 +586,7 @@ void TDorvaContext::RunCommand(TEvent* e) {
         SayClip(kSoundGroupHelpSteps, kClipToButtons);
         ShowMessage(kMessageButtons);
         switchedToButtons = 1;
-        if (!demonstration && activityLog) LogSwitchedToButtons(*activityLog);
+        if (!demonstration && link.journal) LogSwitchedToButtons(*link.journal);
         DeleteAnswerField();
         delete helpButton;
         helpButton = nullptr;

@@ -4,11 +4,19 @@
 #pragma once
 #include <ctime>
 #include <functional>
+#include <memory>
 #include "numberline/gamecontext.h"
+
+class TDataFile;
 
 class TDorvaGameContext : public TGameContext {
 public:
-    TDorvaGameContext() = default;
+    // The activity journal of this visit (made in Start, closed in Stop);
+    // the exercise screen borrows it through its control link.
+    std::unique_ptr<TDataFile> journal;
+
+    TDorvaGameContext();
+    ~TDorvaGameContext() override;
     void Start() override;
     void HandleEvent(TEvent* e) override;
     void Stop() override;
@@ -16,9 +24,6 @@ public:
 private:
     void EndGame();
 };
-
-// The game running now (null outside a game).
-extern TDorvaGameContext* gameContext;
 
 // What follows a game: numberline/ knows no menus, so the shell registers
 // a maker of the screen the game hands over to (the main menu). Without one,
