@@ -41,6 +41,14 @@ constexpr uint32_t kPointerClear = 24;
 
 unsigned char* stringTable = nullptr;
 
+// SDL is shut down on every way out but one: the display connection lost
+// while events are read. Xlib then ends the program itself, and shutting
+// SDL down would wait forever on the dead connection (at full speed, deaf
+// to every signal but SIGKILL).
+void QuitSDL() {
+    if (!PumpingEvents()) SDL_Quit();
+}
+
 bool ConfigIsOne(const char* key) {
     bool one = strcasecmp(ReadSetting(key, "1").c_str(), "1") == 0;
     return one;
@@ -174,7 +182,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
 
     PreferPlainFramebuffer();
     if (SDL_Init(subsystems) < 0) FatalError(GetText(1, 1), SDL_GetError());
-    std::atexit(SDL_Quit);
+    std::atexit(QuitSDL);
 
     screen = new TScreen(screenWidth, screenHeight, bitsPerPixel, videoFlags);
 

@@ -57,7 +57,9 @@ public:
     explicit JournalReader(FILE* f) : file(f) {
         struct stat st;
         fileSize = fstat(fileno(f), &st) == 0 ? st.st_size : 0;
-        buf.resize(1 << 18);
+        // Large reads for a long journal, no large buffer for a short one
+        // (Fill grows it for an entry that does not fit).
+        buf.resize(static_cast<size_t>(std::min<long long>(std::max<long long>(fileSize, 64), kMaxBuffer)));
     }
 
     bool MagicMatches() {
@@ -96,6 +98,7 @@ public:
     }
 
 private:
+    static constexpr long long kMaxBuffer = 1 << 18;
     FILE* file;
     long long fileSize = 0;
     long long offset = 0;   // file offset of buf[begin]

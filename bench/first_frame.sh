@@ -10,7 +10,7 @@ RUNS=${2:-7}
 WORK=$(mktemp -d)
 trap 'kill $XVFB 2>/dev/null; rm -rf "$WORK"' EXIT
 cc -O2 -o "$WORK/firstframe" "$(dirname "$0")/firstframe.c" -lX11
-Xvfb :77 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb :77 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 XVFB=$!
 export DISPLAY=:77 SDL_AUDIODRIVER=dummy
 sleep 1

@@ -20,7 +20,7 @@ stop() {
 trap stop EXIT
 for n in $(seq 191 240); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB=$!
     export DISPLAY=":$n"
     break

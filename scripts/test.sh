@@ -13,15 +13,17 @@ echo "== include direction"
 python3 tools/check_layers.py
 
 scripts/build.sh
+# -noreset: an X server that resets when its last client leaves can swallow
+# the connection of a program starting at that moment (no window, ever).
 echo "== tests (normal build)"
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" \
   ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
 
 echo "== tests (sanitizer build)"
 BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DDORVA_SANITIZE=ON -DDORVA_BENCHMARKS=OFF
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "-noreset -screen 0 1280x1024x24" \
   ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600
 
 echo "== fuzzing (a few seconds per reader)"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Long scripted play of the real program under Xvfb: one start, then rounds
-# through the main menu and its dialogs (and a game with an answer, a pause
-# and the question to stop, where games exist), driven by xdotool, until the
+# through the main menu and its dialogs and a game at each of the four levels
+# (a step, a pause, an answer, Escape and yes), driven by xdotool, until the
 # time is up; then Ctrl+Q.
 #
 # Every 30 s it samples the program's resident memory, open file handles,
@@ -59,20 +59,30 @@ near() {
 # 640x480), its face at 20,240 not darkened by a dialog above it.
 on_main_menu() { near 110 64 000000 && near 20 240 BDBDBD; }
 
-# Back to the main menu from wherever a round was left: Escape closes
-# dialogs, and on the main menu asks whether to stop, which "n" declines.
+# Back to the main menu from wherever a round was left. Over the main menu
+# (its name line still black) Escape closes dialogs, and on the menu itself
+# asks whether to stop, which "n" declines. Anywhere else it is a game:
+# Escape asks whether to leave it, and yes is focused first.
 RECOVERIES=0
 to_main_menu() {
     local i
     on_main_menu && return 0
     RECOVERIES=$((RECOVERIES + 1))
-    for i in 1 2 3 4 5 6; do
-        key Escape
-        on_main_menu && return 0
-        key n
+    for i in 1 2 3 4 5 6 7 8; do
+        if near 110 64 000000; then
+            key Escape
+            on_main_menu && return 0
+            key n
+        else
+            key Escape
+            on_main_menu && return 0
+            near 110 64 000000 || key Return
+            sleep 1
+        fi
         on_main_menu && return 0
     done
-    fail "lost: the main menu cannot be reached again; stderr: $(cat "$WORK/stderr")"
+    import -window "$WID" "${OUT%.*}-lost.png" 2>/dev/null
+    fail "lost: the main menu cannot be reached again (picture: ${OUT%.*}-lost.png); stderr: $(cat "$WORK/stderr")"
 }
 
 kids_of() { ps -o pid= --ppid "$1" 2>/dev/null | tr -s ' \n' ' '; }
@@ -87,9 +97,9 @@ sample() {
     printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$t" "$ROUNDS" "${rss:-0}" "$fds" "${threads:-0}" "$(wc -w <<<"$kids")" >>"$OUT"
 }
 
-# One round through the menus (and a game when there is one); left on the
-# main menu.
-GAMES=0
+# One round through the menus and a game at each level; left on the main
+# menu.
+GAMES=0 NOGAME=0 LEFT=0
 round() {
     on_main_menu || key Return    # the title page, the first time
     to_main_menu
@@ -105,21 +115,52 @@ round() {
     key Escape                    # the question whether to stop: no
     key n
     to_main_menu
-    key F10                       # a game, or a message that there is none yet
-    sleep 1.5
-    if near 110 64 000000; then
-        key Return                # the message over the main menu
-    else
-        GAMES=$((GAMES + 1))
+    for level in 1 2 3 4; do
+        play_level "$level"
+    done
+}
+
+# A game sky at the top of the screen: the game, not the menu or a dialog.
+in_game() { near 320 20 E6F2F6; }
+
+# One game at LEVEL (1-4) from the main menu: a step, a pause and on again,
+# an answer (the animal jumps, or the game ends after it), then Escape and
+# yes to leave when the game still runs; left on the main menu.
+play_level() {
+    local level=$1 i
+    # The level's round button in the menu's left column.
+    xdotool mousemove --window "$WID" 63 $((211 + 60 * (level - 1))) click 1
+    sleep 0.4
+    xdotool mousemove --window "$WID" 630 470
+    key F10
+    sleep 1
+    # Level 1 first asks for the stretch of the line; its own F10 starts.
+    in_game || key F10
+    for i in 1 2 3 4 5 6; do
+        in_game && break
+        sleep 0.5
+    done
+    if ! in_game; then
+        NOGAME=$((NOGAME + 1))
+        to_main_menu
+        return
+    fi
+    GAMES=$((GAMES + 1))
+    sleep 1
+    key Right
+    sleep 1
+    key Pause                     # paused and on again
+    key Pause
+    if [ "$level" -eq 4 ]; then
         xdotool type --window "$WID" --delay 100 "7"
-        key Return                # an answer: the animal jumps
-        sleep 2
-        key Pause                 # paused and on again
-        key Pause
+    fi
+    key Return                    # the answer
+    sleep 2.5
+    if in_game; then
         key Escape                # the question whether to stop: yes
-        key y
-        sleep 1
-        key Return                # any closing message
+        key Return
+        sleep 1.5
+        LEFT=$((LEFT + 1))
     fi
     to_main_menu
 }
@@ -156,7 +197,7 @@ read -r last_t last_rss last_fds < <(tail -1 "$OUT" | awk -F'\t' '{print $1, $3,
 read -r first_rss max_rss max_fds max_threads < <(awk -F'\t' 'NR == 2 {f = $3} NR > 1 {if ($3 > m) m = $3; if ($4 > d) d = $4; if ($5 > t) t = $5}
     END {print f, m, d, t}' "$OUT")
 growth=$((last_rss - base_rss))
-echo "rounds $ROUNDS (games $GAMES, recoveries $RECOVERIES) in $((last_t / 60)) min; samples in $OUT"
+echo "rounds $ROUNDS (games $GAMES, left with Escape $LEFT, not started $NOGAME, recoveries $RECOVERIES) in $((last_t / 60)) min; samples in $OUT"
 echo "RSS: $((first_rss)) KiB at start, $base_rss KiB at ${base_t}s, $last_rss KiB at ${last_t}s (growth $growth KiB), max $max_rss KiB"
 echo "open handles: $base_fds at ${base_t}s, $last_fds at the end, max $max_fds; threads max $max_threads"
 echo "exit status $STATUS; processes left behind: ${left:-none}"

@@ -170,7 +170,11 @@ void TranslateMouse(TEvent* e) {
 
 int SDLCALL FilterThunk(const SDL_Event* event) { return PointerMotionFilter(event); }
 
+bool pumping = false;
+
 }  // namespace
+
+bool PumpingEvents() { return pumping; }
 
 void ClearEvent(TEvent* e) { std::memset(e, 0, sizeof(*e)); }
 
@@ -180,7 +184,9 @@ void PumpEvent(TEvent* e) {
         quitSignal = 0;
         PostCommand(kCmdQuit);
     }
+    pumping = true;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_PollEvent(&e->sdl) != 1) e->sdl.type = SDL_NOEVENT;
+    pumping = false;
     TranslateKey(e);
     TranslateMouse(e);
     if (commandHead) {

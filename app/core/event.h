@@ -84,6 +84,10 @@ struct TEvent {
 
 void ClearEvent(TEvent* e);
 void PumpEvent(TEvent* e);
+// True while PumpEvent waits on the window system. A library that ends the
+// program from in there (Xlib does when the display is gone with the
+// session) leaves a connection that shutting SDL down would wait on forever.
+bool PumpingEvents();
 void PostCommand(int32_t code);
 void ClearCommands();
 bool CommandsPending();

@@ -56,9 +56,45 @@ key() {
     sleep 0.4
 }
 
-# Microseconds, without starting a process: on a busy machine starting one
-# can take longer than the program takes to end.
-now_us() { NOW_US=${EPOCHREALTIME/[.,]/}; }
+# signal_and_time PID SIGNAL: sends the signal and prints how long the
+# program took to end, in ms: the time from the signal to its end, less the
+# time it spent ready to run while other programs had the processors (a busy
+# machine's share, not the program's), then the wall time and that share.
+# Read from the kernel's accounting of the program itself; the start of this
+# helper is not part of it.
+signal_and_time() {
+    /usr/bin/python3 - "$1" "$2" <<'PY'
+import os, select, signal, sys, time
+pid, sig = int(sys.argv[1]), getattr(signal, "SIG" + sys.argv[2])
+
+def waiting(who):   # ns spent ready to run but not running
+    with open("/proc/%s/schedstat" % who) as f:
+        return int(f.read().split()[1])
+
+fd = os.pidfd_open(pid)
+first = last = waiting(pid)
+t0 = time.monotonic_ns()
+os.kill(pid, sig)
+poller = select.poll()
+poller.register(fd, select.POLLIN)
+while True:
+    mine = waiting("self")
+    if poller.poll(10):
+        break
+    try:
+        last = waiting(pid)
+    except OSError:
+        break
+t1 = time.monotonic_ns()
+try:
+    last = waiting(pid)   # still there until its parent collects it
+except OSError:
+    pass
+# This helper's own wait for a processor after the end woke it delays t1 too.
+busy = (last - first) + (waiting("self") - mine)
+print((t1 - t0 - busy) // 1000000, (t1 - t0) // 1000000, busy // 1000000)
+PY
+}
 
 # signal_at SIGNAL MOMENT ARGS...: starts the game (ARGS: command line),
 # brings it to MOMENT, sends the signal and checks how it ended.
@@ -92,21 +128,18 @@ signal_at() {
         key Pause
         ;;
     esac
-    local before t0 ms status
+    local before ms wall busy status
     before=$(stored)
     # SHOTS=FOLDER keeps a picture of each moment, to see that it was reached.
     [ -n "${SHOTS:-}" ] && import -window "$WID" "$SHOTS/$sig-${moment// /_}.png"
     cp "$game/DATA/USERS.DAT" "$WORK/journal.before"
-    now_us
-    t0=$NOW_US
-    kill -"$sig" "$GAME_PID"
+    read -r ms wall busy < <(signal_and_time "$GAME_PID" "$sig")
+    [ -n "$ms" ] || fail "SIG$sig at $moment: the end could not be timed"
     wait "$GAME_PID"
     status=$?
-    now_us
-    ms=$(((NOW_US - t0) / 1000))
     GAME_PID=
     [ "$status" -eq 0 ] || fail "SIG$sig at $moment: status $status, expected 0; stderr: $(cat "$WORK/stderr")"
-    [ "$ms" -le 1000 ] || fail "SIG$sig at $moment: ended after $ms ms"
+    [ "$ms" -le 1000 ] || fail "SIG$sig at $moment: ended after $ms ms of its own ($wall ms in all, $busy ms waiting for a processor)"
     check_whole "SIG$sig at $moment"
     [ "$(stored)" = "$before" ] || fail "SIG$sig at $moment: stored files changed"
     if [ -n "$name" ]; then
@@ -114,7 +147,7 @@ signal_at() {
         [ -f "$last" ] && [ "$(stat -c %s "$last")" -eq 184 ] || fail "SIG$sig at $moment: no whole last-user file"
         [ "$(head -c ${#name} "$last")" = "$name" ] || fail "SIG$sig at $moment: the last-user file lacks the name"
     fi
-    echo "SIG$sig at $moment: status 0 after $ms ms"
+    echo "SIG$sig at $moment: status 0 after $ms ms ($wall ms in all, $busy ms waiting for a processor)"
 }
 
 for sig in TERM INT HUP; do

@@ -41,6 +41,9 @@ need_full_data() {
 }
 
 # Makes sure DISPLAY names a running X server, starting Xvfb when needed.
+# Always with -noreset: a server that resets when its last client leaves
+# (one program ended, the next one starting) can take the next program's
+# connection and never serve it, and that program then runs without a window.
 need_display() {
     if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
         return
@@ -48,7 +51,7 @@ need_display() {
     local n
     for n in $(seq 91 140); do
         [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
         XVFB_PID=$!
         export DISPLAY=":$n"
         local i
