@@ -38,6 +38,7 @@ run_one() {
     if [ -n "${FUZZ_RUNS:-}" ]; then runs=(-runs="$FUZZ_RUNS"); fi
     local status=0
     ASAN_OPTIONS=abort_on_error=0:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS=suppressions=$PWD/tests/leak-suppressions.txt \
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         "$BUILD/fuzz/fuzz_$t" -max_total_time="$seconds" "${runs[@]}" -print_final_stats=1 \
         -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$findings/" \
