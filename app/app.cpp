@@ -42,9 +42,7 @@ constexpr uint32_t kPointerClear = 24;
 unsigned char* stringTable = nullptr;
 
 bool ConfigIsOne(const char* key) {
-    char* value = ReadSetting(key, "1");
-    bool one = value && strcasecmp(value, "1") == 0;
-    delete[] value;
+    bool one = strcasecmp(ReadSetting(key, "1").c_str(), "1") == 0;
     return one;
 }
 
@@ -153,7 +151,8 @@ void LoadDefaultFont() {
 }  // namespace
 
 TApp::TApp(const char* appId, const char* archiveName, const char* stringFileName)
-    : appId(CopyString(appId)), archiveName(CopyString(archiveName)), stringFileName(CopyString(stringFileName)) {
+    : appId(appId ? appId : ""), archiveName(archiveName ? archiveName : ""),
+      stringFileName(stringFileName ? stringFileName : ""), broughtUp_(true) {
     iconified = 0;
 
     ChooseDataFolder(appId);
@@ -204,7 +203,7 @@ TApp::~TApp() {
     delete above;
     above = nullptr;
     ClearCommands();
-    if (!appId) return;   // a bare root brought nothing up
+    if (!broughtUp_) return;
 
     SetFramePresenter(nullptr);
     delete mouse;
@@ -217,6 +216,7 @@ TApp::~TApp() {
 
     CloseAudio();
 
+    CloseCachedFonts();
     if (screen) {
         if (screen->font) CloseFont(screen->font);
         delete screen;
@@ -228,10 +228,6 @@ TApp::~TApp() {
     SetStringTable(nullptr, 0);
     delete[] stringTable;
     stringTable = nullptr;
-
-    std::free(stringFileName);
-    std::free(archiveName);
-    std::free(appId);
 }
 
 void TApp::HandleEvent(TEvent* e) {
@@ -282,15 +278,14 @@ void TApp::HandleEvent(TEvent* e) {
 
 int SelectResolution(int defaultIndex) {
     static const char* const modes[] = {"640x480", "800x600", "1024x768"};
-    char* value = ReadSetting("RESOLUTION", "");
+    std::string value = ReadSetting("RESOLUTION", "");
     int index = defaultIndex;
     for (int i = 0; i < 3; i++) {
-        if (value && strcasecmp(value, modes[i]) == 0) {
+        if (strcasecmp(value.c_str(), modes[i]) == 0) {
             index = i + 1;
             SetDisplayMode(index);
         }
     }
-    delete[] value;
     return index;
 }
 

@@ -9,9 +9,9 @@
 class TApp : public TContext {
 public:
     uint8_t iconified = 0;
-    char* appId = nullptr;
-    char* archiveName = nullptr;
-    char* stringFileName = nullptr;   // null: string table from the archive
+    std::string appId;
+    std::string archiveName;
+    std::string stringFileName;   // empty: string table from the archive
 
     // Brings up everything; every failure ends the process (FatalError).
     TApp(const char* appId, const char* archiveName, const char* stringFileName);
@@ -20,6 +20,9 @@ public:
     TApp() = default;
     ~TApp() override;
     void HandleEvent(TEvent* e) override;
+
+private:
+    bool broughtUp_ = false;   // false for the bare root
 };
 
 extern TApp* application;

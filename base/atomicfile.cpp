@@ -12,18 +12,13 @@ void (*TAtomicFile::afterWrite)(size_t) = nullptr;
 
 TAtomicFile::TAtomicFile(const char* path, const char* tempPath, bool durable_) : durable(durable_) {
     if (!path || !*path) return;
-    size_t n = strlen(path);
-    target = strdup(path);
+    target = path;
     if (tempPath && *tempPath) {
-        tempName = strdup(tempPath);
-        if (!target || !tempName) return;
-        fd = open(tempName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        tempName = tempPath;
+        fd = open(tempName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } else {
-        tempName = static_cast<char*>(malloc(n + 8));
-        if (!target || !tempName) return;
-        memcpy(tempName, path, n);
-        memcpy(tempName + n, ".XXXXXX", 8);
-        fd = mkostemp(tempName, O_CLOEXEC);
+        tempName = target + ".XXXXXX";
+        fd = mkostemp(&tempName[0], O_CLOEXEC);
         if (fd >= 0) {
             // mkstemp creates 0600; give the file the usual mode for a shared folder.
             mode_t mask = umask(0);
@@ -34,17 +29,13 @@ TAtomicFile::TAtomicFile(const char* path, const char* tempPath, bool durable_) 
     if (fd >= 0) buffer.resize(1 << 16);
 }
 
-TAtomicFile::~TAtomicFile() {
-    Discard();
-    free(target);
-    free(tempName);
-}
+TAtomicFile::~TAtomicFile() { Discard(); }
 
 void TAtomicFile::Discard() {
     if (fd >= 0) {
         close(fd);
         fd = -1;
-        unlink(tempName);
+        unlink(tempName.c_str());
     }
 }
 
@@ -87,15 +78,13 @@ bool TAtomicFile::Write(const void* data, size_t n) {
 
 // Makes the rename itself durable.
 void TAtomicFile::SyncFolder() {
-    const char* slash = strrchr(target, '/');
-    char* folder = slash ? strndup(target, slash - target + 1) : strdup(".");
-    if (!folder) return;
-    int dfd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    size_t slash = target.rfind('/');
+    std::string folder = slash != std::string::npos ? target.substr(0, slash + 1) : ".";
+    int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         fsync(dfd);
         close(dfd);
     }
-    free(folder);
 }
 
 bool TAtomicFile::Commit() {
@@ -103,10 +92,10 @@ bool TAtomicFile::Commit() {
     bool ok = Flush() && (!durable || fsync(fd) == 0);
     if (close(fd) != 0) ok = false;
     fd = -1;
-    if (ok && rename(tempName, target) == 0) {
+    if (ok && rename(tempName.c_str(), target.c_str()) == 0) {
         if (durable) SyncFolder();
         return true;
     }
-    unlink(tempName);
+    unlink(tempName.c_str());
     return false;
 }

@@ -2,6 +2,7 @@
 // content, never a mix.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <vector>
 
 // Writes go to a new temporary file beside `path`; Commit() flushes it,
@@ -28,8 +29,8 @@ public:
     static void (*afterWrite)(size_t total);
 
 private:
-    char* target = nullptr;
-    char* tempName = nullptr;
+    std::string target;
+    std::string tempName;
     int fd = -1;
     bool durable = true;
     bool failed = false;

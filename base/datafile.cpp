@@ -50,15 +50,6 @@ std::string Key(const char* name) {
     return k;
 }
 
-char* Concat(const char* a, const char* b) {
-    size_t na = strlen(a), nb = strlen(b);
-    char* s = static_cast<char*>(malloc(na + nb + 1));
-    if (!s) return nullptr;
-    memcpy(s, a, na);
-    memcpy(s + na, b, nb + 1);
-    return s;
-}
-
 // Streams the entries of an open journal through one buffer. Sizes are
 // checked against what is left of the file before anything is allocated.
 class JournalReader {
@@ -175,35 +166,25 @@ TDataFile::TDataFile(const char* folder, int32_t size) { Init(folder, size); }
 void TDataFile::Init(const char* folder, int32_t size) {
     if (!folder) folder = "";
     recordSize = size < 0 ? 0 : size > (1 << 20) ? (1 << 20) : size;   // keeps RecordBytes() sane
-    char* dataFolder = Concat(folder, "DATA");
-    if (dataFolder) {
-        struct stat st;
-        if (stat(dataFolder, &st) != 0 || !S_ISDIR(st.st_mode)) mkdir(dataFolder, 0777);
-        free(dataFolder);
-    }
-    usersPath = Concat(folder, "DATA/USERS.VQX");
-    journalPath = Concat(folder, "DATA/USERS.DAT");
-    tempPath = Concat(folder, "DATA/TEMP.TMP");
-    exportPath = Concat(folder, "DATA/LAST.TXT");
-    lockPath = Concat(folder, "DATA/USERS.LCK");
+    std::string data = std::string(folder) + "DATA";
+    struct stat st;
+    if (stat(data.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) mkdir(data.c_str(), 0777);
+    usersPath = data + "/USERS.VQX";
+    journalPath = data + "/USERS.DAT";
+    tempPath = data + "/TEMP.TMP";
+    exportPath = data + "/LAST.TXT";
+    lockPath = data + "/USERS.LCK";
     journalEnabled = 1;
     currentUserId = 0;
     Load();
 }
 
-TDataFile::~TDataFile() {
-    free(usersPath);
-    free(journalPath);
-    free(tempPath);
-    free(exportPath);
-    free(lockPath);
-}
+TDataFile::~TDataFile() = default;
 
 int32_t TDataFile::RecordId(const unsigned char* record) { return GetLE32(record + nameBytes); }
 
 bool TDataFile::ReadUsers(TList& into) const {
-    if (!usersPath) return false;
-    FILE* f = fopen(usersPath, "rb");
+    FILE* f = fopen(usersPath.c_str(), "rb");
     if (!f) return false;
     bool ok = false;
     unsigned char head[8];
@@ -232,14 +213,14 @@ void TDataFile::Load() {
     Clear();
     touched.clear();
     {
-        TFileLock lock(lockPath, TFileLock::Shared);
+        TFileLock lock(lockPath.c_str(), TFileLock::Shared);
         ReadUsers(*this);
     }
     storedCount = count;
 }
 
 bool TDataFile::Save() {
-    TFileLock lock(lockPath, TFileLock::Exclusive);
+    TFileLock lock(lockPath.c_str(), TFileLock::Exclusive);
     TList disk;
     if (ReadUsers(disk)) {
         TList merged;
@@ -284,7 +265,7 @@ bool TDataFile::Save() {
     PutLE32(image.data() + 4, count);
     size_t at = 8;
     for (TElement* e = first; e; e = e->next, at += RecordBytes()) memcpy(&image[at], e->data, RecordBytes());
-    TAtomicFile out(usersPath);
+    TAtomicFile out(usersPath.c_str());
     if (!out.Write(image.data(), image.size()) || !out.Commit()) return false;
     touched.clear();
     return true;
@@ -377,15 +358,15 @@ void TDataFile::ListNames(TStringList& names) const {
 }
 
 void TDataFile::AppendJournal(int32_t kind, const void* data, int32_t size) {
-    if (!journalEnabled || currentUserId == 0 || !journalPath || size < 0 || (size > 0 && !data)) return;
+    if (!journalEnabled || currentUserId == 0 || size < 0 || (size > 0 && !data)) return;
     std::vector<unsigned char> entry(16 + static_cast<size_t>(size));
     PutLE32(&entry[4], currentUserId);
     PutLE32(&entry[8], kind);
     PutLE32(&entry[12], size);
     if (size > 0) memcpy(&entry[16], data, size);
 
-    TFileLock lock(lockPath, TFileLock::Exclusive);
-    int fd = open(journalPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    TFileLock lock(lockPath.c_str(), TFileLock::Exclusive);
+    int fd = open(journalPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
     if (fd < 0) return;
     struct stat st;
     if (fstat(fd, &st) != 0) {
@@ -414,18 +395,15 @@ void TDataFile::AppendJournal(int32_t kind, const void* data, int32_t size) {
     close(fd);
 }
 
-bool TDataFile::ExportJournal(const char* name, char** exportPathOut, TJournalFormatter formatter, void* arg) {
+bool TDataFile::ExportJournal(const char* name, std::string* exportPathOut, TJournalFormatter formatter, void* arg) {
     TElement* user = FindElement(name);
-    if (!user || !journalPath || access(journalPath, R_OK) != 0) return false;
+    if (!user || access(journalPath.c_str(), R_OK) != 0) return false;
     int32_t id = RecordId(user->data);
-    if (exportPathOut) {
-        free(*exportPathOut);
-        *exportPathOut = exportPath ? strdup(exportPath) : nullptr;
-    }
-    TFileLock lock(lockPath, TFileLock::Shared);
-    FILE* in = fopen(journalPath, "rb");
+    if (exportPathOut) *exportPathOut = exportPath;
+    TFileLock lock(lockPath.c_str(), TFileLock::Shared);
+    FILE* in = fopen(journalPath.c_str(), "rb");
     if (!in) return false;
-    TAtomicFile out(exportPath, nullptr, false);   // a report, made again on demand
+    TAtomicFile out(exportPath.c_str(), nullptr, false);   // a report, made again on demand
     bool met = false;
     if (out.IsOpen()) {
         JournalReader reader(in);
@@ -436,11 +414,8 @@ bool TDataFile::ExportJournal(const char* name, char** exportPathOut, TJournalFo
                 if (entryId != id) continue;
                 met = true;
                 if (!formatter) continue;
-                char* line = formatter(kind, size ? payload : nullptr, size, arg);
-                if (line) {
-                    out.Write(line, strlen(line));
-                    free(line);
-                }
+                if (std::optional<std::string> line = formatter(kind, size ? payload : nullptr, size, arg))
+                    out.Write(line->data(), line->size());
             }
         }
         out.Commit();
@@ -451,14 +426,14 @@ bool TDataFile::ExportJournal(const char* name, char** exportPathOut, TJournalFo
 
 void TDataFile::PurgeJournal(const char* name) {
     TElement* user = FindElement(name);
-    if (!user || !journalPath || access(journalPath, R_OK) != 0) return;
+    if (!user || access(journalPath.c_str(), R_OK) != 0) return;
     int32_t id = RecordId(user->data);
-    TFileLock lock(lockPath, TFileLock::Exclusive);
-    FILE* in = fopen(journalPath, "rb");
+    TFileLock lock(lockPath.c_str(), TFileLock::Exclusive);
+    FILE* in = fopen(journalPath.c_str(), "rb");
     if (!in) return;
     JournalReader reader(in);
     if (reader.MagicMatches()) {
-        TAtomicFile out(journalPath, tempPath);
+        TAtomicFile out(journalPath.c_str(), tempPath.c_str());
         if (out.IsOpen()) {
             out.Write(journalMagic, 4);
             int32_t entryId, kind, size;

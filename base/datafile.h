@@ -2,14 +2,16 @@
 // activity journal (USERS.DAT), both in <data folder>DATA/.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 #include "base/element.h"
 #include "base/folder.h"
 
-// Turns one journal entry into a report line: a malloc'ed string written to
-// the report unchanged and then freed, or null for no line.
-typedef char* (*TJournalFormatter)(int32_t kind, const unsigned char* data, int32_t size, void* arg);
+// Turns one journal entry into a report line, written to the report
+// unchanged; nothing for no line.
+typedef std::optional<std::string> (*TJournalFormatter)(int32_t kind, const unsigned char* data, int32_t size,
+                                                        void* arg);
 
 // Each element is a bare TElement whose data block is one user record of
 // RecordBytes() = 28 + recordSize bytes: name (24 bytes, NUL-terminated, at
@@ -40,15 +42,15 @@ typedef char* (*TJournalFormatter)(int32_t kind, const unsigned char* data, int3
 // read before is kept. Write errors are not reported.
 class TDataFile : public TList {
 public:
-    char* usersPath = nullptr;     // DATA/USERS.VQX
-    char* journalPath = nullptr;   // DATA/USERS.DAT
-    char* tempPath = nullptr;      // DATA/TEMP.TMP, the journal being rewritten
-    char* exportPath = nullptr;    // DATA/LAST.TXT, the last report
+    std::string usersPath;         // DATA/USERS.VQX
+    std::string journalPath;       // DATA/USERS.DAT
+    std::string tempPath;          // DATA/TEMP.TMP, the journal being rewritten
+    std::string exportPath;        // DATA/LAST.TXT, the last report
     int32_t currentUserId = 0;     // whose entries AppendJournal writes; 0 none
     int32_t recordSize = 0;        // payload bytes per user
     int32_t storedCount = 0;       // record count as last read or written
     uint8_t journalEnabled = 1;
-    char* lockPath = nullptr;      // DATA/USERS.LCK
+    std::string lockPath;          // DATA/USERS.LCK
 
     // Under DataFolder().
     explicit TDataFile(int32_t recordSize) : TDataFile(DataFolder(), recordSize) {}
@@ -76,9 +78,9 @@ public:
     // current user is set. Appends are whole or not at all.
     void AppendJournal(int32_t kind, const void* data, int32_t size);
     // Writes the report of one user's entries to exportPath; *exportPathOut
-    // (freed first when not null) receives a malloc'ed copy of exportPath.
+    // (when given) receives exportPath.
     // True when the user had at least one entry.
-    bool ExportJournal(const char* name, char** exportPathOut, TJournalFormatter formatter, void* arg);
+    bool ExportJournal(const char* name, std::string* exportPathOut, TJournalFormatter formatter, void* arg);
     // Removes every entry of that user; other entries keep their order. Bytes
     // after an unreadable entry are kept as they are.
     void PurgeJournal(const char* name);

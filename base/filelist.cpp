@@ -33,11 +33,11 @@ bool EqualIgnoringCase(const char* a, const char* b) {
 }  // namespace
 
 TFileList::TFileList(const char* folder, const char* ext, int scanFlags) {
-    extension = strdup(ext ? ext : "");
+    extension = ext ? ext : "";
     Scan(folder, scanFlags);
 }
 
-TFileList::~TFileList() { free(extension); }
+TFileList::~TFileList() = default;
 
 int TFileList::Scan(const char* folder, int scanFlags) {
     std::string base = folder && *folder ? folder : ".";
@@ -46,8 +46,8 @@ int TFileList::Scan(const char* folder, int scanFlags) {
     if (base.back() != '/') base += '/';
     int offered = 0;
     std::vector<std::string> names;
-    const char* ext = extension ? extension : "";
-    size_t extLen = strlen(ext);
+    const char* ext = extension.c_str();
+    size_t extLen = extension.size();
     while (struct dirent* e = readdir(d)) {
         if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
         ++offered;

@@ -1,5 +1,6 @@
 // Names of the entries of one folder, for the file list box.
 #pragma once
+#include <string>
 #include "base/element.h"
 
 // Scan flags.
@@ -15,7 +16,7 @@ enum : int {
 // the list reads the same whatever order the file system keeps.
 class TFileList : public TStringList {
 public:
-    char* extension = nullptr;   // filter including its dot (".txt"); "" = none
+    std::string extension;       // filter including its dot (".txt"); "" = none
 
     // Copies `extension` (null = none) and scans `folder` ("" = current).
     TFileList(const char* folder, const char* extension, int scanFlags);

@@ -47,54 +47,21 @@ char* TrimSpaces(char* s) {
     return s;
 }
 
-char* CopyString(const char* text) {
-    if (!text) return nullptr;
-    size_t n = strlen(text) + 1;
-    char* c = static_cast<char*>(malloc(n));
-    memcpy(c, text, n);
-    return c;
+std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement) {
+    if (pattern.empty()) return std::string(text);   // nothing sensible to replace
+    std::string out;
+    size_t from = 0;
+    for (size_t hit = text.find(pattern); hit != std::string_view::npos; hit = text.find(pattern, from)) {
+        out.append(text, from, hit - from).append(replacement);
+        from = hit + pattern.size();
+    }
+    return out.append(text, from);
 }
 
-char* ReplaceAll(const char* text, const char* pattern, const char* replacement) {
-    if (!text) return nullptr;
-    if (!replacement) replacement = "";
-    size_t plen = pattern ? strlen(pattern) : 0;
-    if (plen == 0) return CopyString(text);   // nothing sensible to replace
-    size_t rlen = strlen(replacement);
-    size_t hits = 0;
-    for (const char* p = strstr(text, pattern); p; p = strstr(p + plen, pattern)) ++hits;
-    size_t len = strlen(text) - hits * plen + hits * rlen;
-    char* out = static_cast<char*>(malloc(len + 1));
-    char* w = out;
-    const char* r = text;
-    for (const char* p = strstr(r, pattern); p; p = strstr(r, pattern)) {
-        memcpy(w, r, p - r);
-        w += p - r;
-        memcpy(w, replacement, rlen);
-        w += rlen;
-        r = p + plen;
-    }
-    strcpy(w, r);
-    return out;
-}
-
-char* ReplaceFirst(char* text, const char* pattern, const char* replacement) {
-    if (!text) return nullptr;
-    if (!replacement) replacement = "";
-    const char* p = (pattern && *pattern) ? strstr(text, pattern) : nullptr;
-    if (!p) {
-        char* copy = CopyString(text);
-        free(text);
-        return copy;
-    }
-    size_t plen = strlen(pattern), rlen = strlen(replacement), head = p - text;
-    size_t tail = strlen(p + plen);
-    char* out = static_cast<char*>(malloc(head + rlen + tail + 1));
-    memcpy(out, text, head);
-    memcpy(out + head, replacement, rlen);
-    memcpy(out + head + rlen, p + plen, tail + 1);
-    free(text);
-    return out;
+std::string ReplaceFirst(std::string text, std::string_view pattern, std::string_view replacement) {
+    size_t hit = pattern.empty() ? std::string::npos : text.find(pattern);
+    if (hit != std::string::npos) text.replace(hit, pattern.size(), replacement);
+    return text;
 }
 
 const char* TimeText(const std::tm& t) {

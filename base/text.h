@@ -2,6 +2,7 @@
 #pragma once
 #include <ctime>
 #include <string>
+#include <string_view>
 
 // In place; each returns its argument (null stays null).
 char* StripChar(char* s, char c);
@@ -13,11 +14,12 @@ char LowerLatin1(char c);
 char* CollapseSpaces(char* s);
 char* TrimSpaces(char* s);
 
-// New heap strings (malloc); the caller releases them with free().
-char* ReplaceAll(const char* text, const char* pattern, const char* replacement);
-// Takes ownership of `text` (malloc'ed) and frees it.
-char* ReplaceFirst(char* text, const char* pattern, const char* replacement);
-char* CopyString(const char* text);   // malloc'ed copy; null for null
+// A copy of `text` with every occurrence of `pattern`, found left to right
+// without overlapping, replaced; an empty pattern replaces nothing.
+std::string ReplaceAll(std::string_view text, std::string_view pattern, std::string_view replacement);
+// `text` with its first occurrence replaced; chained as
+// text = ReplaceFirst(std::move(text), ...).
+std::string ReplaceFirst(std::string text, std::string_view pattern, std::string_view replacement);
 
 // Local time as text, in a static buffer overwritten by the next call.
 const char* TimeText();   // "09:05:03"

@@ -87,9 +87,8 @@ void BM_ReadJournal(benchmark::State& state) {
 void BM_ExportJournal(benchmark::State& state) {
     Journal j(state.range(0), static_cast<int>(state.range(1)));
     TDataFile store(j.dir.c_str(), 160);
-    char* path = nullptr;
+    std::string path;
     for (auto _ : state) benchmark::DoNotOptimize(store.ExportJournal("User0", &path, FormatRecord, nullptr));
-    free(path);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(j.bytes.size()));
 }
 
@@ -97,9 +96,8 @@ void BM_ExportJournal(benchmark::State& state) {
 void BM_WalkJournal(benchmark::State& state) {
     Journal j(state.range(0), 20);
     TDataFile store(j.dir.c_str(), 160);
-    char* path = nullptr;
+    std::string path;
     for (auto _ : state) benchmark::DoNotOptimize(store.ExportJournal("Silent", &path, FormatRecord, nullptr));
-    free(path);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(j.bytes.size()));
 }
 

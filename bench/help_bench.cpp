@@ -139,15 +139,14 @@ void BM_ReportFirstPage(benchmark::State& state) {
     env.Make(1024, 768);
     size_t lines = 0;
     for (auto _ : state) {
-        char* report = nullptr;
+        std::string report;
         {
             TDataFile store(scratch.dir.c_str(), 160);
             store.ExportJournal("Pupil", &report, FormatRecord, nullptr);
         }
-        TMiniBrowser browser(30, 30, 993, 737, "Pupil", report, PlainText | CopyAndSave);
+        TMiniBrowser browser(30, 30, 993, 737, "Pupil", report.c_str(), PlainText | CopyAndSave);
         browser.Redraw();
         lines = static_cast<size_t>(browser.viewer->runs.count);
-        free(report);
     }
     state.counters["report_lines"] = static_cast<double>(lines);
     env.Drop();

@@ -15,18 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } lookups[] = {{"global", "RESOLUTION"}, {"GLOBAL", "audio"}, {"global", " AUDIO"},
                    {nullptr, "FULLSCREEN"}, {"", ""}, {"Global", "DIRECTX"}};
     for (const auto& l : lookups) {
-        char* value = ReadValue(file.Path(), l.section, l.key);
+        std::optional<std::string> value = ReadValue(file.Path(), l.section, l.key);
         if (value) {
             // A value comes from one cleaned line.
-            size_t n = strlen(value);
+            size_t n = value->size();
             FUZZ_CHECK(n < 1024);
-            FUZZ_CHECK(!strchr(value, ';') && !strchr(value, '\n'));
-            FUZZ_CHECK(n == 0 || (value[n - 1] != ' ' && value[n - 1] != '\t'));
+            FUZZ_CHECK(value->find_first_of(";\n") == std::string::npos);
+            FUZZ_CHECK(n == 0 || (value->back() != ' ' && value->back() != '\t'));
         }
-        delete[] value;
     }
-    char* got = GetConfig(file.Path(), "global", "JOYSTICK", "1");
-    FUZZ_CHECK(got && *got);
-    delete[] got;
+    FUZZ_CHECK(!GetConfig(file.Path(), "global", "JOYSTICK", "1").empty());
     return 0;
 }

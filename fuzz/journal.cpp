@@ -19,11 +19,9 @@ const char* const kUsers[] = {"Ann", "Ben", "Cid"};   // ids 1, 2, 3
 std::vector<unsigned char> strings;
 
 std::string Report(TDataFile& store, const char* name, bool* met) {
-    char* path = nullptr;
+    std::string path;
     *met = store.ExportJournal(name, &path, FormatRecord, nullptr);
-    std::string text = path ? GetFile(path) : std::string();
-    free(path);
-    return text;
+    return path.empty() ? std::string() : GetFile(path.c_str());
 }
 
 }  // namespace

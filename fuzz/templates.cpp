@@ -15,11 +15,9 @@ void Compose(const char* templ) {
     for (const auto& o : operands) {
         Exercise.a = o[0];
         Exercise.b = o[1];
-        char* text = ComposeInstruction(templ);
-        FUZZ_CHECK(text != nullptr);
+        std::string text = ComposeInstruction(templ);
         // Every operand marker is replaced (numbers never start with A or B).
-        FUZZ_CHECK(!strstr(text, "%A") && !strstr(text, "%B"));
-        free(text);
+        FUZZ_CHECK(text.find("%A") == std::string::npos && text.find("%B") == std::string::npos);
     }
 }
 

@@ -41,19 +41,13 @@ std::string_view GetString(const unsigned char* data, int32_t size) {
     return std::string_view(reinterpret_cast<const char*>(data), n);
 }
 
-// The parts joined in one malloc'ed string (this runs once per report line).
-char* Join(std::initializer_list<std::string_view> parts) {
+// The parts joined in one string (this runs once per report line).
+std::string Join(std::initializer_list<std::string_view> parts) {
     size_t n = 0;
     for (std::string_view p : parts) n += p.size();
-    char* out = static_cast<char*>(malloc(n + 1));
-    if (!out) return nullptr;
-    char* at = out;
-    for (std::string_view p : parts) {
-        if (p.empty()) continue;
-        memcpy(at, p.data(), p.size());
-        at += p.size();
-    }
-    *at = 0;
+    std::string out;
+    out.reserve(n);
+    for (std::string_view p : parts) out += p;
     return out;
 }
 
@@ -108,7 +102,7 @@ void FormatAnswerTime(uint32_t t, char out[10]) {
     memcpy(out, text, strnlen(text, 9));
 }
 
-char* FormatRecord(int32_t kind, const unsigned char* data, int32_t size, void*) {
+std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data, int32_t size, void*) {
     char number[16];
     switch (kind) {
     case LogKindGameLeft:

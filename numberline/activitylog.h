@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <ctime>
+#include <optional>
+#include <string>
 
 class TDataFile;
 
@@ -35,6 +37,7 @@ void LogSwitchedToButtons(TDataFile& log);
 // hour (so 65 s is "0:1:5", one hour "1:0:0"); cut to fit 10 bytes.
 void FormatAnswerTime(uint32_t milliseconds, char out[10]);
 
-// Report line of one record (the formatter for TDataFile::ExportJournal): a
-// malloc'ed string. Reads no byte past `size`; short data reads as zeros.
-char* FormatRecord(int32_t kind, const unsigned char* data, int32_t size, void* arg);
+// Report line of one record (the formatter for TDataFile::ExportJournal);
+// every kind gives a line. Reads no byte past `size`; short data reads as
+// zeros.
+std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data, int32_t size, void* arg);

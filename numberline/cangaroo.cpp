@@ -5,6 +5,7 @@
 #include "app/core/clock.h"
 #include "app/core/display.h"
 #include "generated/archivegroups.h"
+#include "generated/artplaces.h"
 #include "numberline/animtables.h"
 #include "numberline/counterbubble.h"
 #include "numberline/numberline.h"
@@ -15,22 +16,10 @@
 
 namespace {
 
-// Hotspot offsets of the jump strips, per character (1..3), direction
-// (0 left, 1 right), resolution index (1..3) and frame. The kangaroo has six
-// frames per direction, the others eight.
-const int16_t kOffsetX[3][2][3][8] = {
-    {{{40, 48, 46, 39, 48, 52}, {50, 61, 57, 49, 61, 65}, {64, 78, 73, 62, 77, 83}},
-     {{43, 34, 42, 48, 57, 58}, {53, 42, 53, 60, 71, 72}, {68, 54, 68, 77, 91, 92}}},
-    {{{39, 34, 50, 36, 42, 54, 50, 46}, {48, 42, 62, 45, 53, 68, 63, 58}, {62, 54, 79, 58, 68, 87, 80, 74}},
-     {{41, 39, 39, 44, 60, 67, 59, 57}, {51, 48, 49, 54, 75, 84, 74, 71}, {65, 62, 63, 70, 96, 107, 94, 91}}},
-    {{{35, 32, 51, 38, 48, 49, 53, 46}, {44, 40, 64, 48, 60, 62, 66, 57}, {57, 52, 82, 61, 77, 79, 85, 73}},
-     {{43, 43, 65, 65, 70, 69, 62, 55}, {54, 54, 82, 82, 87, 86, 78, 69}, {69, 69, 105, 105, 112, 110, 100, 88}}},
-};
-const int16_t kOffsetY[3][3][8] = {
-    {{49, 39, 38, 49, 46, 47}, {61, 48, 47, 61, 58, 59}, {78, 62, 60, 79, 74, 75}},
-    {{65, 64, 64, 63, 62, 64, 68, 63}, {81, 80, 80, 79, 78, 80, 85, 79}, {104, 102, 102, 102, 99, 102, 108, 102}},
-    {{61, 62, 61, 61, 63, 61, 66, 63}, {77, 78, 76, 76, 79, 76, 83, 79}, {98, 99, 98, 98, 101, 98, 106, 102}},
-};
+// The strips hold six jump pictures per direction for the kangaroo and eight
+// for the others; the hotspot table must have a row for each.
+static_assert(kHotspotFrames[0] == 6 && kHotspotFrames[1] == 8 && kHotspotFrames[2] == 8,
+              "data/art/animals/hotspots.tsv does not match the picture strips");
 
 const uint16_t kStripGroup[3] = {kGroupAnimal1Strip, kGroupAnimal2Strip, kGroupAnimal3Strip};
 
@@ -50,7 +39,7 @@ TCangaroo::TCangaroo(int16_t lvl, uint16_t f, TJoinFile* archive) : level(lvl), 
     moves = 1;   // the sequence tables start with the first picture's move
     LoadImages(archive, pictures, static_cast<uint16_t>(kStripGroup[character - 1] + ResolutionIndex), 0,
                pictureCount, kKeyTopLeft);
-    bubbleFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(30));
+    bubbleFont = CachedFont("fonts/verdana.ttf", ScaleToScreen(30));
 }
 
 TCangaroo::~TCangaroo() {
@@ -61,17 +50,16 @@ TCangaroo::~TCangaroo() {
         if (p) SDL_FreeSurface(p);
         p = nullptr;
     }
-    delete bubbleFont;
 }
 
 int32_t TCangaroo::OffsetX(int direction, int f) const {
-    if (f < 0 || f >= picturesPerDirection || f >= 8) return 0;
-    return kOffsetX[character - 1][direction ? 1 : 0][Resolution() - 1][f];
+    if (f < 0 || f >= picturesPerDirection || f >= kHotspotMaxFrames) return 0;
+    return kHotspotX[character - 1][direction ? 1 : 0][Resolution() - 1][f];
 }
 
 int32_t TCangaroo::OffsetY(int f) const {
-    if (f < 0 || f >= picturesPerDirection || f >= 8) return 0;
-    return kOffsetY[character - 1][Resolution() - 1][f];
+    if (f < 0 || f >= picturesPerDirection || f >= kHotspotMaxFrames) return 0;
+    return kHotspotY[character - 1][Resolution() - 1][f];
 }
 
 SDL_Surface* TCangaroo::FramePicture(int f) const {

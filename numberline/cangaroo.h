@@ -67,7 +67,7 @@ public:
     bool jumping = false;
 
     TCounterBubble* bubble = nullptr;   // owned
-    TFont* bubbleFont = nullptr;        // owned
+    TFont* bubbleFont = nullptr;        // not owned (the font cache's)
     uint32_t timer = 0;
 
     // Waits during the refused-move shake (default SDL_Delay); tests replace it.

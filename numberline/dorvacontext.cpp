@@ -387,11 +387,12 @@ void TDorvaContext::DrawScreen() {
         }
     }
     if (SDL_Surface* empty = panelPictures[1]) screen->Blit(screen->width - empty->w + 1, panelTop, empty);
+    // Setting the text drops what the button kept of the screen behind it;
+    // with switch control the command panel draws the button as one of its
+    // own, so the button must take the freshly drawn background first.
+    if (instructionShown && instruction) instruction->SetText(Exercise.text.c_str());
     DrawCommandArea();
-    if (instructionShown && instruction) {
-        instruction->SetText(Exercise.text ? Exercise.text : "");
-        instruction->Redraw();
-    }
+    if (instructionShown && instruction) instruction->Redraw();
     if (answer && answer->editable) answer->Draw();
 }
 

@@ -122,11 +122,10 @@ void GenerateExercise(const UserSettings& s) {
     memset(Exercise.line, 0, sizeof Exercise.line);
     snprintf(Exercise.line, sizeof Exercise.line, lineFormats[op], a, b, c);
     if (s.logExercises && activityLog) LogExercise(*activityLog, Exercise.line);
-    free(Exercise.text);
     Exercise.text = ComposeInstruction(ExerciseTemplate(op));
 }
 
-char* ComposeInstruction(const char* templ) {
+std::string ComposeInstruction(const char* templ) {
     std::string t = templ ? templ : "";
     // Each replacement is shorter than its group, so this ends.
     for (;;) {
@@ -150,7 +149,7 @@ char* ComposeInstruction(const char* templ) {
             out += t[i];
         }
     }
-    return strdup(out.c_str());
+    return out;
 }
 
 void PlaceExercise(UserSettings& s, Placement& p, bool repeat) {

@@ -2,6 +2,7 @@
 // and where it lies on the number line. Nothing here draws.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "numberline/usersettings.h"
 
 // Operation codes; also the index into opEnabled, rangeMin and rangeMax.
@@ -15,7 +16,7 @@ extern const char operationSigns[6];
 struct TExercise {
     int16_t operation = OpAdd;
     int32_t a = 0, b = 0, c = 0;
-    char* text = nullptr;   // instruction (malloc'ed; null before the first exercise)
+    std::string text;       // instruction
     char line[20] = {};     // "a + b = c" for the activity log
 };
 extern TExercise Exercise;
@@ -50,11 +51,11 @@ void GenerateExercise(const UserSettings& settings);
 void GenerateExercise();   // from currentSettings
 
 // The template with its plural groups resolved and %A, %B replaced by
-// Exercise.a and .b; a malloc'ed string. A group is "[" singular "|" plural
+// Exercise.a and .b. A group is "[" singular "|" plural
 // "]" and two more characters, the second 'A' or 'B' naming the deciding
 // operand. At the first "[" that does not open such a group, resolving stops
 // and the rest is shown as written.
-char* ComposeInstruction(const char* templ);
+std::string ComposeInstruction(const char* templ);
 
 // The placement part of preparing an exercise. Level 1: the free walk of
 // level1Stretch (its ends are also written to rangeMin[0], rangeMax[0]).

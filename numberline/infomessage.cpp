@@ -101,7 +101,7 @@ TInfoDialog::TInfoDialog(int n, int32_t a, int32_t b, int32_t c, int32_t target)
         for (int i = 0; i < kLines; ++i) {
             std::string s = Expand(GetText(kMessageTextGroup, n + i), a, b, c, target);
             if (s.empty()) continue;
-            lines[lineCount++] = CopyText(s.c_str());
+            lines[lineCount++] = s;
             longest = std::max(longest, s.size());
             widest = std::max(widest, screen->font ? HighlightedWidth(s.c_str()) : 0);
         }
@@ -138,13 +138,6 @@ TInfoDialog::TInfoDialog(int n, int32_t a, int32_t b, int32_t c, int32_t target)
     UnlockDrawing();
 }
 
-TInfoDialog::~TInfoDialog() {
-    for (char*& l : lines) {
-        delete[] l;
-        l = nullptr;
-    }
-}
-
 void TInfoDialog::Draw() {
     TDialog::Draw();
     if (!screen || !font) return;
@@ -153,7 +146,7 @@ void TInfoDialog::Draw() {
     screen->pen = PalettePixel(0);
     screen->hAlign = kAlignCenter;
     screen->vAlign = kAlignMiddle;
-    for (int i = 0; i < lineCount; ++i) DrawHighlighted((screenWidth - 1) / 2, y1 + lineStep_ * (i + 1), lines[i]);
+    for (int i = 0; i < lineCount; ++i) DrawHighlighted((screenWidth - 1) / 2, y1 + lineStep_ * (i + 1), lines[i].c_str());
 }
 
 void TInfoDialog::HandleEvent(TEvent* e) {

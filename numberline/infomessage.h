@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+
 #include "ui/menucontext.h"
 #include "ui/dialog.h"
 
@@ -19,13 +21,12 @@ int HighlightedWidth(const char* text);
 class TInfoDialog : public TDialog {
 public:
     static constexpr int kLines = 10;
-    char* lines[kLines] = {};   // owned; the non-empty texts, in order
+    std::string lines[kLines];   // the non-empty texts, in order
     int16_t lineCount = 0;
     TTextButton* okButton = nullptr;
 
     // Texts (10, n) .. (10, n + 9) with %A, %B, %C and %T replaced.
     TInfoDialog(int n, int32_t a, int32_t b, int32_t c, int32_t target);
-    ~TInfoDialog() override;
     void Draw() override;
     void HandleEvent(TEvent* e) override;   // the first switch closes it too
 

@@ -24,15 +24,12 @@ TInstrBtn::TInstrBtn(int ax1, int ay1, int ax2, int ay2, SDL_Surface* normal, SD
 }
 
 TInstrBtn::~TInstrBtn() {
-    delete[] line1;
-    delete[] line2;
     if (under_) SDL_FreeSurface(under_);
 }
 
 void TInstrBtn::SetText(const char* text) {
-    delete[] line1;
-    delete[] line2;
-    line1 = line2 = nullptr;
+    line1.clear();
+    line2.reset();
     if (under_) SDL_FreeSurface(under_);
     under_ = nullptr;
     if (!text) text = "";
@@ -40,7 +37,7 @@ void TInstrBtn::SetText(const char* text) {
     if (textFont) screen->font = textFont;
     const int avail = (x2 - x1 + 1) - leftMargin - rightMargin;
     if (!screen->font || HighlightedWidth(text) <= avail) {
-        line1 = CopyText(text);
+        line1 = text;
         return;
     }
     std::string s = text;
@@ -59,8 +56,8 @@ void TInstrBtn::SetText(const char* text) {
     size_t marks = 0;
     for (char ch : first) marks += ch == '~';
     if (marks % 2) second.insert(0, 1, '~');
-    line1 = CopyText(first.c_str());
-    line2 = CopyText(second.c_str());
+    line1 = first;
+    line2 = second;
 }
 
 void TInstrBtn::Draw() {
@@ -71,7 +68,7 @@ void TInstrBtn::Draw() {
         screen->GrabRect(x1, y1, under_);
     }
     TImage4Button::Draw();
-    if (!screen || !line1) return;
+    if (!screen) return;
     TTextState keep(screen);
     if (textFont) screen->font = textFont;
     if (!screen->font) return;
@@ -80,10 +77,10 @@ void TInstrBtn::Draw() {
     screen->vAlign = kAlignMiddle;
     int x = x1 + leftMargin;
     if (!line2) {
-        DrawHighlighted(x, (y1 + y2) / 2, line1);
+        DrawHighlighted(x, (y1 + y2) / 2, line1.c_str());
     } else {
-        DrawHighlighted(x, y1 + firstLineOffset, line1);
-        DrawHighlighted(x, y2 - secondLineOffset, line2);
+        DrawHighlighted(x, y1 + firstLineOffset, line1.c_str());
+        DrawHighlighted(x, y2 - secondLineOffset, line2->c_str());
     }
 }
 

@@ -1,6 +1,9 @@
 // The instruction button: shows the exercise's instruction in one or two
 // lines and reads the exercise aloud when pressed.
 #pragma once
+#include <optional>
+#include <string>
+
 #include "ui/button.h"
 
 struct TControlLink;
@@ -8,8 +11,8 @@ class TFont;
 
 class TInstrBtn : public TImage4Button {
 public:
-    char* line1 = nullptr;   // owned
-    char* line2 = nullptr;   // owned; null for a one-line text
+    std::string line1;
+    std::optional<std::string> line2;   // none for a one-line text
     TFont* textFont = nullptr;   // not owned
     TControlLink* link = nullptr;
     int32_t leftMargin, rightMargin, firstLineOffset, secondLineOffset;

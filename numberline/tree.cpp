@@ -6,6 +6,7 @@
 #include "app/core/display.h"
 #include "base/element.h"
 #include "generated/archivegroups.h"
+#include "generated/artplaces.h"
 #include "numberline/speech.h"
 #include "platform/config.h"
 #include "platform/font.h"
@@ -14,17 +15,10 @@
 
 namespace {
 
-// Apple places: offsets from the canopy origin per resolution.
-const int16_t kPlaceX[3][TTree::kPlaces] = {
-    {53, 70, 94, 49, 26, 125, 61, 73, 101, 5, 25, 0, 20, 46, 21, 89, 111, 90, 49, 42},
-    {20, 62, 74, 150, 43, 52, 97, 117, 83, 136, 40, 33, 68, 141, 48, 55, 87, 107, 76, 113},
-    {160, 64, 138, 170, 108, 72, 132, 9, 165, 140, 100, 48, 91, 22, 46, 50, 86, 200, 24, 73},
-};
-const int16_t kPlaceY[3][TTree::kPlaces] = {
-    {4, 28, 38, 34, 48, 41, 70, 51, 60, 30, 19, 83, 69, 89, 94, 76, 95, 100, 113, 63},
-    {109, 81, 115, 59, 92, 62, 38, 94, 86, 116, 112, 51, 19, 82, 34, 130, 64, 66, 46, 135},
-    {166, 56, 141, 109, 80, 154, 51, 134, 71, 97, 43, 128, 120, 48, 20, 94, 14, 73, 160, 184},
-};
+// Apple places come from data/art/scene/apple_places.tsv (generated/artplaces.h).
+static_assert(kApplePlaces == TTree::kPlaces, "one apple place per apple");
+const auto& kPlaceX = kApplePlaceX;
+const auto& kPlaceY = kApplePlaceY;
 
 const uint32_t kStepMs = 30;
 const int kAppearEvents = 5;
@@ -47,8 +41,8 @@ TTree::TTree(int32_t count, int32_t x0, int32_t y0, TJoinFile* archive) : treeX(
     groundPictures[1] = LoadImageKeyed(archive, id, 4, kKeyTopLeft);
     signPicture = LoadImageKeyed(archive, id, 5, kKeyTopLeft);
     if (!treePicture) fprintf(stderr, "Warning: Can't load shape %d\n", id);
-    numeralFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(60));
-    wordFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(18));
+    numeralFont = CachedFont("fonts/verdana.ttf", ScaleToScreen(60));
+    wordFont = CachedFont("fonts/verdana.ttf", ScaleToScreen(18));
     Layout();
     if (count < 0) count = 0;
     if (count > kPlaces) count = kPlaces;
@@ -64,8 +58,6 @@ TTree::~TTree() {
     Free(signPicture);
     Free(groundPictures[0]);
     Free(groundPictures[1]);
-    delete numeralFont;
-    delete wordFont;
 }
 
 void TTree::Layout() {
@@ -80,8 +72,6 @@ void TTree::Layout() {
 }
 
 void TTree::SetFonts(TFont* numeral, TFont* word) {
-    delete numeralFont;
-    delete wordFont;
     numeralFont = numeral;
     wordFont = word;
 }

@@ -19,8 +19,8 @@ public:
     SDL_Surface* applePicture = nullptr;
     SDL_Surface* signPicture = nullptr;
     SDL_Surface* groundPictures[2] = {};
-    TFont* numeralFont = nullptr;   // owned
-    TFont* wordFont = nullptr;      // owned
+    TFont* numeralFont = nullptr;   // not owned (the font cache's)
+    TFont* wordFont = nullptr;      // not owned
 
     int16_t appleCount = 0;
     uint8_t applePlaces[kPlaces] = {};
@@ -45,7 +45,7 @@ public:
     // (295, 218) design units left of and above the tree's far corner, moved
     // left as far as needed to keep every apple place on the picture.
     void Layout();
-    // Replaces the fonts (taking them).
+    // Replaces the fonts (not taken: the caller keeps them alive).
     void SetFonts(TFont* numeral, TFont* word);
     // Places the apples are drawn at (screen coordinates).
     int32_t PlaceX(int place) const;

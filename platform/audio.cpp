@@ -35,14 +35,6 @@ Mix_Music* music = nullptr;
 bool Audible() { return audioOpen && soundsEnabled; }
 bool ValidChannel(int32_t ch) { return ch >= 0 && ch < kMixChannels; }
 
-char* CopyText(const char* s) {
-    if (!s) s = "";
-    size_t n = std::strlen(s) + 1;
-    char* out = new char[n];
-    std::memcpy(out, s, n);
-    return out;
-}
-
 // First sound from `s` on (following links) that can be started on a channel.
 TSound* PlayableFrom(TSound* s) {
     for (int i = 0; s && i < kMaxLinks; ++i, s = s->next)
@@ -99,8 +91,7 @@ void Forget(const TSound* s) {
 }
 
 void ReleaseSound(TSound* s) {
-    delete[] s->error;
-    s->error = nullptr;
+    s->error.reset();
     if (s->chunk) Mix_FreeChunk(s->chunk);
     s->chunk = nullptr;
     s->length = 0;
@@ -190,7 +181,7 @@ void LoadSound(TSound* sound, TJoinFile* archive, uint16_t id, int32_t k) {
             ok = true;
         }
     }
-    if (!ok) sound->error = CopyText(SDL_GetError());
+    if (!ok) sound->error = SDL_GetError();
     if (entry) archive->ReleaseEntry(entry);
 }
 

@@ -5,6 +5,8 @@
 // (game time), and nothing is audible.
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
@@ -14,7 +16,7 @@ constexpr int kMixChannels = 20;
 
 // One loaded sound. Plain structure; LoadSound fills it, FreeSound empties it.
 struct TSound {
-    char* error = nullptr;        // owned; SDL's text when loading failed
+    std::optional<std::string> error;   // SDL's text when loading failed
     TSound* next = nullptr;       // played after this one in a sequence; not owned
     uint32_t length = 0;          // bytes of audio in the format of `spec`
     SDL_AudioSpec spec = {};      // the mixer's format (the file's own when no mixer)

@@ -24,13 +24,6 @@ bool SameNoCase(const char* a, size_t alen, const char* b) {
     return true;
 }
 
-char* NewCopy(const char* s, size_t n) {
-    char* c = new char[n + 1];
-    memcpy(c, s, n);
-    c[n] = 0;
-    return c;
-}
-
 // Cleans one line in place: line ends, comment, trailing blanks and tabs.
 size_t CleanLine(char* line) {
     size_t n = strlen(line);
@@ -52,13 +45,13 @@ uint32_t ReadU32(const unsigned char* p) {
 
 }  // namespace
 
-char* ReadValue(const char* path, const char* section, const char* key) {
-    if (!path || !key) return nullptr;
+std::optional<std::string> ReadValue(const char* path, const char* section, const char* key) {
+    if (!path || !key) return std::nullopt;
     FILE* f = fopen(path, "r");
-    if (!f) return nullptr;
+    if (!f) return std::nullopt;
     bool unnamed = !section || !*section;
     bool inside = unnamed;
-    char* result = nullptr;
+    std::optional<std::string> result;
     char line[1024];
     // A line longer than the buffer arrives in pieces, each taken as a line.
     while (fgets(line, sizeof line, f)) {
@@ -73,23 +66,19 @@ char* ReadValue(const char* path, const char* section, const char* key) {
         char* eq = strchr(line, '=');
         if (!eq) continue;
         if (SameNoCase(line, eq - line, key)) {
-            result = NewCopy(eq + 1, strlen(eq + 1));
+            result = std::string(eq + 1);
             break;
         }
     }
-    if (ferror(f) && result) {
-        delete[] result;
-        result = nullptr;
-    }
+    if (ferror(f)) result.reset();
     fclose(f);
     return result;
 }
 
-char* GetConfig(const char* path, const char* section, const char* key, const char* def) {
-    char* v = ReadValue(path, section, key);
-    if (v && *v) return v;
-    delete[] v;
-    return def ? NewCopy(def, strlen(def)) : nullptr;
+std::string GetConfig(const char* path, const char* section, const char* key, const char* def) {
+    std::optional<std::string> v = ReadValue(path, section, key);
+    if (v && !v->empty()) return *v;
+    return def ? def : "";
 }
 
 unsigned char* LoadStringTable(const char* path, size_t* size) {
@@ -127,15 +116,14 @@ const char* GetText(int group, int number) {
     return "";
 }
 
-char* ReadSetting(const char* key, const char* def) {
+std::string ReadSetting(const char* key, const char* def) {
     // The user's own config.ini lets a teacher without root change the
     // settings of an installed program; each key it does not set comes
     // from the shared one.
     if (DataFolder()[0]) {
         std::string own = std::string(DataFolder()) + kConfigFile;
-        char* value = ReadValue(own.c_str(), kSection, key);
-        if (value && *value) return value;
-        delete[] value;
+        std::optional<std::string> value = ReadValue(own.c_str(), kSection, key);
+        if (value && !value->empty()) return *value;
     }
     return GetConfig(kConfigFile, kSection, key, def);
 }

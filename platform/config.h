@@ -1,17 +1,19 @@
 // config.ini and the string file.
 #pragma once
 #include <cstddef>
+#include <optional>
+#include <string>
 
 // Value of `key` in `section` (null or "" = entries before the first header)
-// of the configuration file; a new heap string (new[]) or null when not
-// found. Keys and section names compare case-insensitively.
-char* ReadValue(const char* path, const char* section, const char* key);
-// The value when found and not empty, else a copy of `def` (new[]).
-char* GetConfig(const char* path, const char* section, const char* key, const char* def);
+// of the configuration file; nothing when the file, the section or the key
+// is missing. Keys and section names compare case-insensitively.
+std::optional<std::string> ReadValue(const char* path, const char* section, const char* key);
+// The value when found and not empty, else `def` (null: "").
+std::string GetConfig(const char* path, const char* section, const char* key, const char* def);
 // Value of `key` in section "global" of config.ini: from the one in the
 // data folder when that is not the current folder and sets the key, else
-// from the current folder's; `def` when neither sets it. A new string (new[]).
-char* ReadSetting(const char* key, const char* def);
+// from the current folder's; `def` when neither sets it.
+std::string ReadSetting(const char* key, const char* def);
 
 // The whole string file in one block (new[]), or null when not readable.
 unsigned char* LoadStringTable(const char* path, size_t* size = nullptr);

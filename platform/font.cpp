@@ -1,6 +1,9 @@
 #include "platform/font.h"
 
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include <SDL/SDL_ttf.h>
 
@@ -113,6 +116,34 @@ TFont* OpenFont(const char* path, int size) {
 
 TFont* LoadBitmapFont(const unsigned char* bytes, size_t size) {
     return TBitmapFont::FromBytes(bytes, size);
+}
+
+namespace {
+
+// Destroyed at exit when nobody closed it earlier: the faces hold their own
+// start of the font engine, so that order is safe.
+std::map<std::pair<std::string, int>, std::unique_ptr<TFont>>& FontCache() {
+    static std::map<std::pair<std::string, int>, std::unique_ptr<TFont>> cache;
+    return cache;
+}
+
+}  // namespace
+
+TFont* CachedFont(const char* path, int size) {
+    if (!path) return nullptr;
+    auto& cache = FontCache();
+    auto key = std::make_pair(std::string(path), size);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, std::unique_ptr<TFont>(OpenFont(path, size))).first;
+    return it->second.get();
+}
+
+void CloseCachedFonts() {
+    auto& cache = FontCache();
+    if (screen)
+        for (auto& entry : cache)
+            if (screen->font == entry.second.get()) screen->font = nullptr;
+    cache.clear();
 }
 
 void CloseFont(TFont* font) {

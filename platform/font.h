@@ -96,3 +96,9 @@ TFont* LoadBitmapFont(const unsigned char* bytes, size_t size);
 // Closes or frees a font; clears the screen's default font when it was that.
 // Null is allowed.
 void CloseFont(TFont* font);
+
+// The application's TrueType fonts by file and point size: each is opened
+// on first use and kept (a file that cannot be opened gives null, also
+// remembered) until CloseCachedFonts at teardown. Callers never close them.
+TFont* CachedFont(const char* path, int size);
+void CloseCachedFonts();

@@ -96,21 +96,14 @@ SDL_Surface* LoadStored(TJoinFile* archive, uint16_t id, int32_t k) {
 
 }  // namespace
 
-TJoinFile::TJoinFile(const char* p) {
-    if (p) {
-        size_t n = strlen(p);
-        path = new char[n + 1];
-        memcpy(path, p, n + 1);
-    }
-    memcpy(magic, kMagic, sizeof magic);
-}
+TJoinFile::TJoinFile(const char* p) : path(p ? p : "") { memcpy(magic, kMagic, sizeof magic); }
 
-TJoinFile::~TJoinFile() { delete[] path; }
+TJoinFile::~TJoinFile() = default;
 
 int32_t TJoinFile::ReadDirectory() {
     Clear();
     fileCount = version = entrySize = directorySize = 0;
-    FILE* f = path ? fopen(path, "rb") : nullptr;
+    FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
     if (!f) return 0;
     long long fileSize = FileSize(f);
     unsigned char header[32];
@@ -166,7 +159,7 @@ unsigned char* TJoinFile::LoadByIndex(int32_t i) {
     TJoinElement* e = static_cast<TJoinElement*>(At(i));
     if (!e) return nullptr;
     if (e->data) return e->data;   // already loaded: its users keep their pointer
-    FILE* f = path ? fopen(path, "rb") : nullptr;
+    FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
     if (!f) return nullptr;
     long long fileSize = FileSize(f);
     uint32_t stored = e->packedSize ? e->packedSize : e->size;

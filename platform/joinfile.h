@@ -2,6 +2,7 @@
 // archive and the sound archive. Read-only; every load re-opens the file.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <SDL/SDL.h>
 #include "base/element.h"
 
@@ -19,7 +20,7 @@ public:
 
 class TJoinFile : public TList {
 public:
-    char* path = nullptr;              // owned copy
+    std::string path;                  // empty: none
     unsigned char magic[16] = {};      // expected magic
     uint32_t fileCount = 0;            // count read from the header
     uint32_t version = 0;

@@ -104,9 +104,7 @@ std::string SerialPortPath(int n, const char* devFolder) {
     if (n < 1 || n > 9) return std::string();
     char key[8];
     snprintf(key, sizeof key, "COM%d", n);
-    char* configured = ReadSetting(key, "");
-    std::string path = configured ? configured : "";
-    delete[] configured;
+    std::string path = ReadSetting(key, "");
     if (!path.empty()) return path;
     std::string folder = devFolder;
     if (folder.empty() || folder.back() != '/') folder += '/';

@@ -1,6 +1,5 @@
 #include "screens/archive.h"
 
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -37,12 +36,10 @@ TArchiveDialog::TArchiveDialog(void* /*settings*/, uint32_t size, TJournalFormat
 
 TArchiveDialog::~TArchiveDialog() {
     RemoveReport();
-    free(reportPath);
-    delete[] chosenName;
 }
 
 void TArchiveDialog::RemoveReport() {
-    if (reportPath) unlink(reportPath);
+    if (!reportPath.empty()) unlink(reportPath.c_str());
 }
 
 void TArchiveDialog::Message(const char* title, const char* text) {
@@ -67,7 +64,7 @@ void TArchiveDialog::RunPending() {
     case kCmdDeleteLog: {
         {
             TDataFile store(static_cast<int32_t>(recordSize));
-            reportMade = store.ExportJournal(chosenName, &reportPath, formatter, nullptr) ? 1 : 0;
+            reportMade = store.ExportJournal(chosenName.c_str(), &reportPath, formatter, nullptr) ? 1 : 0;
         }
         if (!reportMade) {
             RemoveReport();
@@ -77,7 +74,7 @@ void TArchiveDialog::RunPending() {
         auto S = ScaleToScreen;
         if (action == kCmdShowReport) {
             // The file stays while the browser may copy it to the clipboard.
-            OpenChild(new TMiniBrowser(S(30), S(30), S(610), S(450), chosenName, reportPath, PlainText | CopyAndSave));
+            OpenChild(new TMiniBrowser(S(30), S(30), S(610), S(450), chosenName.c_str(), reportPath.c_str(), PlainText | CopyAndSave));
         } else if (action == kCmdPrintReport) {
             Ask(10, kPrintAsked);
         } else {
@@ -89,15 +86,15 @@ void TArchiveDialog::RunPending() {
     case kPrintAsked:
         if (confirmAnswer == 1) {
             TStringList lines;
-            lines.LoadLines(reportPath);
-            if (!PrintTextFile(lines, chosenName)) Message(GetText(0, 11), GetText(9, 19));
+            lines.LoadLines(reportPath.c_str());
+            if (!PrintTextFile(lines, chosenName.c_str())) Message(GetText(0, 11), GetText(9, 19));
         }
         RemoveReport();
         break;
     case kDeleteAsked:
         if (confirmAnswer == 1) {
             TDataFile store(static_cast<int32_t>(recordSize));
-            store.PurgeJournal(chosenName);
+            store.PurgeJournal(chosenName.c_str());
         }
         break;
     }
@@ -105,10 +102,9 @@ void TArchiveDialog::RunPending() {
 
 void TArchiveDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
-    if (pendingAction != kNothingPending && chosenName) RunPending();
+    if (pendingAction != kNothingPending && !chosenName.empty()) RunPending();
     if (e->command != kCmdShowReport && e->command != kCmdPrintReport && e->command != kCmdDeleteLog) return;
-    delete[] chosenName;
-    chosenName = nullptr;
+    chosenName.clear();
     int32_t users;
     {
         TDataFile store(static_cast<int32_t>(recordSize));

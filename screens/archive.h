@@ -3,6 +3,7 @@
 // entries deleted.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "base/datafile.h"
 #include "ui/dialog.h"
 
@@ -16,13 +17,13 @@ public:
         // kCmdShowReport, kCmdPrintReport, kCmdDeleteLog: the picker is open
     };
 
-    char* chosenName = nullptr;   // new[], from the picker
+    std::string chosenName;       // from the picker; empty: none
     uint32_t recordSize = 0;
     int32_t pendingAction = kNothingPending;
     uint8_t confirmAnswer = 0;
     uint8_t reportMade = 0;       // the last report had at least one line
     TJournalFormatter formatter = nullptr;
-    char* reportPath = nullptr;   // malloc'ed; the report file while it is needed
+    std::string reportPath;       // the report file while it is needed
 
     // `settings` is not used.
     TArchiveDialog(void* settings, uint32_t recordSize, TJournalFormatter formatter);

@@ -37,12 +37,12 @@ private:
 TMiniBrowser::TMiniBrowser(int ax1, int ay1, int ax2, int ay2, const char* title, const char* page, uint32_t opts)
     : TDialog(ax1, ay1, ax2, ay2, opts) {
     auto S = ScaleToScreen;
-    pageName = CopyText(page);
+    pageName = page ? page : "";
     TRect q;
     RelativeRect(&q, S(20), 0, -S(20), S(40));
     Insert(new TStaticText(q.x1, q.y1, q.x2, q.y2, title, CenterText | CenterVertically));
     RelativeRect(&q, S(20), S(40), -S(20), (opts & CopyAndSave) ? -S(80) : -S(20));
-    viewer = new THTMLViewer(q.x1, q.y1, q.x2, q.y2, pageName, opts & ~SaveUnder);
+    viewer = new THTMLViewer(q.x1, q.y1, q.x2, q.y2, pageName.c_str(), opts & ~SaveUnder);
     Insert(viewer);
     if (opts & CopyAndSave) {
         RelativeRect(&q, S(20), -S(60), S(270), -S(20));
@@ -63,7 +63,6 @@ TMiniBrowser::~TMiniBrowser() {
         delete a;
     }
     delete[] saveName;
-    delete[] pageName;
 }
 
 std::string TMiniBrowser::SavePath(const char* name) {
@@ -108,7 +107,7 @@ void TMiniBrowser::Save() {
 
 void TMiniBrowser::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
-    if (e->command == kCmdCopyText && pageName) CopyFileToClipboard(pageName);
+    if (e->command == kCmdCopyText && !pageName.empty()) CopyFileToClipboard(pageName.c_str());
     // The name and the question run on the first pass after the dialog
     // before them has closed.
     if (e->command == kCmdSaveText || (askName && overwriteAnswer == 0)) {

@@ -15,8 +15,8 @@ class TMiniBrowser : public TDialog {
 public:
     static constexpr int kSaveNameLength = 20;
 
-    char* pageName = nullptr;      // owned copy of the page shown
-    char* saveName = nullptr;      // owned, kSaveNameLength + 1 bytes, while saving
+    std::string pageName;          // the page shown
+    char* saveName = nullptr;      // the name dialog's edit buffer, kSaveNameLength + 1 bytes, while saving
     uint8_t overwriteAnswer = 0;
     uint8_t askName = 0;           // ask for the name again
     uint8_t nameAccepted = 0;      // the name dialog closed with OK

@@ -25,12 +25,6 @@
 
 namespace {
 
-char* Copy(const char* s) {
-    char* c = new char[strlen(s) + 1];
-    strcpy(c, s);
-    return c;
-}
-
 // Desktop icons are made by the desktop services (false when none made one).
 constexpr bool kIconsWired = true;
 bool MakeDesktopIcon(const char* name, const char* description, const char* target) {
@@ -61,21 +55,18 @@ TProfileDialog::TProfileDialog(char* name, void* s, uint32_t size)
     SelectControl(lines[0]);
 }
 
-TProfileDialog::~TProfileDialog() { delete[] chosenName; }
-
 void TProfileDialog::Message(const char* title, const char* text) {
     OpenChild(new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), title, text, 0));
 }
 
 void TProfileDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
-    if (pendingAction && chosenName) FinishPending();
+    if (pendingAction && !chosenName.empty()) FinishPending();
     switch (e->command) {
     case kCmdLoadUser:
     case kCmdDesktopIcon:
     case kCmdDeleteUser: {
-        delete[] chosenName;
-        chosenName = nullptr;
+        chosenName.clear();
         int32_t users;
         {
             TDataFile store(recordSize);
@@ -123,8 +114,8 @@ void TProfileDialog::FinishPending() {
             bool saved;
             {
                 TDataFile store(recordSize);
-                store.PurgeJournal(chosenName);
-                store.RemoveUser(chosenName);
+                store.PurgeJournal(chosenName.c_str());
+                store.RemoveUser(chosenName.c_str());
                 saved = store.Save();
             }
             if (!saved) ReportSaveFailure(this);
@@ -132,7 +123,7 @@ void TProfileDialog::FinishPending() {
         break;
     case kCmdLoadUser: {
         pendingAction = 0;
-        bool found = LoadProfile(chosenName, nameBuffer, settings, static_cast<int32_t>(recordSize)) == 1;
+        bool found = LoadProfile(chosenName.c_str(), nameBuffer, settings, static_cast<int32_t>(recordSize)) == 1;
         // The main menu below shows the new name and values at once.
         if (below) below->Idle();
         RedrawDialogs(ownerContext);
@@ -141,14 +132,14 @@ void TProfileDialog::FinishPending() {
     }
     case kCmdDesktopIcon: {
         pendingAction = 0;
-        std::string icon = Joined(GetText(7, 15), chosenName);
-        if (MakeDesktopIcon(icon.c_str(), GetText(7, 17), chosenName)) Message(GetText(7, 14), chosenName);
+        std::string icon = Joined(GetText(7, 15), chosenName.c_str());
+        if (MakeDesktopIcon(icon.c_str(), GetText(7, 17), chosenName.c_str())) Message(GetText(7, 14), chosenName.c_str());
         else Message(GetText(0, 11), GetText(7, 16));
         break;
     }
     case kCmdDeleteUser: {
         confirmAnswer = 0;
-        std::string question = Joined(GetText(7, 12), chosenName, "?");
+        std::string question = Joined(GetText(7, 12), chosenName.c_str(), "?");
         OpenChild(new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), question.c_str(), &confirmAnswer, 0));
         pendingAction = kAwaitingAnswer;
         break;
@@ -159,7 +150,7 @@ void TProfileDialog::FinishPending() {
     }
 }
 
-TSelectUserDialog::TSelectUserDialog(int ax1, int ay1, int ax2, int ay2, const char* title, char** res,
+TSelectUserDialog::TSelectUserDialog(int ax1, int ay1, int ax2, int ay2, const char* title, std::string* res,
                                      uint32_t recordSize)
     : TDialog(ax1, ay1, ax2, ay2, 0), result(res) {
     auto S = ScaleToScreen;
@@ -192,8 +183,7 @@ void TSelectUserDialog::HandleEvent(TEvent* e) {
     if (e->command != kCmdAccept || chosen) return;
     chosen = true;
     if (currentIndex != 0 && result) {
-        delete[] *result;
-        *result = Copy(names->StringAt(currentIndex - 1));
+        *result = names->StringAt(currentIndex - 1);
     }
     PostCommand(kCmdCloseDialog);
 }

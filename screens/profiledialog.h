@@ -3,6 +3,7 @@
 // dialog finishes an action on the first event after they have closed.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "screens/menucommands.h"
 #include "ui/dialog.h"
 
@@ -15,7 +16,7 @@ public:
     // pendingAction while the delete question is open.
     static constexpr int32_t kAwaitingAnswer = 17;
 
-    char* chosenName = nullptr;   // owned (new[]), from the picker
+    std::string chosenName;       // from the picker; empty: none
     char* nameBuffer = nullptr;   // the current user's name (24 bytes)
     void* settings = nullptr;     // the current settings record
     uint32_t recordSize = 0;
@@ -24,7 +25,6 @@ public:
     TMenuLine* lines[4] = {};
 
     TProfileDialog(char* nameBuffer, void* settings, uint32_t recordSize);
-    ~TProfileDialog() override;
     void HandleEvent(TEvent* e) override;
 
 private:
@@ -36,11 +36,11 @@ private:
 class TSelectUserDialog : public TDialog {
 public:
     int32_t currentIndex = 0;     // 1-based row of the list box, 0 none
-    char** result = nullptr;      // receives a new[] copy of the chosen name
+    std::string* result = nullptr;   // receives the chosen name
     TStringList* names = nullptr; // owned
     TListBox* listBox = nullptr;
 
-    TSelectUserDialog(int x1, int y1, int x2, int y2, const char* title, char** result, uint32_t recordSize);
+    TSelectUserDialog(int x1, int y1, int x2, int y2, const char* title, std::string* result, uint32_t recordSize);
     ~TSelectUserDialog() override;
     void HandleEvent(TEvent* e) override;
 

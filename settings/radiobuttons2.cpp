@@ -1,6 +1,6 @@
 #include "settings/radiobuttons2.h"
 
-#include <cstring>
+#include <string>
 
 #include "app/core/display.h"
 
@@ -10,12 +10,10 @@ TRadioButton2::TRadioButton2(int ax1, int ay1, int ax2, int ay2, const char* t, 
     int grow = ScaleToScreen(15);
     y1 -= grow;
     y2 += grow;
-    char* bar = std::strchr(text, '|');
-    if (bar) {
-        *bar = 0;
-        secondLine = bar + 1;
-    } else {
-        secondLine = text + std::strlen(text);
+    size_t bar = text.find('|');
+    if (bar != std::string::npos) {
+        secondLine = text.substr(bar + 1);
+        text.erase(bar);
     }
 }
 
@@ -33,8 +31,8 @@ void TRadioButton2::Draw() {
     int x = markRect.x2 + markSize;
     int middle = (markRect.y1 + markRect.y2) / 2;
     int offset = ScaleToScreen(10);
-    DrawCaption(this, x, middle - offset, text);
-    DrawCaption(this, x, middle + offset, secondLine);
+    DrawCaption(this, x, middle - offset, text.c_str());
+    DrawCaption(this, x, middle + offset, secondLine.c_str());
 }
 
 TRadioButtons2::TRadioButtons2(int ax1, int ay1, int ax2, int ay2, const char* t, uint32_t opts, int32_t* value,
@@ -44,7 +42,7 @@ TRadioButtons2::TRadioButtons2(int ax1, int ay1, int ax2, int ay2, const char* t
 void TRadioButtons2::AddItem(int ax1, int ay1, int ax2, int ay2, TSItem* entry) {
     int32_t* value = static_cast<int32_t*>(valuePtr);
     int idx = ChildCount() + 1;
-    auto* b = new TRadioButton2(ax1, ay1, ax2, ay2, entry->text, entry->hotKey, idx, value);
+    auto* b = new TRadioButton2(ax1, ay1, ax2, ay2, entry->text.c_str(), entry->hotKey, idx, value);
     Insert(b);
     if (value && *value == idx) {
         // The chosen item is the current one and carries the group's focus.

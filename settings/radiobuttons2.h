@@ -1,11 +1,12 @@
 // Radio buttons whose captions take two lines: the text is split at its
 // first '|', the first part above the middle of the mark, the rest below.
 #pragma once
+#include <string>
 #include "ui/selector.h"
 
 class TRadioButton2 : public TRadioButton {
 public:
-    char* secondLine = nullptr;   // inside `text`; empty without a '|'
+    std::string secondLine;   // after the first '|' of the caption; empty without one
 
     // Built as a TRadioButton, then made 2 x ScaleToScreen(15) taller
     // around the same mark.

@@ -45,13 +45,12 @@ void TButton::HandleEvent(TEvent* e) {
 }
 
 TTextButton::TTextButton(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, int cmd, uint32_t opts)
-    : TButton(ax1, ay1, ax2, ay2, hk, cmd, opts), text(CopyText(t)) {
+    : TButton(ax1, ay1, ax2, ay2, hk, cmd, opts), text(t ? t : "") {
     kind = kKindTextButton;
-    if (hotKey == -1) hotKey = HotKeyOf(text);
+    if (hotKey == -1) hotKey = HotKeyOf(text.c_str());
     state |= Rounded;
 }
 
-TTextButton::~TTextButton() { delete[] text; }
 
 void TTextButton::Draw() {
     TView::Draw();
@@ -59,7 +58,7 @@ void TTextButton::Draw() {
     int d = (state & Pressed) ? 1 : 0;
     screen->pen = RolePixel(kRoleBlack);
     int x = CaptionAnchor();
-    DrawCaption(this, x + d, (y1 + y2) / 2 + d, text);
+    DrawCaption(this, x + d, (y1 + y2) / 2 + d, text.c_str());
 }
 
 void DrawButtonFrame(TView* v) {

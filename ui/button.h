@@ -2,6 +2,7 @@
 // close button every dialog gets. A button acts on release and posts its
 // command.
 #pragma once
+#include <string>
 #include <SDL/SDL.h>
 #include "ui/view.h"
 
@@ -19,10 +20,9 @@ public:
 
 class TTextButton : public TButton {
 public:
-    char* text = nullptr;   // owned
+    std::string text;
 
     TTextButton(int x1, int y1, int x2, int y2, const char* text, int hotKey, int command, uint32_t options);
-    ~TTextButton() override;
     void Draw() override;
     void DrawFocusFrame() override;
 };

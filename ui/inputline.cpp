@@ -92,14 +92,15 @@ void TInputLine::HandleEvent(TEvent* e) {
     Redraw();
 }
 
+std::string TInputLine::DisplayRun(uint32_t from, uint32_t to) {
+    std::string t;
+    for (uint32_t i = from; i < to; ++i) t += static_cast<char>(DisplayChar(static_cast<unsigned char>(buffer[i])));
+    return t;
+}
+
 int TInputLine::RunWidth(uint32_t from, uint32_t to) {
     if (!screen || to <= from) return 0;
-    char* t = new char[to - from + 1];
-    for (uint32_t i = from; i < to; ++i) t[i - from] = static_cast<char>(DisplayChar(static_cast<unsigned char>(buffer[i])));
-    t[to - from] = 0;
-    int w = screen->TextWidth(t);
-    delete[] t;
-    return w;
+    return screen->TextWidth(DisplayRun(from, to).c_str());
 }
 
 void TInputLine::Draw() {
@@ -139,14 +140,10 @@ void TInputLine::Draw() {
     }
     int role = focusedOn ? kRoleRowText : (Has(Active | Enabled) ? kRoleText : kRoleTextOff);
     if (end > firstVisible) {
-        char* t = new char[end - firstVisible + 1];
-        for (uint32_t i = firstVisible; i < end; ++i)
-            t[i - firstVisible] = static_cast<char>(DisplayChar(static_cast<unsigned char>(buffer[i])));
-        t[end - firstVisible] = 0;
+        std::string t = DisplayRun(firstVisible, end);
         screen->pen = RolePixel(role);
         screen->hAlign = kAlignLeft;
         screen->vAlign = kAlignMiddle;
-        screen->DrawText(x1 + 8, cy, t);
-        delete[] t;
+        screen->DrawText(x1 + 8, cy, t.c_str());
     }
 }

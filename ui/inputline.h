@@ -1,5 +1,6 @@
 // A one-line text input editing the screen's NUL-terminated buffer.
 #pragma once
+#include <string>
 #include "ui/view.h"
 
 // Character classes accepted by TInputLine::FilterChar (codes 32-126 and
@@ -39,6 +40,7 @@ public:
     uint32_t Length() const;
 
 private:
-    // Width of buffer[from, to) after DisplayChar.
+    // buffer[from, to) after DisplayChar, and its width.
+    std::string DisplayRun(uint32_t from, uint32_t to);
     int RunWidth(uint32_t from, uint32_t to);
 };

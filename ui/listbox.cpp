@@ -1,6 +1,7 @@
 #include "ui/listbox.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/core/display.h"
 #include "app/core/event.h"
@@ -98,12 +99,10 @@ void TListBox::Draw() {
         if (!hasFont || !list) continue;
         const char* s = list->StringAt(entry - 1);
         if (!*s) continue;
-        char* t = CopyText(s);
-        size_t len = strlen(t);
-        while (len > 0 && screen->TextWidth(t) > avail) t[--len] = 0;
+        std::string t = s;
+        while (!t.empty() && screen->TextWidth(t.c_str()) > avail) t.pop_back();
         screen->pen = RolePixel(text);
-        screen->DrawText(textArea.x1 + 10, y + rowHeight / 2, t);
-        delete[] t;
+        screen->DrawText(textArea.x1 + 10, y + rowHeight / 2, t.c_str());
     }
 }
 

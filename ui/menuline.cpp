@@ -5,13 +5,12 @@
 #include "ui/uicommands.h"
 
 TMenuLine::TMenuLine(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, int cmd, uint32_t opts)
-    : TView(ax1, ay1, ax2, ay2, opts), hotKey(hk), command(cmd), text(CopyText(t)) {
+    : TView(ax1, ay1, ax2, ay2, opts), hotKey(hk), command(cmd), text(t ? t : "") {
     kind = kKindMenuLine;
-    if (hotKey == -1) hotKey = HotKeyOf(text);
+    if (hotKey == -1) hotKey = HotKeyOf(text.c_str());
     state &= ~Outlined;
 }
 
-TMenuLine::~TMenuLine() { delete[] text; }
 
 void TMenuLine::Draw() {
     if (!screen) return;
@@ -30,7 +29,7 @@ void TMenuLine::Draw() {
     if (!UseFont()) return;
     screen->pen = RolePixel(caption);
     int x = CaptionAnchor();
-    DrawCaption(this, x, (y1 + y2) / 2, text);
+    DrawCaption(this, x, (y1 + y2) / 2, text.c_str());
 }
 
 void TMenuLine::Activate() {

@@ -9,10 +9,10 @@
 
 TSelectorItem::TSelectorItem(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, void* value,
                              uint32_t opts)
-    : TView(ax1, ay1, ax2, ay2, opts), text(CopyText(t)), hotKey(hk), valuePtr(value) {
+    : TView(ax1, ay1, ax2, ay2, opts), text(t ? t : ""), hotKey(hk), valuePtr(value) {
     kind = kKindSelectorItem;
     state &= ~Outlined;
-    if (hotKey == -1) hotKey = HotKeyOf(text);
+    if (hotKey == -1) hotKey = HotKeyOf(text.c_str());
     int s = (options & FitBounds) ? (y2 - y1) - 4 : screenWidth / 48 + 2;
     int top = (y1 + y2) / 2 - s / 2;
     if (s & 1) ++s;
@@ -20,7 +20,6 @@ TSelectorItem::TSelectorItem(int ax1, int ay1, int ax2, int ay2, const char* t, 
     SetRect(&markRect, x1 + s, top, x1 + 2 * s, top + s);
 }
 
-TSelectorItem::~TSelectorItem() { delete[] text; }
 
 bool TSelectorItem::Alone() const {
     TGroup* g = Group();
@@ -42,7 +41,7 @@ void TSelectorItem::Draw() {
     screen->pen = CaptionColor();
     screen->hAlign = kAlignLeft;
     screen->vAlign = kAlignMiddle;
-    DrawCaption(this, markRect.x2 + markSize, (markRect.y1 + markRect.y2) / 2, text);
+    DrawCaption(this, markRect.x2 + markSize, (markRect.y1 + markRect.y2) / 2, text.c_str());
 }
 
 void TSelectorItem::HandleEvent(TEvent* e) {
@@ -143,13 +142,12 @@ void TRadioButton::DrawFocusFrame() {
 }
 
 TSItem* NewItem(const char* text, int hotKey, TSItem* next) {
-    return new TSItem{CopyText(text), hotKey, next};
+    return new TSItem{text ? text : "", hotKey, next};
 }
 
 void FreeItems(TSItem* items) {
     while (items) {
         TSItem* n = items->next;
-        delete[] items->text;
         delete items;
         items = n;
     }
@@ -160,21 +158,20 @@ TCustomSelector::TCustomSelector(int ax1, int ay1, int ax2, int ay2, const char*
     : TGroup(ax1, ay1, ax2, ay2, opts), valuePtr(value), pendingItems(items) {
     kind = kKindCheckBoxes;
     state |= Sunken | Rounded;
-    if (t && *t) title = CopyText(t);
+    if (t) title = t;
 }
 
 TCustomSelector::~TCustomSelector() {
-    delete[] title;
     FreeItems(pendingItems);
 }
 
 void TCustomSelector::Draw() {
     TView::Draw();
-    if (!title || !UseFont()) return;
+    if (title.empty() || !UseFont()) return;
     screen->pen = RolePixel(kRoleCaption);
     screen->hAlign = kAlignCenter;
     screen->vAlign = kAlignMiddle;
-    DrawCaption(this, (x1 + x2) / 2, y1 + titleHeight, title);
+    DrawCaption(this, (x1 + x2) / 2, y1 + titleHeight, title.c_str());
 }
 
 void TCustomSelector::DrawFocusFrame() {
@@ -198,13 +195,13 @@ void TCustomSelector::Open() {
     int n = 0;
     for (TSItem* i = pendingItems; i; i = i->next) ++n;
     int H = y2 - y1;
-    if (title) titleHeight = H / (n + 2);
+    if (!title.empty()) titleHeight = H / (n + 2);
     int m = screenWidth / 80;
     int i = 0;
     while (TSItem* entry = pendingItems) {
         pendingItems = entry->next;
         entry->next = nullptr;
-        int centre = title ? y1 + H * (i + 2) / (n + 2) : y1 + H * (i + 1) / (n + 1);
+        int centre = !title.empty() ? y1 + H * (i + 2) / (n + 2) : y1 + H * (i + 1) / (n + 1);
         AddItem(x1 + m + 1, centre - m - 2, x2 - m - 1, centre + m + 2, entry);
         FreeItems(entry);
         ++i;
@@ -241,7 +238,7 @@ TCheckBoxes::TCheckBoxes(int ax1, int ay1, int ax2, int ay2, const char* t, uint
 
 void TCheckBoxes::AddItem(int ax1, int ay1, int ax2, int ay2, TSItem* entry) {
     uint8_t* bytes = static_cast<uint8_t*>(valuePtr);
-    Insert(new TCheckBox(ax1, ay1, ax2, ay2, entry->text, entry->hotKey, bytes ? bytes + ChildCount() : nullptr));
+    Insert(new TCheckBox(ax1, ay1, ax2, ay2, entry->text.c_str(), entry->hotKey, bytes ? bytes + ChildCount() : nullptr));
 }
 
 TRadioButtons::TRadioButtons(int ax1, int ay1, int ax2, int ay2, const char* t, uint32_t opts, int32_t* value,
@@ -253,7 +250,7 @@ TRadioButtons::TRadioButtons(int ax1, int ay1, int ax2, int ay2, const char* t, 
 void TRadioButtons::AddItem(int ax1, int ay1, int ax2, int ay2, TSItem* entry) {
     int32_t* value = static_cast<int32_t*>(valuePtr);
     int idx = ChildCount() + 1;
-    TRadioButton* b = new TRadioButton(ax1, ay1, ax2, ay2, entry->text, entry->hotKey, idx, value);
+    TRadioButton* b = new TRadioButton(ax1, ay1, ax2, ay2, entry->text.c_str(), entry->hotKey, idx, value);
     Insert(b);
     if (value && *value == idx) MakeCurrent(this, b);
 }

@@ -2,11 +2,12 @@
 // draw a sunken rounded frame with an optional title and move between them
 // with the arrow keys. Values live in the screen's variables.
 #pragma once
+#include <string>
 #include "ui/group.h"
 
 class TSelectorItem : public TView {
 public:
-    char* text = nullptr;   // owned
+    std::string text;
     int32_t hotKey = 0;
     TRect markRect;         // box or diamond of the mark
     int32_t markSize = 0;
@@ -16,7 +17,6 @@ public:
     // the height.
     TSelectorItem(int x1, int y1, int x2, int y2, const char* text, int hotKey, void* valuePtr,
                   uint32_t options = 0);
-    ~TSelectorItem() override;
     void Draw() override;
     void HandleEvent(TEvent* e) override;
     virtual void DrawMark(int x1, int y1, int x2, int y2, int thickness) {
@@ -54,7 +54,7 @@ public:
 
 // One item description; chained by nesting NewItem calls in display order.
 struct TSItem {
-    char* text;       // owned (new[])
+    std::string text;
     int32_t hotKey;
     TSItem* next;
 };
@@ -64,7 +64,7 @@ void FreeItems(TSItem* items);
 
 class TCustomSelector : public TGroup {
 public:
-    char* title = nullptr;   // owned, or null
+    std::string title;       // empty: none
     void* valuePtr = nullptr;
     int32_t titleHeight = 0;
     TSItem* pendingItems = nullptr;   // owned until Open makes them controls

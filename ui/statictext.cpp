@@ -4,23 +4,21 @@
 #include "ui/group.h"
 
 TStaticText::TStaticText(int ax1, int ay1, int ax2, int ay2, const char* t, uint32_t opts)
-    : TView(ax1, ay1, ax2, ay2, opts), text(CopyText(t)) {
+    : TView(ax1, ay1, ax2, ay2, opts), text(t ? t : "") {
     kind = kKindStaticText;
     state &= ~(Selectable | Framed);
     textColor = RolePixel(kRoleCaption);
     inactiveTextColor = RolePixel(kRoleBlack);
 }
 
-TStaticText::~TStaticText() { delete[] text; }
 
 void TStaticText::SetText(const char* t) {
-    delete[] text;
-    text = CopyText(t);
+    text = t ? t : "";
 }
 
 void TStaticText::Draw() {
     if ((options & HiddenText) || !UseFont()) return;
-    int W = CaptionWidth(text);
+    int W = CaptionWidth(text.c_str());
     int H = screen->LineSkip();
     int x, y;
     if (options & CenterText) {
@@ -52,13 +50,13 @@ void TStaticText::Draw() {
         screen->vAlign = kAlignTop;
     }
     screen->pen = Has(Active | Enabled) ? textColor : inactiveTextColor;
-    DrawCaption(this, x, y, text);
+    DrawCaption(this, x, y, text.c_str());
 }
 
 TLabel::TLabel(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, TView* linked, uint32_t opts)
     : TStaticText(ax1, ay1, ax2, ay2, t, opts), hotKey(hk), linkedView(linked) {
     kind = kKindLabel;
-    if (hotKey == -1) hotKey = HotKeyOf(text);
+    if (hotKey == -1) hotKey = HotKeyOf(text.c_str());
     if (linkedView) state = linkedView->state & ~Selectable;
 }
 

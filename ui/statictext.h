@@ -1,17 +1,17 @@
 // Static texts (no background; the bounds shrink to the text when drawn)
 // and labels that name another control and focus it by hot key or click.
 #pragma once
+#include <string>
 #include "ui/view.h"
 
 class TStaticText : public TView {
 public:
-    char* text = nullptr;             // owned
+    std::string text;
     uint32_t textColor = 0;           // pixel values, from roles 12 and 0
     uint32_t inactiveTextColor = 0;
 
     // Options CenterText, CenterVertically, AlignRight, AlignBottom, HiddenText.
     TStaticText(int x1, int y1, int x2, int y2, const char* text, uint32_t options);
-    ~TStaticText() override;
     void SetText(const char* text);
     void Draw() override;
 };

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "app/core/display.h"
 #include "app/core/event.h"
-#include "base/text.h"
 #include "platform/font.h"
 #include "ui/dialog.h"
 #include "ui/group.h"
@@ -323,21 +323,11 @@ void SetRect(TRect* out, int x1, int y1, int x2, int y2) {
     out->y2 = y2;
 }
 
-char* CopyText(const char* text) {
-    if (!text) text = "";
-    size_t n = strlen(text);
-    char* s = new char[n + 1];
-    memcpy(s, text, n + 1);
-    return s;
-}
-
 int CaptionWidth(const char* text) {
     if (!screen || !text) return 0;
-    char* t = CopyText(text);
-    StripChar(t, '~');
-    int w = screen->TextWidth(t);
-    delete[] t;
-    return w;
+    std::string t = text;
+    t.erase(std::remove(t.begin(), t.end(), '~'), t.end());
+    return screen->TextWidth(t.c_str());
 }
 
 void DrawCaption(TView* view, int x, int y, const char* text) {
@@ -351,9 +341,9 @@ void DrawCaption(TView* view, int x, int y, const char* text) {
     uint32_t hot = plain;
     if (view && (view->state & Enabled))
         hot = RolePixel((view->state & Active) ? kRoleHotKey : kRoleHotKeyOff);
-    char* t = CopyText(text);
+    std::string t = text;   // cut into pieces in place
     bool highlighted = false;
-    char* piece = t;
+    char* piece = &t[0];
     for (;;) {
         char* mark = strchr(piece, '~');
         if (mark) *mark = 0;
@@ -375,7 +365,6 @@ void DrawCaption(TView* view, int x, int y, const char* text) {
         piece = mark + 1;
         highlighted = !highlighted;
     }
-    delete[] t;
     screen->pen = plain;
     screen->hAlign = align;
 }

@@ -173,5 +173,3 @@ int HotKeyOf(const char* text);
 bool MatchesHotKey(const TEvent* e, int hotKey);
 // Width of a caption without its '~' markers in the screen's font.
 int CaptionWidth(const char* text);
-// A new[] copy of a text ("" for null).
-char* CopyText(const char* text);

@@ -44,10 +44,7 @@ protected:
         std::fclose(f);
     }
     std::string Setting(const char* key, const char* def) {
-        char* value = ReadSetting(key, def);
-        std::string s = value ? value : "(null)";
-        delete[] value;
-        return s;
+        return ReadSetting(key, def);
     }
 };
 

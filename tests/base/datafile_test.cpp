@@ -51,23 +51,21 @@ std::string Hex(const Bytes& b) {
 }
 
 // Joins kind:payload of every entry an export meets, one per line.
-char* Collect(int32_t kind, const unsigned char* data, int32_t size, void*) {
-    std::string s = std::to_string(kind) + ":" + std::string(reinterpret_cast<const char*>(data), size) + "\n";
-    return strdup(s.c_str());
+std::optional<std::string> Collect(int32_t kind, const unsigned char* data, int32_t size, void*) {
+    return std::to_string(kind) + ":" + std::string(reinterpret_cast<const char*>(data), size) + "\n";
 }
 
 class DataFileTest : public TempFolder {
 protected:
     std::string Export(TDataFile& store, const char* name, bool* met = nullptr) {
-        char* path = nullptr;
+        std::string path;
         bool r = store.ExportJournal(name, &path, Collect, nullptr);
         if (met) *met = r;
         std::string text;
-        if (path) {
-            EXPECT_EQ(std::string(path), Path("DATA/LAST.TXT"));
+        if (!path.empty()) {
+            EXPECT_EQ(path, Path("DATA/LAST.TXT"));
             Bytes b = ReadBytes("DATA/LAST.TXT");
             text.assign(b.begin(), b.end());
-            free(path);
         }
         return text;
     }
@@ -78,8 +76,8 @@ TEST_F(DataFileTest, FirstStartCreatesTheFolderAndAnEmptyStore) {
     EXPECT_EQ(store.count, 0);
     EXPECT_EQ(store.journalEnabled, 1);
     EXPECT_EQ(access(Path("DATA").c_str(), W_OK), 0);
-    EXPECT_EQ(std::string(store.usersPath), Path("DATA/USERS.VQX"));
-    EXPECT_EQ(std::string(store.tempPath), Path("DATA/TEMP.TMP"));
+    EXPECT_EQ(store.usersPath, Path("DATA/USERS.VQX"));
+    EXPECT_EQ(store.tempPath, Path("DATA/TEMP.TMP"));
 }
 
 // Every file the store writes, byte for byte.
@@ -293,9 +291,9 @@ TEST_F(DataFileTest, PurgeRemovesOneUserAndKeepsTheOthersInOrder) {
 TEST_F(DataFileTest, ExportAndPurgeOfUnknownUsersOrMissingJournal) {
     TDataFile store(dir.c_str(), 4);
     store.AddUser("Red", nullptr);
-    char* path = nullptr;
+    std::string path;
     EXPECT_FALSE(store.ExportJournal("Red", &path, Collect, nullptr));   // no journal yet
-    EXPECT_EQ(path, nullptr);
+    EXPECT_TRUE(path.empty());
     store.SetCurrentUser("Red");
     store.AppendJournal(1, "a", 1);
     EXPECT_FALSE(store.ExportJournal("Nobody", &path, Collect, nullptr));
@@ -445,14 +443,14 @@ TEST_F(DataFileTest, RemovedAndAddedAgainIsANewUser) {
 }
 
 // Writes kind:word,word... of an entry of int32 words.
-char* Words(int32_t kind, const unsigned char* data, int32_t size, void*) {
+std::optional<std::string> Words(int32_t kind, const unsigned char* data, int32_t size, void*) {
     std::string s = std::to_string(kind) + ":";
     for (int32_t at = 0; at + 4 <= size; at += 4) {
         int32_t v;
         memcpy(&v, data + at, 4);
         s += (at ? "," : "") + std::to_string(v);
     }
-    return strdup((s + "\n").c_str());
+    return s + "\n";
 }
 
 // Reads a journal image entry by entry; false at a torn or foreign spot.
@@ -538,9 +536,8 @@ TEST_F(DataFileTest, ConcurrentAppendsPurgesAndExportsLoseNothing) {
                 usleep(1000);
                 continue;
             }
-            char* path = nullptr;
+            std::string path;
             store.ExportJournal("Writer0", &path, Words, nullptr);
-            free(path);
             Bytes bytes = ReadBytes("DATA/LAST.TXT");
             std::string text(bytes.begin(), bytes.end()), expect;
             long n = 0;

@@ -43,7 +43,7 @@ TEST_F(FileListTest, FlagsAndFilters) {
     for (const Case& c : cases) {
         TFileList l(dir.c_str(), c.ext, c.flags);
         EXPECT_EQ(Names(l), c.names) << "extension " << (c.ext ? c.ext : "null") << " flags " << c.flags;
-        EXPECT_STREQ(l.extension, c.ext ? c.ext : "");
+        EXPECT_EQ(l.extension, c.ext ? c.ext : "");
     }
 }
 

@@ -70,23 +70,21 @@ TEST(TextHelpers, ReplaceAllTable) {
         {"", "a", "b", ""},
     };
     for (const Case& c : cases) {
-        char* r = ReplaceAll(c.text, c.pattern, c.repl);
-        EXPECT_STREQ(r, c.out) << c.text << " / " << c.pattern << " / " << c.repl;
-        EXPECT_NE(r, c.text);
-        free(r);
+        const std::string before = c.text;
+        EXPECT_EQ(ReplaceAll(c.text, c.pattern, c.repl), c.out) << c.text << " / " << c.pattern << " / " << c.repl;
+        EXPECT_EQ(before, c.text);
     }
 }
 
-TEST(TextHelpers, ReplaceFirstTakesOwnership) {
-    char* t = CopyString("%d e %d");
-    t = ReplaceFirst(t, "%d", "3");   // ASan reports a leak if the input is kept
-    EXPECT_STREQ(t, "3 e %d");
-    t = ReplaceFirst(t, "%d", "40");
-    EXPECT_STREQ(t, "3 e 40");
-    t = ReplaceFirst(t, "%d", "5");   // no occurrence: equal text
-    EXPECT_STREQ(t, "3 e 40");
-    free(t);
-    EXPECT_EQ(CopyString(nullptr), nullptr);
+TEST(TextHelpers, ReplaceFirstChains) {
+    std::string t = "%d e %d";
+    t = ReplaceFirst(std::move(t), "%d", "3");
+    EXPECT_EQ(t, "3 e %d");
+    t = ReplaceFirst(std::move(t), "%d", "40");
+    EXPECT_EQ(t, "3 e 40");
+    t = ReplaceFirst(std::move(t), "%d", "5");   // no occurrence: equal text
+    EXPECT_EQ(t, "3 e 40");
+    EXPECT_EQ(ReplaceFirst("a", "", "b"), "a");
 }
 
 TEST(TextHelpers, TimeAndDateAreZeroPadded) {

@@ -156,10 +156,9 @@ TEST_F(ActivityLogTest, ReportLines) {
         Bytes data = c.data;   // exactly sized, so a read past it is caught by the sanitizer
         unsigned char* block = data.empty() ? nullptr : static_cast<unsigned char*>(malloc(data.size()));
         if (block) memcpy(block, data.data(), data.size());
-        char* line = FormatRecord(c.kind, block, static_cast<int32_t>(data.size()), nullptr);
-        ASSERT_NE(line, nullptr) << c.kind;
-        EXPECT_STREQ(line, c.line) << "kind " << c.kind << ", " << data.size() << " bytes";
-        free(line);
+        std::optional<std::string> line = FormatRecord(c.kind, block, static_cast<int32_t>(data.size()), nullptr);
+        ASSERT_TRUE(line) << c.kind;
+        EXPECT_EQ(*line, c.line) << "kind " << c.kind << ", " << data.size() << " bytes";
         free(block);
     }
 }
@@ -187,9 +186,9 @@ TEST_F(ActivityLogTest, AGameReadsAsAReport) {
     log.SetCurrentUser("Other");
     LogLevel(log, 4);
 
-    char* path = nullptr;
+    std::string path;
     ASSERT_TRUE(log.ExportJournal("pupil", &path, FormatRecord, nullptr));
-    ASSERT_NE(path, nullptr);
+    ASSERT_FALSE(path.empty());
     EXPECT_EQ(Str(ReadBytes("DATA/LAST.TXT")),
               "Played on : 01/12/2026 - 14:00:00\n"
               "Level - 2\n"
@@ -199,7 +198,6 @@ TEST_F(ActivityLogTest, AGameReadsAsAReport) {
               "Answer - 7\n"
               "Time - 0:1:1\n"
               " - Game left\n\n");
-    free(path);
 }
 
 TEST_F(ActivityLogTest, NothingIsWrittenWithoutAUserOrWithLoggingOff) {

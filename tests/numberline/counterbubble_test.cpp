@@ -363,8 +363,7 @@ TEST_F(Bubble, TheAnimalsBubbleStepsOpenAndCloseAndSurviveATurn) {
     currentSettings.alwaysFaceRight = 0;
     animal = new TCangaroo(2, TCangaroo::ShowCounter);
     animal->line = &line;
-    delete animal->bubbleFont;
-    animal->bubbleFont = OpenFont(kSans, 30);
+    animal->bubbleFont = CachedFont(kSans, 30);
     animal->operation = OpSub;
     Noise(3);
     animal->PlaceAnimal(0, true);

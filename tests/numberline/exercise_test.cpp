@@ -241,14 +241,9 @@ TEST(ComposeInstructionTest, GroupsAndOperands) {
     for (const Case& c : cases) {
         Exercise.a = c.a;
         Exercise.b = c.b;
-        char* got = ComposeInstruction(c.templ);
-        ASSERT_NE(got, nullptr);
-        EXPECT_STREQ(got, c.expected) << "template \"" << c.templ << "\" a=" << c.a << " b=" << c.b;
-        free(got);
+        EXPECT_EQ(ComposeInstruction(c.templ), c.expected) << "template \"" << c.templ << "\" a=" << c.a << " b=" << c.b;
     }
-    char* none = ComposeInstruction(nullptr);
-    EXPECT_STREQ(none, "");
-    free(none);
+    EXPECT_EQ(ComposeInstruction(nullptr), "");
 }
 
 class ExerciseFileTest : public TempFolder {
@@ -272,12 +267,12 @@ TEST_F(ExerciseFileTest, TemplatesComeFromTheLinesOfTheFile) {
     UserSettings s = Only(OpAdd);
     srand(3);
     GenerateExercise(s);
-    EXPECT_EQ(std::string(Exercise.text), "add " + std::to_string(Exercise.a) + "+" + std::to_string(Exercise.b));
+    EXPECT_EQ(Exercise.text, "add " + std::to_string(Exercise.a) + "+" + std::to_string(Exercise.b));
 
     LoadExerciseTexts(Path("missing.txt").c_str());
     for (int k = 0; k < 5; ++k) EXPECT_STREQ(ExerciseTemplate(k), "") << k;
     GenerateExercise(s);
-    EXPECT_STREQ(Exercise.text, "");
+    EXPECT_EQ(Exercise.text, "");
 }
 
 TEST_F(ExerciseFileTest, DrawnExercisesAreLoggedWhenLoggingIsOn) {

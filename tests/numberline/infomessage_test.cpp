@@ -39,8 +39,8 @@ TEST_P(MessageTest, NumbersAreFilledInAndEmptyLinesLeftOut) {
     UseTexts("10\t2\tOK\n10\t500\tFrom %A by %B to %C.\n10\t501\t\n10\t502\tReach %T, not %X; 100%.\n");
     TInfoDialog d(500, 7, -3, 4, 12);
     ASSERT_EQ(d.lineCount, 2);
-    EXPECT_STREQ(d.lines[0], "From 7 by -3 to 4.");
-    EXPECT_STREQ(d.lines[1], "Reach 12, not %X; 100%.");
+    EXPECT_EQ(d.lines[0], "From 7 by -3 to 4.");
+    EXPECT_EQ(d.lines[1], "Reach 12, not %X; 100%.");
 }
 
 TEST_P(MessageTest, TheBoxIsCentredAroundItsLinesWithTheOkButtonBelow) {
@@ -54,8 +54,8 @@ TEST_P(MessageTest, TheBoxIsCentredAroundItsLinesWithTheOkButtonBelow) {
             TTextState keep(env.scr);
             env.scr->font = d.font;
             for (int i = 0; i < d.lineCount; ++i) {
-                longest = std::max(longest, strlen(d.lines[i]));
-                widest = std::max(widest, HighlightedWidth(d.lines[i]));
+                longest = std::max(longest, d.lines[i].size());
+                widest = std::max(widest, HighlightedWidth(d.lines[i].c_str()));
             }
         }
         int cx = (screenWidth - 1) / 2, cy = (screenHeight - 1) / 2;
@@ -109,7 +109,7 @@ TEST_P(MessageTest, HighlightedWordsAreRedAndTheLinesCentred) {
     for (int i = 0; i < d->lineCount; ++i) {
         SCOPED_TRACE(d->lines[i]);
         int y = d->y1 + step * (i + 1);
-        bool marked = strchr(d->lines[i], '~') != nullptr;
+        bool marked = d->lines[i].find('~') != std::string::npos;
         EXPECT_EQ(Count(red, d->x1, y - h, d->x2, y + h) > 5, marked);
         // Ink balanced around the screen's centre.
         int left = Count(black, d->x1, y - h, (screenWidth - 1) / 2, y + h) + Count(red, d->x1, y - h, (screenWidth - 1) / 2, y + h);

@@ -74,16 +74,15 @@ TEST_P(InstrBtnTest, TextIsSplitAtTheLastBlankThatFits) {
     for (const char* t : texts) {
         SCOPED_TRACE(t);
         button->SetText(t);
-        ASSERT_NE(button->line1, nullptr);
-        EXPECT_LE(Width(button->line1), Avail());
+        EXPECT_LE(Width(button->line1.c_str()), Avail());
         std::string text = t, one = button->line1;
         if (Width(t) <= Avail()) {
-            EXPECT_EQ(button->line2, nullptr);
+            EXPECT_FALSE(button->line2.has_value());
             EXPECT_EQ(one, text);
             continue;
         }
-        ASSERT_NE(button->line2, nullptr);
-        std::string two = button->line2;
+        ASSERT_TRUE(button->line2.has_value());
+        std::string two = *button->line2;
         EXPECT_NE(two[0], ' ') << "a second line never starts with a blank";
         // The break lies at a blank (or a '~') and is the last one that fits.
         size_t at = one.size();
@@ -118,8 +117,9 @@ TEST_P(InstrBtnTest, EdgeCasesOfTheSplit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         button->SetText(c.text);
-        EXPECT_STREQ(button->line1, c.one);
-        EXPECT_STREQ(button->line2, c.two);
+        EXPECT_EQ(button->line1, c.one);
+        ASSERT_TRUE(button->line2.has_value());
+        EXPECT_EQ(*button->line2, c.two);
     }
 }
 
@@ -132,7 +132,7 @@ TEST_P(InstrBtnTest, OneLineCentredTwoLinesAtTheirOffsetsHighlightInRed) {
                      yCentre + h);
     };
     button->SetText("Jump to the ~right~.");
-    ASSERT_EQ(button->line2, nullptr);
+    ASSERT_FALSE(button->line2.has_value());
     button->Redraw();
     EXPECT_GT(ink(black, mid), 20);
     EXPECT_GT(ink(red, mid), 8);
@@ -140,7 +140,7 @@ TEST_P(InstrBtnTest, OneLineCentredTwoLinesAtTheirOffsetsHighlightInRed) {
     EXPECT_EQ(Count(black, button->x1 + ScaleToScreen(10), mid - 2, button->x1 + button->leftMargin - 2, mid + 2), 0);
 
     button->SetText("Start at 40 and jump back in jumps of 7. How many jumps? What is left?");
-    ASSERT_NE(button->line2, nullptr);
+    ASSERT_TRUE(button->line2.has_value());
     button->Redraw();
     EXPECT_GT(ink(black, button->y1 + button->firstLineOffset), 20);
     EXPECT_GT(ink(black, button->y2 - button->secondLineOffset), 20);

@@ -412,3 +412,34 @@ TEST_F(SwitchGame, TheExitQuestionIsAnsweredBySwitch) {
     for (const Record& r : journal) left += r.kind == LogKindGameLeft;
     EXPECT_EQ(left, 1) << "the first answer was no";
 }
+
+// The instruction button's corners show the screen behind it. With switch
+// control the command panel draws the button before the screen's first
+// full picture exists; the button must not keep that black as its
+// background, at any size of the screen.
+TEST_F(SwitchGame, TheInstructionButtonKeepsTheBackgroundAroundIt) {
+    for (int r = 1; r <= 3; ++r) {
+        SCOPED_TRACE("resolution " + std::to_string(r));
+        resolution = r;
+        settings = SwitchSettings(kOneSwitchKeys, 2);
+        Hand hand(kOneSwitchKeys);
+        bool looked = false;
+        uint32_t corner = 0, sky = 0;
+        Play([&](ScriptApp& app) {
+            TDorvaContext* s = app.Screen();
+            TCangaroo* a = app.Animal();
+            if (!s || !a || looked) return;
+            // after a whole round of the scanning, the instruction button
+            // included
+            if (a->state != kStateWaiting || !a->ready || GameTicks() - s->exerciseStart < 10000) return;
+            corner = screen->GetPixel(s->instructionRect.x1 + 1, s->instructionRect.y1 + 1);
+            sky = screen->GetPixel(s->instructionRect.x1 + 1, 1);
+            looked = true;
+            PostCommand(kCmdQuit);
+        });
+        ASSERT_TRUE(looked);
+        EXPECT_EQ(corner, sky) << "the corner of the instruction button is not the plain background";
+        TearDown();
+        SetUp();
+    }
+}

@@ -55,7 +55,7 @@ protected:
         Replace(tree->groundPictures[1], Solid(16, 8, 0, 0, 200));
         tree->image = tree->applePicture;
         tree->Layout();
-        tree->SetFonts(OpenFont(kSans, 60), OpenFont(kSans, 18));
+        tree->SetFonts(CachedFont(kSans, 60), CachedFont(kSans, 18));
     }
     static void Replace(SDL_Surface*& slot, SDL_Surface* p) {
         if (slot) SDL_FreeSurface(slot);
@@ -244,7 +244,7 @@ TEST_F(Tree, RealPictures) {
         ASSERT_NE(tree->treePicture, nullptr);
         ASSERT_NE(tree->applePicture, nullptr);
         ASSERT_NE(tree->signPicture, nullptr);
-        tree->SetFonts(OpenFont(kSans, 60), OpenFont(kSans, 18));
+        tree->SetFonts(CachedFont(kSans, 60), CachedFont(kSans, 18));
         s->FillRect(0, 0, 639, 479, s->MapRGB(181, 231, 244));
         tree->DrawTree();
         for (int p = 0; p < TTree::kPlaces; ++p) {

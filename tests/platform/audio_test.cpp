@@ -168,8 +168,8 @@ TEST_F(AudioTest, UnloadableSoundsKeepTheirErrorAndAreSkipped) {
     } cases[] = {{5, "empty entry"}, {6, "not a WAV"}, {99, "missing entry"}};
     for (const Case& c : cases) {
         TSound* s = Load(c.k);
-        ASSERT_NE(s->error, nullptr) << c.what;
-        EXPECT_NE(std::string(s->error), "") << c.what;
+        ASSERT_TRUE(s->error) << c.what;
+        EXPECT_NE(*s->error, "") << c.what;
         EXPECT_EQ(s->chunk, nullptr) << c.what;
         PlaySound(s);
         EXPECT_FALSE(IsSoundPlaying()) << c.what;
@@ -230,7 +230,7 @@ protected:
 
 TEST_P(SilentTest, ASoundLastsItsDuration) {
     TSound* s = Load(7);   // 100 ms
-    ASSERT_EQ(s->error, nullptr) << s->error;
+    ASSERT_FALSE(s->error) << *s->error;
     EXPECT_EQ(SoundDuration(s), 100u);
     EXPECT_FALSE(IsSoundPlaying());
     PlaySound(s);
@@ -279,7 +279,7 @@ TEST_F(AudioTest, WithoutAMixerNothingIsAudibleAndNothingFails) {
     EXPECT_FALSE(IsAudioOpen());
     TSound* s = Load(0);
     EXPECT_EQ(s->chunk, nullptr);
-    EXPECT_EQ(s->error, nullptr);
+    EXPECT_FALSE(s->error);
     PauseSounds();
     ResumeSounds();
     EXPECT_FALSE(LoadMusic("nothing.ogg"));

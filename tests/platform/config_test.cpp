@@ -76,18 +76,17 @@ TEST(Config, ReadValueTable) {
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         std::string path = WriteTemp("table.ini", c.file);
-        char* v = ReadValue(path.c_str(), c.section, c.key);
+        std::optional<std::string> v = ReadValue(path.c_str(), c.section, c.key);
         std::string what = "file \"" + c.file.substr(0, 60) + "\" key \"" + c.key + "\"";
         if (i + 1 == cases.size()) {
-            ASSERT_NE(v, nullptr) << what;
-            EXPECT_EQ(std::string(v), std::string(1019, 'x')) << what;   // first piece only
+            ASSERT_TRUE(v) << what;
+            EXPECT_EQ(*v, std::string(1019, 'x')) << what;   // first piece only
         } else if (!c.value) {
-            EXPECT_EQ(v, nullptr) << what;
+            EXPECT_FALSE(v) << what;
         } else {
-            ASSERT_NE(v, nullptr) << what;
-            EXPECT_STREQ(v, c.value) << what;
+            ASSERT_TRUE(v) << what;
+            EXPECT_EQ(*v, c.value) << what;
         }
-        delete[] v;
         remove(path.c_str());
     }
 }
@@ -103,12 +102,9 @@ TEST(Config, GetConfigFallsBackToTheDefault) {
         {path.c_str(), "RESOLUTION", "", ""},
     };
     for (const Case& c : cases) {
-        char* v = GetConfig(c.path, "global", c.key, c.def);
-        ASSERT_NE(v, nullptr) << c.key;
-        EXPECT_STREQ(v, c.out) << c.path << " " << c.key;
-        delete[] v;
+        EXPECT_EQ(GetConfig(c.path, "global", c.key, c.def), c.out) << c.path << " " << c.key;
     }
-    EXPECT_EQ(GetConfig(path.c_str(), "global", "NONE", nullptr), nullptr);
+    EXPECT_EQ(GetConfig(path.c_str(), "global", "NONE", nullptr), "");
     remove(path.c_str());
 }
 

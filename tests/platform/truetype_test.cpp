@@ -123,4 +123,29 @@ TEST(TrueTypeFont, OutlivesTheScreen) {
     SDL_FreeSurface(surf);
 }
 
+// The font cache opens each file and size once, remembers what cannot be
+// opened, and lets go of everything at teardown (the screen's font too).
+TEST_F(TrueTypeTest, CacheOpensEachFaceOnce) {
+    CloseCachedFonts();
+    TFont* a = CachedFont(kFace, 20);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(CachedFont(kFace, 20), a);
+    TFont* b = CachedFont(kFace, 30);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(b, a);
+    EXPECT_GT(b->LineSkip(), a->LineSkip());
+    EXPECT_EQ(CachedFont("/nonexistent/face.ttf", 20), nullptr);
+    EXPECT_EQ(CachedFont("/nonexistent/face.ttf", 20), nullptr);
+    EXPECT_EQ(CachedFont(nullptr, 20), nullptr);
+
+    s->font = a;
+    CloseCachedFonts();
+    EXPECT_EQ(s->font, nullptr);
+    TFont* again = CachedFont(kFace, 20);
+    ASSERT_NE(again, nullptr);
+    EXPECT_GT(again->TextWidth("WWW"), 0);
+    s->font = font_;
+    CloseCachedFonts();
+}
+
 }  // namespace

@@ -157,10 +157,9 @@ TEST_F(ArchiveTest, DeleteAsksAndOnlyYesDeletesThatPupilsEntries) {
     std::string carlaReport;
     {
         TDataFile store(kSize);
-        char* path = nullptr;
+        std::string path;
         ASSERT_TRUE(store.ExportJournal("Carla", &path, FormatRecord, nullptr));
         carlaReport = ReadFile("DATA/LAST.TXT");
-        free(path);
         unlink((dir + "DATA/LAST.TXT").c_str());
     }
     std::string before = Journal();

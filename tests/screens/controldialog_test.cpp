@@ -190,7 +190,7 @@ TEST_P(ControlDialogTest, TextsStayInsideTheirBoxes) {
         for (TView* v = g->FirstChild(); v; v = TGroup::Next(v)) {
             auto* item = static_cast<TSelectorItem*>(v);
             ASSERT_TRUE(item->UseFont());
-            int right = item->markRect.x2 + item->markSize + CaptionWidth(item->text);
+            int right = item->markRect.x2 + item->markSize + CaptionWidth(item->text.c_str());
             EXPECT_LT(right, g->x2 - ScaleToScreen(5)) << item->text;
         }
     }

@@ -99,14 +99,14 @@ inline std::string LayoutFaults(TDialog* d) {
     std::vector<TView*> all;
     Walk(d, all);
     std::string faults;
-    auto fault = [&](const std::string& what, const char* text) { faults += what + ": " + text + "\n"; };
+    auto fault = [&](const std::string& what, const std::string& text) { faults += what + ": " + text + "\n"; };
     for (TView* v : all) {
         if (!(v->state & Visible)) continue;
         if (auto* b = dynamic_cast<TTextButton*>(v)) {
             int room = (b->x2 - b->x1) - ((b->options & CenterText) ? 2 * 8 : 2 * (screen->width / 32));
-            if (CaptionWidth(b->text) > room) fault("button caption cut", b->text);
+            if (CaptionWidth(b->text.c_str()) > room) fault("button caption cut", b->text);
         } else if (auto* m = dynamic_cast<TMenuLine*>(v)) {
-            if (CaptionWidth(m->text) > (m->x2 - m->x1) - 2 * (screen->width / 32)) fault("menu line cut", m->text);
+            if (CaptionWidth(m->text.c_str()) > (m->x2 - m->x1) - 2 * (screen->width / 32)) fault("menu line cut", m->text);
         } else if (auto* i = dynamic_cast<TSelectorItem*>(v)) {
             std::string first = i->text;
             first = first.substr(0, first.find('|'));

@@ -131,15 +131,11 @@ TEST_F(ProfileDialogTest, DeleteAsksWithTheNameAndOnlyYesDeletes) {
     }
     EXPECT_EQ(StoredNames(), std::vector<std::string>{"Anna"});
     TDataFile store(kSize);
-    auto lines = [](int32_t, const unsigned char* d, int32_t n, void*) {
-        char* s = static_cast<char*>(malloc(n + 1));
-        memcpy(s, d, n);
-        s[n] = 0;
-        return s;
+    auto lines = [](int32_t, const unsigned char* d, int32_t n, void*) -> std::optional<std::string> {
+        return std::string(reinterpret_cast<const char*>(d), static_cast<size_t>(n));
     };
-    char* path = nullptr;
+    std::string path;
     EXPECT_TRUE(store.ExportJournal("Anna", &path, lines, nullptr));
-    free(path);
     EXPECT_EQ(ReadFile("DATA/LAST.TXT"), "AnnaAnna") << "the other user's log is kept";
 }
 
@@ -165,7 +161,7 @@ TEST_F(ProfileDialogTest, EscapeInThePickerChangesNothing) {
     Press(SDLK_ESCAPE);
     EXPECT_EQ(TopDialog(), users);
     EXPECT_STREQ(currentUserName, "Carla");
-    EXPECT_EQ(users->chosenName, nullptr);
+    EXPECT_TRUE(users->chosenName.empty());
     Press(SDLK_l, 'l');
     EXPECT_NE(TopAs<TSelectUserDialog>(), nullptr) << "the line opens a new picker";
 }

@@ -184,7 +184,7 @@ TEST_P(SettingsDialogs, DivisionTableRefusesToCloseEmpty) {
     ASSERT_EQ(numbers->ChildCount(), 10);
     // The defaults: "1" clear, "2" to "10" set.
     for (int k = 0; k < 10; ++k) {
-        EXPECT_STREQ(Item(numbers, k)->text, std::to_string(k + 1).c_str());
+        EXPECT_EQ(Item(numbers, k)->text, std::to_string(k + 1));
         EXPECT_EQ(Item(numbers, k)->IsChecked(), k != 0) << k;
     }
     EXPECT_EQ(d->current, d->largest);

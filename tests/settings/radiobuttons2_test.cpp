@@ -34,8 +34,8 @@ TEST(RadioButton2, SplitsItsTextAtTheFirstBarAndGrowsAroundTheSameMark) {
         int32_t value = 0;
         TRadioButton plain(100, 200, 400, 224, c.text, -1, 1, &value);
         TRadioButton2 two(100, 200, 400, 224, c.text, -1, 1, &value);
-        EXPECT_STREQ(two.text, c.first) << c.text;
-        EXPECT_STREQ(two.secondLine, c.second) << c.text;
+        EXPECT_EQ(two.text, c.first) << c.text;
+        EXPECT_EQ(two.secondLine, c.second) << c.text;
         EXPECT_EQ(two.hotKey, c.hotKey) << c.text;
         EXPECT_EQ(two.y1, 200 - ScaleToScreen(15)) << c.text;
         EXPECT_EQ(two.y2, 224 + ScaleToScreen(15)) << c.text;
@@ -120,8 +120,8 @@ TEST_P(RadioButtons2Screen, LinesStandAboveAndBelowTheMarkAndFitTheirItem) {
         if (i < 3) {
             EXPECT_LT(b->y2, Item(i + 1)->y1) << i;
         }
-        EXPECT_LE(TextX(b) + CaptionWidth(b->text), b->x2) << b->text;
-        EXPECT_LE(TextX(b) + CaptionWidth(b->secondLine), b->x2) << b->secondLine;
+        EXPECT_LE(TextX(b) + CaptionWidth(b->text.c_str()), b->x2) << b->text;
+        EXPECT_LE(TextX(b) + CaptionWidth(b->secondLine.c_str()), b->x2) << b->secondLine;
         // First line above the middle with its lit hot-key letter, second below.
         EXPECT_GT(Count(b, b->y1, mid - 1, black), 20) << i;
         EXPECT_GT(Count(b, b->y1, mid - 1, white), 4) << i;

@@ -52,15 +52,15 @@ inline int HotKeyOfView(const TView* v) {
 inline const char* CaptionOf(const TView* v) {
     switch (v->kind) {
     case kKindTextButton:
-        return static_cast<const TTextButton*>(v)->text;
+        return static_cast<const TTextButton*>(v)->text.c_str();
     case kKindStaticText:
     case kKindLabel:
-        return static_cast<const TStaticText*>(v)->text;
+        return static_cast<const TStaticText*>(v)->text.c_str();
     case kKindMenuLine:
-        return static_cast<const TMenuLine*>(v)->text;
+        return static_cast<const TMenuLine*>(v)->text.c_str();
     case kKindCheckBox:
     case kKindRadioButton:
-        return static_cast<const TSelectorItem*>(v)->text;
+        return static_cast<const TSelectorItem*>(v)->text.c_str();
     default:
         return "";
     }
@@ -240,7 +240,7 @@ public:
             EXPECT_LE(it->x2, g->x2) << name;
             EXPECT_GE(it->y1, g->y1) << name << ": " << it->text;
             EXPECT_LE(it->y2, g->y2) << name << ": " << it->text;
-            EXPECT_LE(it->markRect.x2 + it->markSize + CaptionWidth(it->text), it->x2) << name << ": " << it->text;
+            EXPECT_LE(it->markRect.x2 + it->markSize + CaptionWidth(it->text.c_str()), it->x2) << name << ": " << it->text;
             EXPECT_LE(L, it->y2 - it->y1 + 2) << name << ": " << it->text;
             if (i + 1 < items.size()) {
                 EXPECT_LT(it->y2, items[i + 1]->y1) << name << ": " << it->text;

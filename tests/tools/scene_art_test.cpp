@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "generated/archivegroups.h"
+#include "generated/artplaces.h"
 #include "platform/joinfile.h"
 
 namespace fs = std::filesystem;
@@ -61,17 +62,9 @@ protected:
     std::unique_ptr<TJoinFile> archive;
 };
 
-// Apple places: offsets from the canopy origin, per resolution.
-const int kPlaceX[3][20] = {
-    {53, 70, 94, 49, 26, 125, 61, 73, 101, 5, 25, 0, 20, 46, 21, 89, 111, 90, 49, 42},
-    {20, 62, 74, 150, 43, 52, 97, 117, 83, 136, 40, 33, 68, 141, 48, 55, 87, 107, 76, 113},
-    {160, 64, 138, 170, 108, 72, 132, 9, 165, 140, 100, 48, 91, 22, 46, 50, 86, 200, 24, 73},
-};
-const int kPlaceY[3][20] = {
-    {4, 28, 38, 34, 48, 41, 70, 51, 60, 30, 19, 83, 69, 89, 94, 76, 95, 100, 113, 63},
-    {109, 81, 115, 59, 92, 62, 38, 94, 86, 116, 112, 51, 19, 82, 34, 130, 64, 66, 46, 135},
-    {166, 56, 141, 109, 80, 154, 51, 134, 71, 97, 43, 128, 120, 48, 20, 94, 14, 73, 160, 184},
-};
+// The apple places the program uses (generated/artplaces.h).
+const auto& kPlaceX = kApplePlaceX;
+const auto& kPlaceY = kApplePlaceY;
 const int kScaleNum[3] = {4, 5, 8};  // ScaleToScreen: v * num / den
 const int kScaleDen[3] = {4, 4, 5};
 

@@ -68,7 +68,7 @@ TEST_F(SelectorTest, CheckBoxValuesAndActivation) {
     d->Insert(button);
     d->Open();
     d->SelectControl(button);
-    EXPECT_EQ(s->title, nullptr);
+    EXPECT_TRUE(s->title.empty());
     // Hot key from elsewhere toggles the box and moves the focus to it.
     Send(Key(kKeyDown, 'a'));
     EXPECT_EQ(bytes[0], 1);

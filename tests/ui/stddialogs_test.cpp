@@ -84,7 +84,7 @@ protected:
                 EXPECT_LE(t->x2, d->x2 - m) << t->text;
             } else if (v->kind == kKindTextButton) {
                 auto* b = static_cast<TTextButton*>(v);
-                EXPECT_LE(CaptionWidth(b->text) + 12, b->x2 - b->x1) << b->text;
+                EXPECT_LE(CaptionWidth(b->text.c_str()) + 12, b->x2 - b->x1) << b->text;
                 EXPECT_LE(env.scr->LineSkip(), b->y2 - b->y1) << b->text;
             }
             EXPECT_GE(v->x1, d->x1);

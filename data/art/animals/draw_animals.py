@@ -8,38 +8,25 @@ Run it after changing a pose or a placement:  /usr/bin/python3 draw_animals.py
 Geometry. Every picture is drawn in "body" design units (640x480 scale):
 x = 0 is the tick of the number the animal stands on, y = 0 the ground,
 y grows downwards, the animal faces left (right-facing pictures are mirrored).
-The program places a jump picture so that its hotspot offset lands on one
-computed point; the canvas of every jump picture is therefore cut around that
-point, and the canvases of the sequence pictures are cut so that the step
+The program places a jump picture so that its hotspot offset (hotspots.tsv,
+which the program is built with too) lands on one computed point; the canvas
+of every jump picture is therefore cut around that point, and the canvases of the sequence pictures are cut so that the step
 moves of the sequence tables keep the feet where they belong.
 """
 import math, os, subprocess, sys, tempfile
 from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
+import artplaces  # noqa: E402  (the tables the program reads too)
 SCALES = (1.0, 1.25, 1.6)
 OUTLINE = "#2b1d14"
 LW = 2.5
 
-# Hotspot offsets of the jump strips: per character and direction the x
-# offsets per resolution, per character the y offsets per resolution.
-XOFF = {
-    (1, 0): ["40 48 46 39 48 52", "50 61 57 49 61 65", "64 78 73 62 77 83"],
-    (1, 1): ["43 34 42 48 57 58", "53 42 53 60 71 72", "68 54 68 77 91 92"],
-    (2, 0): ["39 34 50 36 42 54 50 46", "48 42 62 45 53 68 63 58", "62 54 79 58 68 87 80 74"],
-    (2, 1): ["41 39 39 44 60 67 59 57", "51 48 49 54 75 84 74 71", "65 62 63 70 96 107 94 91"],
-    (3, 0): ["35 32 51 38 48 49 53 46", "44 40 64 48 60 62 66 57", "57 52 82 61 77 79 85 73"],
-    (3, 1): ["43 43 65 65 70 69 62 55", "54 54 82 82 87 86 78 69", "69 69 105 105 112 110 100 88"],
-}
-YOFF = {
-    1: ["49 39 38 49 46 47", "61 48 47 61 58 59", "78 62 60 79 74 75"],
-    2: ["65 64 64 63 62 64 68 63", "81 80 80 79 78 80 85 79", "104 102 102 102 99 102 108 102"],
-    3: ["61 62 61 61 63 61 66 63", "77 78 76 76 79 76 83 79", "98 99 98 98 101 98 106 102"],
-}
-
-
-def table(rows):
-    return [[int(v) for v in r.split()] for r in rows]
+# Hotspot offsets of the jump strips (hotspots.tsv, which the program reads
+# too): per character and direction the x offsets per resolution, per
+# character the y offsets per resolution.
+XOFF, YOFF = artplaces.read_hotspots(os.path.join(HERE, "hotspots.tsv"))
 
 
 def best_design(values):
@@ -57,7 +44,7 @@ def best_design(values):
 
 
 def hotspot(ch, d, f):
-    xs, ys = table(XOFF[(ch, d)]), table(YOFF[ch])
+    xs, ys = XOFF[(ch, d)], YOFF[ch]
     return (best_design([xs[r][f] for r in range(3)]), best_design([ys[r][f] for r in range(3)]),
             [xs[r][f] for r in range(3)], [ys[r][f] for r in range(3)])
 
@@ -752,7 +739,7 @@ def step_rows(ch, pics):
             for name, lst in seqs.items():
                 p = [pos(k) for k in lst]
                 if name == "crouch":
-                    xo = table(XOFF[(ch, d)])[r - 1]
+                    xo = XOFF[(ch, d)][r - 1]
                     fixed = CHARS[ch].get("crouch_fixed", {}).get(d)
                     if fixed:
                         p = [(0, 0)] + [(rnd(s * x), rnd(s * y)) for x, y in fixed]

@@ -16,6 +16,8 @@ All sizes are 640x480 design units; pictures.tsv scales them per resolution.
 import math, os, random, subprocess, sys, tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
+import artplaces  # noqa: E402  (the tables the program reads too)
 OUTLINE = "#2b1d14"
 LW = 2.5
 SKY = "#b5e7f4"          # the program's sky fill: never used inside art
@@ -331,14 +333,9 @@ TREE_W, TREE_H = 200, 200
 SCALES = (1.0, 1.25, 1.6)
 TREE_SIZES = [(200, 200), (250, 250), (319, 320)]
 APPLE_SIZES = [16, 20, 26]
-PLACES = [
-    ("53 70 94 49 26 125 61 73 101 5 25 0 20 46 21 89 111 90 49 42",
-     "4 28 38 34 48 41 70 51 60 30 19 83 69 89 94 76 95 100 113 63"),
-    ("20 62 74 150 43 52 97 117 83 136 40 33 68 141 48 55 87 107 76 113",
-     "109 81 115 59 92 62 38 94 86 116 112 51 19 82 34 130 64 66 46 135"),
-    ("160 64 138 170 108 72 132 9 165 140 100 48 91 22 46 50 86 200 24 73",
-     "166 56 141 109 80 154 51 134 71 97 43 128 120 48 20 94 14 73 160 184"),
-]
+# apple places per resolution, (xs, ys) from the canopy origin (apple_places.tsv,
+# which the program reads too)
+PLACES = artplaces.read_apple_places(os.path.join(HERE, "apple_places.tsv"))
 GROUND_Y = 150  # design y (tree-relative) where a falling apple lands
 
 CANOPY = [(128, 84, 62), (86, 58, 32), (84, 108, 32), (168, 52, 34), (176, 100, 34), (196, 76, 26),
@@ -350,7 +347,7 @@ def canopy_origin(r):
     the tree's far corner, moved left when the places would pass the edge."""
     s = SCALES[r - 1]
     tw, th = TREE_SIZES[r - 1]
-    xs = list(map(int, PLACES[r - 1][0].split()))
+    xs = PLACES[r - 1][0]
     right = max(xs) + APPLE_SIZES[r - 1]
     return min(int(295 * s) - tw, tw - right), int(218 * s) - th
 
@@ -500,7 +497,7 @@ def check_tree(sheet=None):
         a = APPLE_SIZES[r - 1]
         px = img.load()
         leaf = (0x6c, 0xbf, 0x45)
-        xs, ys = (list(map(int, t.split())) for t in PLACES[r - 1])
+        xs, ys = PLACES[r - 1]
         for i, (x, y) in enumerate(zip(xs, ys)):
             for dx in (0, a - 1):
                 for dy in (0, a - 1):
