@@ -60,12 +60,22 @@ key() {
 # can take longer than the program takes to end.
 now_us() { NOW_US=${EPOCHREALTIME/[.,]/}; }
 
+# A sanitizer build checks for leaks after the program has ended, and that
+# check alone takes most of a second: the timed ends go without it, and each
+# moment is then left once more, untimed, with the check (a leak fails it).
+SANITIZED=0
+grep -qa __asan_init "$DORVA" && SANITIZED=1
+
 # signal_at SIGNAL MOMENT ARGS...: starts the game (ARGS: command line),
-# brings it to MOMENT, sends the signal and checks how it ended.
+# brings it to MOMENT, sends the signal and checks how it ended; within a
+# second unless UNTIMED=1.
 signal_at() {
     local sig=$1 moment=$2
     shift 2
-    (cd "$game" && exec "$DORVA" "$@") 2>"$WORK/stderr" &   # the signal goes to the game itself
+    local untimed=${UNTIMED:-0} sanitizer=${ASAN_OPTIONS:-}
+    if [ "$SANITIZED" = 1 ] && [ "$untimed" = 0 ]; then sanitizer="${sanitizer:+$sanitizer:}detect_leaks=0"; fi
+    # The signal goes to the game itself.
+    (cd "$game" && export ASAN_OPTIONS="$sanitizer" && exec "$DORVA" "$@") 2>"$WORK/stderr" &
     GAME_PID=$!
     wait_for_window "$GAME_PID" 640x480 "$WORK/stderr" "$sig at $moment"
     sleep 0.7
@@ -106,7 +116,7 @@ signal_at() {
     ms=$(((NOW_US - t0) / 1000))
     GAME_PID=
     [ "$status" -eq 0 ] || fail "SIG$sig at $moment: status $status, expected 0; stderr: $(cat "$WORK/stderr")"
-    [ "$ms" -le 1000 ] || fail "SIG$sig at $moment: ended after $ms ms"
+    [ "$untimed" = 1 ] || [ "$ms" -le 1000 ] || fail "SIG$sig at $moment: ended after $ms ms"
     check_whole "SIG$sig at $moment"
     [ "$(stored)" = "$before" ] || fail "SIG$sig at $moment: stored files changed"
     if [ -n "$name" ]; then
@@ -114,7 +124,11 @@ signal_at() {
         [ -f "$last" ] && [ "$(stat -c %s "$last")" -eq 184 ] || fail "SIG$sig at $moment: no whole last-user file"
         [ "$(head -c ${#name} "$last")" = "$name" ] || fail "SIG$sig at $moment: the last-user file lacks the name"
     fi
-    echo "SIG$sig at $moment: status 0 after $ms ms"
+    if [ "$untimed" = 1 ]; then
+        echo "SIG$sig at $moment: status 0, no leak"
+    else
+        echo "SIG$sig at $moment: status 0 after $ms ms"
+    fi
 }
 
 for sig in TERM INT HUP; do
@@ -123,4 +137,10 @@ for sig in TERM INT HUP; do
     signal_at "$sig" "a game, during a jump" Anna
     signal_at "$sig" "a game, paused" Anna
 done
+if [ "$SANITIZED" = 1 ]; then
+    UNTIMED=1 signal_at TERM title
+    UNTIMED=1 signal_at TERM "main menu, options open"
+    UNTIMED=1 signal_at TERM "a game, during a jump" Anna
+    UNTIMED=1 signal_at TERM "a game, paused" Anna
+fi
 echo "PASS"
