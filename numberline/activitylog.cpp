@@ -10,8 +10,6 @@
 #include "base/datafile.h"
 #include "platform/config.h"
 
-TDataFile* activityLog = nullptr;
-
 namespace {
 
 void PutInt(TDataFile& log, int32_t kind, int32_t v) {

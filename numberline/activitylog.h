@@ -7,11 +7,6 @@
 
 class TDataFile;
 
-// The game's log (set while a game runs, else null). Records go through its
-// AppendJournal, so they are written only when its journalEnabled is set
-// and it has a current user.
-extern TDataFile* activityLog;
-
 // Record kinds.
 enum : int32_t {
     LogKindGameLeft = 0,       // left through the exit question; no data

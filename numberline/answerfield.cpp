@@ -118,9 +118,9 @@ bool AnswerField::HandleEvent(TEvent* e) {
         value = v;
         done = 1;
         editable = 0;
-        if (activityLog && !(link && link->demonstration)) {
-            LogAnswer(*activityLog, value);
-            LogAnswerTime(*activityLog, GameTicks() - (link ? link->exerciseStart : 0));
+        if (link && link->journal && !link->demonstration) {
+            LogAnswer(*link->journal, value);
+            LogAnswerTime(*link->journal, GameTicks() - link->exerciseStart);
         }
         CloseKeypad();
         break;

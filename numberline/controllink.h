@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class TCangaroo;
+class TDataFile;
 class TTree;
 
 struct TControlLink {
@@ -12,6 +13,9 @@ struct TControlLink {
     TTree* tree = nullptr;         // level 1 only
     uint8_t demonstration = 0;     // typed answers are not logged
     uint32_t exerciseStart = 0;    // game time the current exercise began
+    // The game's activity journal, owned by the game; null: nothing is
+    // logged. Records are written only when its journalEnabled is set.
+    TDataFile* journal = nullptr;
 };
 
 // The animal waits for a command and the tree (if any) stands still; a null

@@ -226,7 +226,7 @@ void TDorvaContext::PrepareExercise() {
     int level = Level();
     treeShown = level == 1;
     instructionShown = level != 1;
-    PlaceExercise(currentSettings, placement, repeatExercise != 0);
+    PlaceExercise(currentSettings, placement, repeatExercise != 0, link.journal);
 }
 
 void TDorvaContext::CreateSprites() {
@@ -512,9 +512,9 @@ void TDorvaContext::DeleteAnswerField() {
 
 
 void TDorvaContext::LogAnswerGiven(int32_t value) {
-    if (demonstration || !activityLog) return;
-    LogAnswer(*activityLog, value);
-    LogAnswerTime(*activityLog, GameTicks() - exerciseStart);
+    if (demonstration || !link.journal) return;
+    LogAnswer(*link.journal, value);
+    LogAnswerTime(*link.journal, GameTicks() - exerciseStart);
 }
 
 // The animal's own move: through the command panel as if the child had
@@ -586,7 +586,7 @@ void TDorvaContext::RunCommand(TEvent* e) {
         SayClip(kSoundGroupHelpSteps, kClipToButtons);
         ShowMessage(kMessageButtons);
         switchedToButtons = 1;
-        if (!demonstration && activityLog) LogSwitchedToButtons(*activityLog);
+        if (!demonstration && link.journal) LogSwitchedToButtons(*link.journal);
         DeleteAnswerField();
         delete helpButton;
         helpButton = nullptr;

@@ -36,6 +36,9 @@ void SetGameEndHook(TGameEndHook hook) { endHook = hook; }
 
 void SetGameWallClock(std::function<std::tm()> clock) { wallClock = clock ? std::move(clock) : SystemClock; }
 
+TDorvaGameContext::TDorvaGameContext() = default;
+TDorvaGameContext::~TDorvaGameContext() = default;
+
 void TDorvaGameContext::Start() {
     gameContext = this;
     // The sound archive first: a game that cannot talk stops before it has
@@ -45,33 +48,32 @@ void TDorvaGameContext::Start() {
     // The child's switches (nothing to open without switch control).
     OpenExternalDevice(currentSettings.control);
 
-    activityLog = new TDataFile(kRecordSize);
-    activityLog->journalEnabled = currentSettings.logExercises && !demoMode ? 1 : 0;
-    if (activityLog->journalEnabled) {
-        if (activityLog->FindUser(currentUserName))
-            activityLog->StorePayload(currentUserName, &currentSettings);
+    journal = std::make_unique<TDataFile>(kRecordSize);
+    journal->journalEnabled = currentSettings.logExercises && !demoMode ? 1 : 0;
+    if (journal->journalEnabled) {
+        if (journal->FindUser(currentUserName))
+            journal->StorePayload(currentUserName, &currentSettings);
         else
-            activityLog->AddUser(currentUserName, &currentSettings);
-        activityLog->SetCurrentUser(currentUserName);
-        activityLog->Save();
+            journal->AddUser(currentUserName, &currentSettings);
+        journal->SetCurrentUser(currentUserName);
+        journal->Save();
     }
     std::tm now = wallClock();
-    LogDate(*activityLog, now);
-    LogTime(*activityLog, now);
-    LogLevel(*activityLog, currentSettings.level);
+    LogDate(*journal, now);
+    LogTime(*journal, now);
+    LogLevel(*journal, currentSettings.level);
 
     LoadExerciseTexts();
-    if (demoMode)
-        SetAbove(this, new TDorvaDemoContext());
-    else
-        SetAbove(this, new TDorvaNormalContext());
+    TDorvaContext* exercises = demoMode ? static_cast<TDorvaContext*>(new TDorvaDemoContext()) : new TDorvaNormalContext();
+    exercises->link.journal = journal.get();
+    SetAbove(this, exercises);
 }
 
 void TDorvaGameContext::HandleEvent(TEvent* e) {
     TranslateSwitches(ExternalDevice(), e);
     TGameContext::HandleEvent(e);
     if (exitAnswer) {
-        if (activityLog) LogGameLeft(*activityLog);
+        if (journal) LogGameLeft(*journal);
         EndGame();
         return;
     }
@@ -97,8 +99,10 @@ void TDorvaGameContext::EndGame() {
 void TDorvaGameContext::Stop() {
     ReleaseSounds();
     CloseSoundArchive();
-    delete activityLog;
-    activityLog = nullptr;
+    // The screen above may outlive this Stop by a moment: it must not write
+    // into a closed journal.
+    if (auto* exercises = dynamic_cast<TDorvaContext*>(above)) exercises->link.journal = nullptr;
+    journal.reset();
     ReleaseExerciseTexts();
     CloseExternalDevice();
     if (gameContext == this) gameContext = nullptr;

@@ -4,11 +4,19 @@
 #pragma once
 #include <ctime>
 #include <functional>
+#include <memory>
 #include "numberline/gamecontext.h"
+
+class TDataFile;
 
 class TDorvaGameContext : public TGameContext {
 public:
-    TDorvaGameContext() = default;
+    // The activity journal of this visit (made in Start, closed in Stop);
+    // the exercise screen borrows it through its control link.
+    std::unique_ptr<TDataFile> journal;
+
+    TDorvaGameContext();
+    ~TDorvaGameContext() override;
     void Start() override;
     void HandleEvent(TEvent* e) override;
     void Stop() override;

@@ -74,9 +74,7 @@ const char* ExerciseTemplate(int operation) {
     return templates[operation]->StringAt(0);
 }
 
-void GenerateExercise() { GenerateExercise(currentSettings); }
-
-void GenerateExercise(const UserSettings& s) {
+void GenerateExercise(const UserSettings& s, TDataFile* journal) {
     int op = OpAdd;
     if (std::any_of(s.opEnabled, s.opEnabled + 5, [](uint8_t f) { return f != 0; })) {
         do {
@@ -121,7 +119,7 @@ void GenerateExercise(const UserSettings& s) {
     Exercise.c = c;
     memset(Exercise.line, 0, sizeof Exercise.line);
     snprintf(Exercise.line, sizeof Exercise.line, lineFormats[op], a, b, c);
-    if (s.logExercises && activityLog) LogExercise(*activityLog, Exercise.line);
+    if (s.logExercises && journal) LogExercise(*journal, Exercise.line);
     Exercise.text = ComposeInstruction(ExerciseTemplate(op));
 }
 
@@ -152,7 +150,7 @@ std::string ComposeInstruction(const char* templ) {
     return out;
 }
 
-void PlaceExercise(UserSettings& s, Placement& p, bool repeat) {
+void PlaceExercise(UserSettings& s, Placement& p, bool repeat, TDataFile* journal) {
     if (s.level == 1) {
         Exercise.operation = OpAdd;
         p.jumpLength = 1;
@@ -167,7 +165,7 @@ void PlaceExercise(UserSettings& s, Placement& p, bool repeat) {
         }
         return;
     }
-    if (!repeat) GenerateExercise(s);
+    if (!repeat) GenerateExercise(s, journal);
     const TExercise& x = Exercise;
     int op = Clamp(x.operation, 0, 4);
     switch (op) {

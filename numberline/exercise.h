@@ -5,6 +5,8 @@
 #include <string>
 #include "numberline/usersettings.h"
 
+class TDataFile;
+
 // Operation codes; also the index into opEnabled, rangeMin and rangeMax.
 enum : int16_t { OpAdd = 0, OpSub = 1, OpMul = 2, OpDiv = 3, OpDivRem = 4 };
 // The signs in code order: "+-x:" (the remainder division shares ':').
@@ -44,11 +46,10 @@ void ReleaseExerciseTexts();
 const char* ExerciseTemplate(int operation);
 
 // Draws a new exercise into Exercise with RandomRange, logs its line (kind 4)
-// to activityLog when logExercises is set, and composes its instruction.
+// to `journal` when logExercises is set, and composes its instruction.
 // Settings outside the ranges the dialogs keep are bounded here, so any
 // record gives an exercise.
-void GenerateExercise(const UserSettings& settings);
-void GenerateExercise();   // from currentSettings
+void GenerateExercise(const UserSettings& settings, TDataFile* journal = nullptr);
 
 // The template with its plural groups resolved and %A, %B replaced by
 // Exercise.a and .b. A group is "[" singular "|" plural
@@ -62,4 +63,4 @@ std::string ComposeInstruction(const char* templ);
 // Other levels: draws an exercise unless `repeat` (the screen plays the
 // current one again), then places it. The caller shows the tree (level 1)
 // or the instruction.
-void PlaceExercise(UserSettings& settings, Placement& placement, bool repeat);
+void PlaceExercise(UserSettings& settings, Placement& placement, bool repeat, TDataFile* journal = nullptr);

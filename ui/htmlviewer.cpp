@@ -115,8 +115,6 @@ dHTMLstring* dHTMLstring::Copy(const char* text) const {
     return r;
 }
 
-THTMLFont::~THTMLFont() { CloseFont(font); }
-
 THTMLViewer::THTMLViewer(int ax1, int ay1, int ax2, int ay2, const char* path, uint32_t opts)
     : TGroup(ax1, ay1, ax2, ay2, opts) {
     kind = kKindHtmlViewer;
@@ -171,7 +169,7 @@ TFont* THTMLViewer::GetFont(const std::string& face, int size) {
     f->size = size;
     // A face names a file in the fonts folder and nothing else.
     bool plainName = face.find('/') == std::string::npos && face.find('\\') == std::string::npos && face[0] != '.';
-    if (plainName) f->font = OpenFont(("fonts/" + face + ".ttf").c_str(), ScaleToScreen(size));
+    if (plainName) f->font = CachedFont(("fonts/" + face + ".ttf").c_str(), ScaleToScreen(size));
     fonts.Append(f);   // a missing face is remembered too, so it is tried once
     return f->font;
 }

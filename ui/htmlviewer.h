@@ -57,13 +57,14 @@ public:
     int32_t listNumber = 0;
 };
 
-// A font opened for one page: a face at a size in design points.
+// A face at a size in design points as one page named it. The font itself
+// comes from the application's font cache, so pages that share faces share
+// fonts and a page opens nothing again.
 class THTMLFont : public TElement {
 public:
-    TFont* font = nullptr;   // owned; null when the file could not be opened
+    TFont* font = nullptr;   // not owned; null when the file could not be opened
     std::string face;
     int32_t size = 0;
-    ~THTMLFont() override;
 };
 
 class THTMLViewer : public TGroup {

@@ -165,7 +165,6 @@ class AnswerJournal : public AnswerFieldTest {
 protected:
     std::string dir;
     TDataFile* log = nullptr;
-    TDataFile* keepLog = nullptr;
     void SetUp() override {
         AnswerFieldTest::SetUp();
         if (IsSkipped()) return;
@@ -175,11 +174,10 @@ protected:
         log = new TDataFile(dir.c_str(), 160);
         log->AddUser("Pupil", nullptr);
         log->SetCurrentUser("Pupil");
-        keepLog = activityLog;
-        activityLog = log;
+        link.journal = log;
     }
     void TearDown() override {
-        activityLog = keepLog;
+        link.journal = nullptr;
         delete log;
         if (!dir.empty()) {
             EXPECT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);

@@ -250,7 +250,6 @@ class ExerciseFileTest : public TempFolder {
 protected:
     void TearDown() override {
         ReleaseExerciseTexts();
-        activityLog = nullptr;
         TempFolder::TearDown();
     }
 };
@@ -279,11 +278,10 @@ TEST_F(ExerciseFileTest, DrawnExercisesAreLoggedWhenLoggingIsOn) {
     TDataFile log(dir.c_str(), 160);
     log.AddUser("Pupil", nullptr);
     log.SetCurrentUser("Pupil");
-    activityLog = &log;
     UserSettings s = Only(OpMul);
-    GenerateExercise(s);   // logging off
+    GenerateExercise(s, &log);   // logging off
     s.logExercises = 1;
-    GenerateExercise(s);
+    GenerateExercise(s, &log);
     std::vector<unsigned char> j = ReadBytes("DATA/USERS.DAT");
     ASSERT_EQ(j.size(), 4u + 12 + 20);
     int32_t kind, size;

@@ -486,6 +486,13 @@ TEST_F(HtmlViewerTest, BrokenPagesNeverCrashOrLeaveTheTextArea) {
     EXPECT_EQ(v.GetFont("../fonts/arial", 16), nullptr);
     EXPECT_NE(v.GetFont("ARIAL", 16), nullptr) << "faces are matched ignoring case";
     EXPECT_EQ(v.GetFont("ARIAL", 16), v.GetFont("arial", 16));
+    // Pages share the application's fonts: the next page opens nothing
+    // again, and the first page going leaves the font usable.
+    TFont* arial = v.GetFont("arial", 16);
+    const int width = arial->TextWidth("Number line");
+    THTMLViewer& next = Show("y");
+    EXPECT_EQ(next.GetFont("arial", 16), arial);
+    EXPECT_EQ(arial->TextWidth("Number line"), width);
 }
 
 TEST_F(HtmlViewerTest, AMissingFileShowsAnEmptyPage) {
