@@ -102,7 +102,7 @@ void PanelNumber(char* out, size_t size, int32_t v) {
 
 }  // namespace
 
-TDorvaContext::TDorvaContext() : placement(CurrentPlacement) {}
+TDorvaContext::TDorvaContext() = default;
 
 TDorvaContext::~TDorvaContext() {
     FreeSprites();
@@ -163,8 +163,7 @@ void TDorvaContext::Start() {
     instructionRect = TRect{homeW, h - homeH, w - 1, panelTop};
     commandPanelX_ = w - Width(panelPictures[0], 261) + 1;
     commandRect = TRect{commandPanelX_, panelTop, w + 1, h - 1};
-    messageCaller = this;
-    messagePlacement = &placement;
+    running_ = true;
 
     StartExercise();
 }
@@ -209,10 +208,7 @@ void TDorvaContext::Stop() {
     if (pointerSet_) SetPointerImage(savedPointer_);
     pointerSet_ = false;
     FreeSurface(gamePointer_);
-    if (messageCaller == this) {
-        messageCaller = nullptr;
-        messagePlacement = nullptr;
-    }
+    running_ = false;
     quitGame = 0;
 }
 
@@ -503,6 +499,10 @@ void TDorvaContext::EditAnswerAgain() {
     if (!answer) return;
     answer->SetEditable(true);
     if (currentSettings.control.switchControl) answer->Reset();
+}
+
+void TDorvaContext::ShowMessage(int n) {
+    if (running_) ::ShowMessage(this, n, Exercise, placement.targetNumber);
 }
 
 void TDorvaContext::DeleteAnswerField() {

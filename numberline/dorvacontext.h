@@ -45,7 +45,7 @@ public:
     uint8_t rebuild = 0;            // sprites and panels must be (re)made
     int16_t exerciseCount = 0;      // started in this game; repeats not counted
     int32_t answerX = 0, answerY = 0;
-    Placement& placement;           // the current exercise on the line
+    Placement placement;            // the current exercise on the line
     TFont* stepFont = nullptr;      // owned: the jump length on the home
     SDL_Surface* bottomPanel = nullptr;              // owned
     SDL_Surface* instructionPictures[3] = {};        // owned
@@ -113,6 +113,9 @@ public:
     // Records 7 and 8 of an answer given with the confirm button.
     void LogAnswerGiven(int32_t answer);
     void DeleteAnswerField();
+    // Help message n over this screen with the current exercise, while the
+    // screen runs (between Start and Stop).
+    void ShowMessage(int n);
     // Takes the help button off the screen (the empty panel is drawn).
     void HideHelpButton();
     // A typed answer was finished with Enter: right sends the animal to
@@ -123,6 +126,7 @@ protected:
     SDL_Surface* savedPointer_ = nullptr;
     SDL_Surface* gamePointer_ = nullptr;
     bool pointerSet_ = false;
+    bool running_ = false;        // between Start and Stop: messages may be shown
     int32_t stateEvents_ = 0;     // events seen in states 8 and 9
     int32_t animationStep_ = 0;   // events seen in states 4 and 5
     uint32_t solveTimer_ = 0;     // pace of the animal's own moves

@@ -15,7 +15,6 @@
 
 const char operationSigns[6] = "+-x:";
 TExercise Exercise;
-Placement CurrentPlacement;
 
 namespace {
 

@@ -34,10 +34,6 @@ struct Placement {
     uint8_t facingRight = 1;
 };
 
-// The current exercise's placement, kept by the exercise screen and read by
-// the line, the animal and the help messages (%T is its targetNumber).
-extern Placement CurrentPlacement;
-
 // Reads the five templates (line k = operation k) from `path`; missing lines
 // or file give empty templates. ReleaseExerciseTexts drops them.
 void LoadExerciseTexts(const char* path = "ESERCIZI.TXT");

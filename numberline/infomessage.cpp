@@ -19,9 +19,6 @@
 #include "numberline/usersettings.h"
 #include "ui/button.h"
 
-TContext* messageCaller = nullptr;
-const Placement* messagePlacement = nullptr;
-
 namespace {
 
 constexpr uint32_t kHighlightColour = 8;   // of the fixed colour table
@@ -174,10 +171,9 @@ std::function<void(int)> messageWatcher;
 
 void SetMessageWatcher(std::function<void(int)> watcher) { messageWatcher = std::move(watcher); }
 
-void ShowMessage(int n) {
-    if (!messageCaller) return;
+void ShowMessage(TContext* caller, int n, const TExercise& exercise, int32_t target) {
+    if (!caller) return;
     if (messageWatcher) messageWatcher(n);
-    int32_t target = messagePlacement ? messagePlacement->targetNumber : 0;
-    RunModal(messageCaller, new TShowMessageContext(n, Exercise.a, Exercise.b, Exercise.c, target));
+    RunModal(caller, new TShowMessageContext(n, exercise.a, exercise.b, exercise.c, target));
     StopSounds();
 }

@@ -8,7 +8,7 @@
 #include "ui/menucontext.h"
 #include "ui/dialog.h"
 
-struct Placement;
+struct TExercise;
 class TTextButton;
 
 // Draws a text in which '~' switches between the screen's pen colour and
@@ -43,14 +43,10 @@ public:
     void HandleEvent(TEvent* e) override;
 };
 
-// The screen whose loop the messages interrupt and its placement (%T); the
-// exercise screen sets both when it starts and clears them when it stops.
-extern TContext* messageCaller;
-extern const Placement* messagePlacement;
-
-// Shows message n over messageCaller (modal) with the current exercise's
-// numbers, then stops the game's sounds. Nothing without a caller.
-void ShowMessage(int n);
+// Shows message n over `caller` (modal) with the exercise's numbers and the
+// target of its placement (%T), then stops the game's sounds. Nothing
+// without a caller.
+void ShowMessage(TContext* caller, int n, const TExercise& exercise, int32_t target);
 // Called with the number of every message ShowMessage shows; null: nobody.
 // For tests and tools.
 void SetMessageWatcher(std::function<void(int)> watcher);

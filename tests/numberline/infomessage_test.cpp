@@ -137,7 +137,6 @@ TEST_P(MessageTest, ShowMessageRunsOverTheCallerUntilEnterThenSilencesTheGame) {
     TContext root;
     auto* caller = new TContext();
     SetAbove(&root, caller);
-    messageCaller = caller;
     env.Clear(Rgb(10, 120, 40));
     auto before = env.Grab(0, 0, screenWidth - 1, screenHeight - 1);
     SayExercise(0, 5, 3, 8);
@@ -149,12 +148,11 @@ TEST_P(MessageTest, ShowMessageRunsOverTheCallerUntilEnterThenSilencesTheGame) {
         ev.key.keysym.unicode = 13;
         ASSERT_EQ(SDL_PushEvent(&ev), 0);
     }
-    ShowMessage(50);
-    messageCaller = nullptr;
+    ShowMessage(caller, 50, Exercise, 0);
     EXPECT_FALSE(SoundBusy());
     EXPECT_TRUE(env.Grab(0, 0, screenWidth - 1, screenHeight - 1) == before);
     EXPECT_EQ(root.quitRequested, 0);
-    ShowMessage(50);   // no caller: nothing
+    ShowMessage(nullptr, 50, Exercise, 0);   // no caller: nothing
     SetAbove(&root, nullptr);
 }
 
@@ -175,7 +173,6 @@ TEST_P(MessageTest, ASwitchUserClosesTheMessageWithTheSelectSwitch) {
     TContext root;
     auto* caller = new TContext();
     SetAbove(&root, caller);
-    messageCaller = caller;
     for (uint8_t type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event ev = {};
         ev.type = type;
@@ -183,8 +180,7 @@ TEST_P(MessageTest, ASwitchUserClosesTheMessageWithTheSelectSwitch) {
         ev.key.keysym.unicode = ' ';
         ASSERT_EQ(SDL_PushEvent(&ev), 0);
     }
-    ShowMessage(50);
-    messageCaller = nullptr;
+    ShowMessage(caller, 50, Exercise, 0);
     CloseExternalDevice();
     EXPECT_EQ(root.quitRequested, 0) << "the message did not close";
     SetAbove(&root, nullptr);
