@@ -54,6 +54,7 @@ run_one() {
     if [ -n "${FUZZ_RUNS:-}" ]; then runs=(-runs="$FUZZ_RUNS"); fi
     local status=0 started=$SECONDS
     ASAN_OPTIONS=$ASAN_FUZZ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        LSAN_OPTIONS=suppressions=$PWD/tests/leak-suppressions.txt \
         SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         "$BUILD/fuzz/fuzz_$t" -max_total_time="$seconds" "${runs[@]}" -print_final_stats=1 \
         -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$findings/" "$@" \

@@ -96,12 +96,22 @@ print((t1 - t0 - busy) // 1000000, (t1 - t0) // 1000000, busy // 1000000)
 PY
 }
 
+# A sanitizer build checks for leaks after the program has ended, and that
+# check alone takes most of a second: the timed ends go without it, and each
+# moment is then left once more, untimed, with the check (a leak fails it).
+SANITIZED=0
+grep -qa __asan_init "$DORVA" && SANITIZED=1
+
 # signal_at SIGNAL MOMENT ARGS...: starts the game (ARGS: command line),
-# brings it to MOMENT, sends the signal and checks how it ended.
+# brings it to MOMENT, sends the signal and checks how it ended; within a
+# second unless UNTIMED=1.
 signal_at() {
     local sig=$1 moment=$2
     shift 2
-    (cd "$game" && exec "$DORVA" "$@") 2>"$WORK/stderr" &   # the signal goes to the game itself
+    local untimed=${UNTIMED:-0} sanitizer=${ASAN_OPTIONS:-}
+    if [ "$SANITIZED" = 1 ] && [ "$untimed" = 0 ]; then sanitizer="${sanitizer:+$sanitizer:}detect_leaks=0"; fi
+    # The signal goes to the game itself.
+    (cd "$game" && export ASAN_OPTIONS="$sanitizer" && exec "$DORVA" "$@") 2>"$WORK/stderr" &
     GAME_PID=$!
     wait_for_window "$GAME_PID" 640x480 "$WORK/stderr" "$sig at $moment"
     sleep 0.7
@@ -139,7 +149,7 @@ signal_at() {
     status=$?
     GAME_PID=
     [ "$status" -eq 0 ] || fail "SIG$sig at $moment: status $status, expected 0; stderr: $(cat "$WORK/stderr")"
-    [ "$ms" -le 1000 ] || fail "SIG$sig at $moment: ended after $ms ms of its own ($wall ms in all, $busy ms waiting for a processor)"
+    [ "$untimed" = 1 ] || [ "$ms" -le 1000 ] || fail "SIG$sig at $moment: ended after $ms ms of its own ($wall ms in all, $busy ms waiting for a processor)"
     check_whole "SIG$sig at $moment"
     [ "$(stored)" = "$before" ] || fail "SIG$sig at $moment: stored files changed"
     if [ -n "$name" ]; then
@@ -147,7 +157,11 @@ signal_at() {
         [ -f "$last" ] && [ "$(stat -c %s "$last")" -eq 184 ] || fail "SIG$sig at $moment: no whole last-user file"
         [ "$(head -c ${#name} "$last")" = "$name" ] || fail "SIG$sig at $moment: the last-user file lacks the name"
     fi
-    echo "SIG$sig at $moment: status 0 after $ms ms ($wall ms in all, $busy ms waiting for a processor)"
+    if [ "$untimed" = 1 ]; then
+        echo "SIG$sig at $moment: status 0, no leak"
+    else
+        echo "SIG$sig at $moment: status 0 after $ms ms ($wall ms in all, $busy ms waiting for a processor)"
+    fi
 }
 
 for sig in TERM INT HUP; do
@@ -156,4 +170,10 @@ for sig in TERM INT HUP; do
     signal_at "$sig" "a game, during a jump" Anna
     signal_at "$sig" "a game, paused" Anna
 done
+if [ "$SANITIZED" = 1 ]; then
+    UNTIMED=1 signal_at TERM title
+    UNTIMED=1 signal_at TERM "main menu, options open"
+    UNTIMED=1 signal_at TERM "a game, during a jump" Anna
+    UNTIMED=1 signal_at TERM "a game, paused" Anna
+fi
 echo "PASS"

@@ -295,7 +295,7 @@ TEST_F(Tree, RealPicturesOnThePlainBackground) {
     srand(9);
     tree = new TTree(12, px, py, &archive);
     ASSERT_NE(tree->treePicture, nullptr);
-    tree->SetFonts(OpenFont(kSans, 60), OpenFont(kSans, 18));
+    tree->SetFonts(CachedFont(kSans, 60), CachedFont(kSans, 18));
     uint32_t plain = s->MapRGB(255, 255, 255);
     s->FillRect(0, 0, 639, 479, plain);
     tree->DrawTree();
