@@ -13,8 +13,6 @@
 #include "platform/extdev.h"
 #include "platform/externaldevice.h"
 
-TDorvaGameContext* gameContext = nullptr;
-
 namespace {
 
 constexpr int32_t kRecordSize = sizeof(UserSettings);
@@ -40,7 +38,6 @@ TDorvaGameContext::TDorvaGameContext() = default;
 TDorvaGameContext::~TDorvaGameContext() = default;
 
 void TDorvaGameContext::Start() {
-    gameContext = this;
     // The sound archive first: a game that cannot talk stops before it has
     // written anything.
     OpenSoundArchive();
@@ -105,5 +102,4 @@ void TDorvaGameContext::Stop() {
     journal.reset();
     ReleaseExerciseTexts();
     CloseExternalDevice();
-    if (gameContext == this) gameContext = nullptr;
 }

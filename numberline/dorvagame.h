@@ -25,9 +25,6 @@ private:
     void EndGame();
 };
 
-// The game running now (null outside a game).
-extern TDorvaGameContext* gameContext;
-
 // What follows a game: numberline/ knows no menus, so the shell registers
 // a maker of the screen the game hands over to (the main menu). Without one,
 // or when it makes nothing, the program ends with the game.

@@ -142,7 +142,9 @@ public:
 
     // The exercise screen of the running game, or null.
     TDorvaContext* Screen() const {
-        return gameContext ? dynamic_cast<TDorvaContext*>(gameContext->above) : nullptr;
+        for (TContext* c = above; c; c = c->above)
+            if (auto* game = dynamic_cast<TDorvaGameContext*>(c)) return game->started ? dynamic_cast<TDorvaContext*>(game->above) : nullptr;
+        return nullptr;
     }
     TCangaroo* Animal() const {
         TDorvaContext* s = Screen();

@@ -69,7 +69,9 @@ public:
     GalleryApp() : TApp("DORVA2", "resource.bin", "dorva.str") {}
     void HandleEvent(TEvent* e) override {
         TApp::HandleEvent(e);
-        TDorvaContext* s = gameContext ? dynamic_cast<TDorvaContext*>(gameContext->above) : nullptr;
+        TDorvaContext* s = nullptr;
+        for (TContext* c = above; c && !s; c = c->above)
+            if (auto* game = dynamic_cast<TDorvaGameContext*>(c); game && game->started) s = dynamic_cast<TDorvaContext*>(game->above);
         child(s, s ? s->animal : nullptr, e);
         now += 10;
         if (++iterations > 100000) PostCommand(kCmdQuit);
