@@ -108,10 +108,14 @@ grep -qa __asan_init "$DORVA" && SANITIZED=1
 signal_at() {
     local sig=$1 moment=$2
     shift 2
-    local untimed=${UNTIMED:-0} sanitizer=${ASAN_OPTIONS:-}
-    if [ "$SANITIZED" = 1 ] && [ "$untimed" = 0 ]; then sanitizer="${sanitizer:+$sanitizer:}detect_leaks=0"; fi
+    local untimed=${UNTIMED:-0} sanitizer=${ASAN_OPTIONS:-} leaks=${LSAN_OPTIONS:-}
+    if [ "$SANITIZED" = 1 ] && [ "$untimed" = 0 ]; then
+        # Without the check, its slow full stacks are not needed either.
+        sanitizer="${sanitizer:+$sanitizer:}detect_leaks=0"
+        leaks="${leaks:+$leaks:}fast_unwind_on_malloc=1"
+    fi
     # The signal goes to the game itself.
-    (cd "$game" && export ASAN_OPTIONS="$sanitizer" && exec "$DORVA" "$@") 2>"$WORK/stderr" &
+    (cd "$game" && export ASAN_OPTIONS="$sanitizer" LSAN_OPTIONS="$leaks" && exec "$DORVA" "$@") 2>"$WORK/stderr" &
     GAME_PID=$!
     wait_for_window "$GAME_PID" 640x480 "$WORK/stderr" "$sig at $moment"
     sleep 0.7
