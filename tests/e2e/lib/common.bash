@@ -10,8 +10,20 @@ WORK=$(mktemp -d /tmp/dorva-e2e.XXXXXX)
 XVFB_PID=
 GAME_PID=
 
+# Lets go of every key a test may have left down. A key that ends the game
+# can end it before xdotool sends the key's release, and xdotool then stops
+# on the vanished window: the key stays down in the X server, which keeps it
+# so (it never resets), and the next program to start sees it pressed (a
+# held Ctrl+Q ends it at once). Releasing a key that is up does nothing.
+release_keys() {
+    [ -n "${DISPLAY:-}" ] || return 0
+    xdotool keyup Control_L Control_R Alt_L Alt_R Shift_L Shift_R Super_L \
+        q F4 F10 Escape Return space y n Pause Left Right 2>/dev/null || true
+}
+
 cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
+    release_keys
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     rm -rf "$WORK"
 }
@@ -85,6 +97,7 @@ wait_for_window() {
     # 30 s: a sanitizer build on a busy machine starts slowly.
     local geometry="" candidate tries
     WID=""
+    release_keys
     for tries in $(seq 120); do
         for candidate in $(xdotool search --classname dorva 2>/dev/null | tac); do
             geometry=$(xwininfo -id "$candidate" 2>/dev/null |
@@ -109,5 +122,6 @@ send_key_and_wait() {
     xdotool key --clearmodifiers --window "$1" "$2" 2>/dev/null
     wait "$GAME_PID"
     STATUS=$?
+    release_keys
     GAME_PID=
 }
