@@ -14,6 +14,8 @@ or given twice.
 import os
 import sys
 
+from archivegroups import write_if_changed  # one way to write a generated header
+
 CHARACTERS = (1, 2, 3)
 RESOLUTIONS = (1, 2, 3)
 MAX_FRAMES = 8          # jump pictures per direction
@@ -132,21 +134,6 @@ def header(hotspots, places, sources):
                                                                      _array([p[1] for p in places])),
              ""]
     return "\n".join(lines)
-
-
-def write_if_changed(path, text):
-    # unchanged tables must not rebuild what includes the header
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(text)
-    os.replace(tmp, path)
 
 
 def _shown(path):
