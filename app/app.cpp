@@ -49,6 +49,27 @@ void QuitSDL() {
     if (!PumpingEvents()) SDL_Quit();
 }
 
+// A display connection tried while the X server resets is refused, and
+// without a display SDL falls back to a driver that draws into memory: the
+// program would run on, unseen. Unless the user chose such a driver, the
+// display is tried again for a moment; false when it never answers.
+constexpr int kDisplayAttempts = 10;
+constexpr int kDisplayRetryMs = 200;
+
+bool ReachDisplay() {
+    const char* chosen = getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return true;
+    for (int attempt = 1;; ++attempt) {
+        char name[32] = "";
+        if (!SDL_VideoDriverName(name, sizeof name)) return false;
+        if (strcmp(name, "offscreen") != 0 && strcmp(name, "dummy") != 0) return true;
+        if (attempt == kDisplayAttempts) return false;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Delay(kDisplayRetryMs);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return false;
+    }
+}
+
 bool ConfigIsOne(const char* key) {
     bool one = strcasecmp(ReadSetting(key, "1").c_str(), "1") == 0;
     return one;
@@ -183,6 +204,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     PreferPlainFramebuffer();
     if (SDL_Init(subsystems) < 0) FatalError(GetText(1, 1), SDL_GetError());
     std::atexit(QuitSDL);
+    if (!ReachDisplay()) FatalError(GetText(1, 1), "no display");
 
     screen = new TScreen(screenWidth, screenHeight, bitsPerPixel, videoFlags);
 

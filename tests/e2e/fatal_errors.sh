@@ -4,6 +4,13 @@ source "$(dirname "$0")/lib/common.bash" "$@"
 
 game=$(copy_data)
 
+# Everything there but a display: a clear end, not a program running unseen.
+if [ -f "$game/resource.bin" ] && [ -f "$game/dorva.str" ]; then
+    run_headless "$game"
+    [ "$STATUS" -eq 1 ] || fail "no display: status $STATUS, expected 1"
+    grep -q "no display" <<<"$ERRTEXT" || fail "no display: message missing in: $ERRTEXT"
+fi
+
 run_headless "$game" Nobody Here
 [ "$STATUS" -eq 1 ] || fail "unknown user: status $STATUS, expected 1"
 grep -q "Non esiste il profilo di" <<<"$ERRTEXT" || fail "unknown user: message missing in: $ERRTEXT"
