@@ -23,6 +23,7 @@ BUILD=${BUILD_DIR:-build}
 OUT=${2:-$ROOT/$BUILD/soak.tsv}
 [ -x "$BUILD/dorva" ] && [ -f "$BUILD/gamedata/resource.bin" ] || { echo "build first: scripts/build.sh"; exit 2; }
 source "$ROOT/tests/e2e/lib/common.bash" "$BUILD/dorva" "$BUILD/gamedata"
+source "$ROOT/tests/e2e/lib/drive.bash"
 trap '[ -n "$GAME_PID" ] && kill -9 $GAME_PID 2>/dev/null; cleanup' EXIT
 need_display
 export SDL_AUDIODRIVER=dummy
@@ -35,55 +36,8 @@ GAME_PID=$!
 wait_for_window "$GAME_PID" 640x480 "$WORK/stderr" "soak start"
 sleep 1
 xdotool windowfocus --sync "$WID" 2>/dev/null || true
-xdotool mousemove --window "$WID" 630 470
-
-key() {
-    xdotool key --clearmodifiers --window "$WID" "$@"
-    sleep 0.5
-}
-pixel() {
-    import -window "$WID" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F
-}
-# Whether pixel X Y is near colour RRGGBB (a 16-bit screen rounds).
-near() {
-    local got i a b
-    got=$(pixel "$1" "$2")
-    [ ${#got} -eq 6 ] || return 1
-    for i in 0 2 4; do
-        a=$((16#${got:i:2})) b=$((16#${3:i:2}))
-        [ $((a > b ? a - b : b - a)) -le 8 ] || return 1
-    done
-}
-# The main menu with nothing open over it: its name line black at 110,64 (at
-# 640x480), its face at 20,240 not darkened by a dialog above it.
-on_main_menu() { near 110 64 000000 && near 20 240 BDBDBD; }
-
-# Back to the main menu from wherever a round was left. Over the main menu
-# (its name line still black) Escape closes dialogs, and on the menu itself
-# asks whether to stop, which "n" declines. Anywhere else it is a game:
-# Escape asks whether to leave it, and yes is focused first.
-RECOVERIES=0
-to_main_menu() {
-    local i
-    on_main_menu && return 0
-    RECOVERIES=$((RECOVERIES + 1))
-    for i in 1 2 3 4 5 6 7 8; do
-        if near 110 64 000000; then
-            key Escape
-            on_main_menu && return 0
-            key n
-        else
-            key Escape
-            on_main_menu && return 0
-            near 110 64 000000 || key Return
-            sleep 1
-        fi
-        on_main_menu && return 0
-    done
-    import -window "$WID" "${OUT%.*}-lost.png" 2>/dev/null
-    fail "lost: the main menu cannot be reached again (picture: ${OUT%.*}-lost.png); stderr: $(cat "$WORK/stderr")"
-}
+drive_init
+park_pointer
 
 kids_of() { ps -o pid= --ppid "$1" 2>/dev/null | tr -s ' \n' ' '; }
 SEEN_KIDS=""
@@ -102,7 +56,7 @@ sample() {
 GAMES=0 NOGAME=0 LEFT=0
 round() {
     on_main_menu || key Return    # the title page, the first time
-    to_main_menu
+    to_main_menu "${OUT%.*}-lost.png"
     key n
     xdotool type --window "$WID" --delay 60 "Soak$((ROUNDS % 3))"
     key Tab
@@ -110,18 +64,15 @@ round() {
         key "$dialog"
         sleep 0.5
         key Escape
-        to_main_menu
+        to_main_menu "${OUT%.*}-lost.png"
     done
     key Escape                    # the question whether to stop: no
     key n
-    to_main_menu
+    to_main_menu "${OUT%.*}-lost.png"
     for level in 1 2 3 4; do
         play_level "$level"
     done
 }
-
-# A game sky at the top of the screen: the game, not the menu or a dialog.
-in_game() { near 320 20 E6F2F6; }
 
 # One game at LEVEL (1-4) from the main menu: a step, a pause and on again,
 # an answer (the animal jumps, or the game ends after it), then Escape and
@@ -129,9 +80,7 @@ in_game() { near 320 20 E6F2F6; }
 play_level() {
     local level=$1 i
     # The level's round button in the menu's left column.
-    xdotool mousemove --window "$WID" 63 $((211 + 60 * (level - 1))) click 1
-    sleep 0.4
-    xdotool mousemove --window "$WID" 630 470
+    click 63 $((211 + 60 * (level - 1)))
     key F10
     sleep 1
     # Level 1 first asks for the stretch of the line; its own F10 starts.
@@ -142,7 +91,7 @@ play_level() {
     done
     if ! in_game; then
         NOGAME=$((NOGAME + 1))
-        to_main_menu
+        to_main_menu "${OUT%.*}-lost.png"
         return
     fi
     GAMES=$((GAMES + 1))
@@ -162,7 +111,7 @@ play_level() {
         sleep 1.5
         LEFT=$((LEFT + 1))
     fi
-    to_main_menu
+    to_main_menu "${OUT%.*}-lost.png"
 }
 
 printf 'seconds\trounds\trss_kib\tfds\tthreads\tchildren\n' >"$OUT"

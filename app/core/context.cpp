@@ -59,6 +59,10 @@ std::function<void(uint32_t)> sleeper;
 // short (about 30 ms) so that a screen changing once in a while (a scanning
 // focus stepping every second, a blinking panel) goes back to rest between
 // its changes; anything that changes faster stays on the short sleep.
+// Each wake-up of a resting loop costs some 100-200 us (the event pump, the
+// X connection, the scheduler), so the rest is long enough to keep a still
+// screen well under 1 % of a core, and short enough that the first key or
+// click after a rest is answered within a frame or two.
 class LoopPacer {
 public:
     void Sleep(const TEvent& e, bool presented) {
@@ -74,7 +78,7 @@ public:
 
 private:
     static constexpr int kQuietStretch = 30;
-    static constexpr Uint32 kRestMs = 20;
+    static constexpr Uint32 kRestMs = 40;
     int quietIterations = 0;
 };
 

@@ -1,6 +1,7 @@
 // The context chain, the main loop and the modal loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -163,6 +164,29 @@ TEST_F(ChainTest, QuitInsideModalLoopEndsTheMainLoop) {
     EXPECT_EQ(journal, expected);
     EXPECT_EQ(app->quitRequested, 1);
     EXPECT_EQ(a->idles, 1);
+}
+
+// A still screen must not keep a core busy: after a short quiet stretch the
+// loop sleeps long between its wake-ups, and the first command (as any event)
+// brings the short sleep back at once.
+TEST_F(ChainTest, AQuietLoopRestsAndTheFirstCommandWakesIt) {
+    std::vector<uint32_t> sleeps;
+    SetLoopSleep([&sleeps](uint32_t ms) { sleeps.push_back(ms); });
+    TProbe* a = new TProbe("a");
+    SetAbove(app, a);
+    a->onIdle = [](TProbe* p) {
+        if (p->idles == 100) PostCommand(30);
+        if (p->idles == 200) PostCommand(kCmdQuit);
+    };
+    ::Run(app);
+    SetLoopSleep(nullptr);
+    ASSERT_GE(sleeps.size(), 199u);
+    EXPECT_EQ(sleeps[0], 1u);                 // busy at the start
+    for (size_t i = 60; i < 99; ++i) EXPECT_GE(sleeps[i], 20u) << "iteration " << i;
+    EXPECT_EQ(sleeps[99], 1u);                // the command posted in this idle step
+    EXPECT_EQ(sleeps[100], 1u);               // and handled in the next
+    EXPECT_GE(sleeps[190], 20u);              // at rest again
+    EXPECT_LE(*std::max_element(sleeps.begin(), sleeps.end()), 50u);   // never deaf for long
 }
 
 }  // namespace
