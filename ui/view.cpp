@@ -351,6 +351,13 @@ void DrawCaption(TView* view, int x, int y, const char* text) {
         // "~Esci" and "Es~c~i" mark a single letter.
         if (highlighted && *piece) {
             char letter[2] = {*piece, 0};
+            // The light letter alone all but vanishes on the light grey
+            // face; a shadow in the caption's colour, one pixel down and
+            // right, makes it readable and keeps it light.
+            if (hot != plain) {
+                screen->pen = plain;
+                screen->DrawText(x + 1, y + 1, letter);
+            }
             screen->pen = hot;
             screen->DrawText(x, y, letter);
             x += screen->TextWidth(letter);

@@ -257,6 +257,19 @@ TEST_F(Tree, RealPictures) {
             EXPECT_LE(tree->PlaceX(p) + tree->applePicture->w, px + tree->treePicture->w) << "place " << p;
             EXPECT_LE(tree->PlaceY(p) + tree->applePicture->h, 480) << "place " << p;
         }
+        // The numeral stands on the sign's board with room below it: the board
+        // (followed down a column the numeral leaves free) ends at least 6
+        // units below the numeral's lowest stroke.
+        int sx = px + tree->treePicture->w, signBottom = py + tree->signPicture->h - 1;
+        uint32_t board = s->GetPixel(sx + 110, py + 30), ink = s->MapRGB(0, 0, 0);
+        int boardEnd = py + 30;
+        while (boardEnd < signBottom && s->GetPixel(sx + 110, boardEnd + 1) == board) ++boardEnd;
+        int numeralEnd = -1;
+        for (int y = py; y <= boardEnd; ++y)
+            for (int x = sx + 15; x < sx + 100; ++x)
+                if (s->GetPixel(x, y) == ink) numeralEnd = y;
+        ASSERT_GT(numeralEnd, py) << "count " << count;
+        EXPECT_GE(boardEnd - numeralEnd, 6) << "count " << count;
         Save("tree_real_" + std::to_string(count));
     }
 }

@@ -196,6 +196,14 @@ TEST_F(CaptionTest, HotKeyLetterColourFollowsState) {
         auto plain = Columns(black, 10 + wW + 1, 10 + CaptionWidth("~Wide"), 10, 30);
         EXPECT_FALSE(plain.empty());
         EXPECT_EQ(env.scr->pen, black);
+        // A light letter keeps a shadow in the pen's colour below and right of
+        // its strokes, or it would vanish on the light grey face.
+        int shadowed = 0;
+        for (int x = 10; x < 10 + wW; ++x)
+            for (int y = 10; y < 30; ++y) shadowed += env.Px(x, y) == c.hot && env.Px(x + 1, y + 1) == black;
+        if (c.hot != black) {
+            EXPECT_GT(shadowed, 3) << "state " << c.state;
+        }
     }
 }
 

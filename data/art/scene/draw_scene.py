@@ -396,16 +396,17 @@ def apples():
 
 
 def sign():
-    # short and wide: it sits above the command panel (70 units between the
-    # tree's top and the panel's top); the count numeral is written at
-    # (15, 10), the number word right-aligned, bottom-right at (-20, -18)
-    o = [rect(1.5, 1.5, 217, 67, WOOD, LW, 8),
-         rect(6.5, 5.5, 207, 62, CREAM, 2.0, 5)]
-    for x, y in ((4.5, 35), (215.5, 35)):
+    # short and wide: it sits between the tree's top and the command panel
+    # (95 units apart); the count numeral is written at (15, 10), the number
+    # word right-aligned, bottom-right at (-20, -18). 80 units tall, so that
+    # the 60-point numeral keeps a margin of board below it as above it.
+    o = [rect(1.5, 1.5, 217, 77, WOOD, LW, 8),
+         rect(6.5, 5.5, 207, 72, CREAM, 2.0, 5)]
+    for x, y in ((4.5, 40), (215.5, 40)):
         o.append(circle(x, y, 1.6, DWOOD, 0))
     # a small apple in the free top-right corner
     o.append(apple_body(199, 17, 0.85))
-    return svg(220, 70, "\n".join(o))
+    return svg(220, 80, "\n".join(o))
 
 
 # ------------------------------------------------------------ title pictures
