@@ -52,18 +52,24 @@ void QuitSDL() {
 // A display connection tried while the X server resets is refused, and
 // without a display SDL falls back to a driver that draws into memory: the
 // program would run on, unseen. Unless the user chose such a driver, the
-// display is tried again for a moment; false when it never answers.
+// display is tried again for a moment; false when it never answers. With
+// no display named at all there is nothing to wait for.
 constexpr int kDisplayAttempts = 10;
 constexpr int kDisplayRetryMs = 200;
 
+bool Named(const char* variable) {
+    const char* value = getenv(variable);
+    return value && *value;
+}
+
 bool ReachDisplay() {
-    const char* chosen = getenv("SDL_VIDEODRIVER");
-    if (chosen && *chosen) return true;
+    if (Named("SDL_VIDEODRIVER")) return true;
+    const int attempts = Named("DISPLAY") || Named("WAYLAND_DISPLAY") ? kDisplayAttempts : 1;
     for (int attempt = 1;; ++attempt) {
         char name[32] = "";
         if (!SDL_VideoDriverName(name, sizeof name)) return false;
         if (strcmp(name, "offscreen") != 0 && strcmp(name, "dummy") != 0) return true;
-        if (attempt == kDisplayAttempts) return false;
+        if (attempt >= attempts) return false;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Delay(kDisplayRetryMs);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) return false;
@@ -204,7 +210,11 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     PreferPlainFramebuffer();
     if (SDL_Init(subsystems) < 0) FatalError(GetText(1, 1), SDL_GetError());
     std::atexit(QuitSDL);
-    if (!ReachDisplay()) FatalError(GetText(1, 1), "no display");
+    if (!ReachDisplay()) {
+        std::string why = Named("DISPLAY") ? std::string("no display answers at ") + getenv("DISPLAY")
+                                           : std::string("no display (DISPLAY is not set)");
+        FatalError(GetText(1, 1), why.c_str());
+    }
 
     screen = new TScreen(screenWidth, screenHeight, bitsPerPixel, videoFlags);
 
