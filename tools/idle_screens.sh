@@ -7,7 +7,8 @@
 # CPU time is read from /proc. The lesson moves all the time by design; its
 # figure is given apart, as the cost of a moving screen.
 #
-# Prints one line per screen (CPU in % of one core) and keeps a picture of
+# Prints one line per screen (CPU in % of one core, of the whole program and
+# of its main loop alone) and keeps a picture of
 # each screen in OUTDIR (default build/idle) to check that the screen was
 # really reached. Fails when a still screen uses more than 1 % of one core.
 #
@@ -29,30 +30,26 @@ need_display
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$OUTDIR"
 
-game=$(copy_data)
-printf '[global]\nRESOLUTION=1024x768\nFULLSCREEN=0\n' >"$game/config.ini"
-(cd "$game" && exec "$DORVA") 2>"$WORK/stderr" &
-GAME_PID=$!
-wait_for_window "$GAME_PID" 1024x768 "$WORK/stderr" "idle start"
-sleep 1
-xdotool windowfocus --sync "$WID" 2>/dev/null || true
-drive_init
-park_pointer
+drive_start 1024x768
 LOST=$OUTDIR/lost.png
+# CPU ticks of the whole program, and of its main thread alone (the loop;
+# the rest is the sound mixer's thread, busy while music plays).
 ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
+loop_ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/task/$GAME_PID/stat"; }
 HZ=$(getconf CLK_TCK)
 WORST=0 WORST_AT=""
 # measure NAME [moving]: the picture, then the CPU over SECONDS_EACH.
 measure() {
-    local name=$1 moving=${2:-} t0 t1 w0 w1 pct
+    local name=$1 moving=${2:-} t0 t1 l0 l1 w0 w1 pct loop
     kill -0 "$GAME_PID" 2>/dev/null || fail "the program ended before '$name'; stderr: $(cat "$WORK/stderr")"
     sleep 2   # what the screen starts by itself (a picture coming in, speech) is not idling
     import -window "$WID" "$OUTDIR/${name// /-}.png" 2>/dev/null
-    t0=$(ticks) w0=$(date +%s%N)
+    t0=$(ticks) l0=$(loop_ticks) w0=$(date +%s%N)
     sleep "$SECONDS_EACH"
-    t1=$(ticks) w1=$(date +%s%N)
+    t1=$(ticks) l1=$(loop_ticks) w1=$(date +%s%N)
     pct=$(awk -v t=$((t1 - t0)) -v hz="$HZ" -v ns=$((w1 - w0)) 'BEGIN {printf "%.2f", 100 * t / hz / (ns / 1e9)}')
-    printf '%-34s %6s %%%s\n' "$name" "$pct" "${moving:+  (moves by design)}"
+    loop=$(awk -v t=$((l1 - l0)) -v hz="$HZ" -v ns=$((w1 - w0)) 'BEGIN {printf "%.2f", 100 * t / hz / (ns / 1e9)}')
+    printf '%-34s %6s %%   (loop %s %%)%s\n' "$name" "$pct" "$loop" "${moving:+  (moves by design)}"
     if [ -z "$moving" ] && awk -v p="$pct" -v w="$WORST" 'BEGIN {exit !(p > w)}'; then
         WORST=$pct WORST_AT=$name
     fi

@@ -28,16 +28,7 @@ trap '[ -n "$GAME_PID" ] && kill -9 $GAME_PID 2>/dev/null; cleanup' EXIT
 need_display
 export SDL_AUDIODRIVER=dummy
 
-game=$(copy_data)
-printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\n' >"$game/config.ini"
-
-(cd "$game" && exec "$DORVA") 2>"$WORK/stderr" &
-GAME_PID=$!
-wait_for_window "$GAME_PID" 640x480 "$WORK/stderr" "soak start"
-sleep 1
-xdotool windowfocus --sync "$WID" 2>/dev/null || true
-drive_init
-park_pointer
+drive_start 640x480 AUDIO=0
 
 kids_of() { ps -o pid= --ppid "$1" 2>/dev/null | tr -s ' \n' ' '; }
 SEEN_KIDS=""
@@ -156,8 +147,8 @@ bad=0
 [ "$last_fds" -le "$base_fds" ] || { echo "FAIL: open handles grew from $base_fds to $last_fds"; bad=1; }
 [ "$STATUS" -eq 0 ] || { echo "FAIL: exit status $STATUS; stderr: $(cat "$WORK/stderr")"; bad=1; }
 [ -z "$left" ] || { echo "FAIL: processes left behind:$left"; bad=1; }
-if [ -f "$game/DATA/USERS.VQX" ]; then
-    /usr/bin/python3 - "$game/DATA" <<'PY' || { echo "FAIL: a stored file is not whole"; bad=1; }
+if [ -f "$GAME/DATA/USERS.VQX" ]; then
+    /usr/bin/python3 - "$GAME/DATA" <<'PY' || { echo "FAIL: a stored file is not whole"; bad=1; }
 import os, struct, sys
 folder = sys.argv[1]
 users = open(folder + "/USERS.VQX", "rb").read()

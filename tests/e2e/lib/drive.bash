@@ -9,6 +9,27 @@ KEY_PAUSE=${KEY_PAUSE:-0.5}
 DRIVE_W=640 DRIVE_H=480
 RECOVERIES=0
 
+# drive_start WxH [CONFIG LINE...]: the program on a fresh copy of the data
+# folder at that size (and with those lines in its config.ini), its window
+# found, focused and measured, the pointer out of the way. Sets GAME_PID,
+# WID and GAME (the data folder); its stderr goes to $WORK/stderr.
+drive_start() {
+    local size=$1 line
+    shift
+    GAME=$(copy_data)
+    {
+        printf '[global]\nRESOLUTION=%s\nFULLSCREEN=0\n' "$size"
+        for line in "$@"; do printf '%s\n' "$line"; done
+    } >"$GAME/config.ini"
+    (cd "$GAME" && exec "$DORVA") 2>"$WORK/stderr" &
+    GAME_PID=$!
+    wait_for_window "$GAME_PID" "$size" "$WORK/stderr" "start at $size"
+    sleep 1
+    xdotool windowfocus --sync "$WID" 2>/dev/null || true
+    drive_init
+    park_pointer
+}
+
 drive_init() {
     read -r DRIVE_W DRIVE_H < <(xwininfo -id "$WID" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
 }
