@@ -1,6 +1,7 @@
 #include "platform/font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -164,6 +165,11 @@ int TBitmapFont::TextWidth(const char* text) const {
 
 TFont* OpenFont(const char* path, int size) {
     if (!path || size < 1) return nullptr;
+    // When the file cannot be opened, the font library passes the system's
+    // "cannot open <name>" text on as a printf format: a '%' in the name (a
+    // help page names its faces) would be read as a directive, and %n writes
+    // to memory. Such a name is refused before it reaches the library.
+    if (strchr(path, '%')) return nullptr;
     if (TTF_Init() != 0) return nullptr;
     TTF_Font* face = TTF_OpenFont(path, size);
     if (!face) {

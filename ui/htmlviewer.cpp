@@ -167,8 +167,12 @@ TFont* THTMLViewer::GetFont(const std::string& face, int size) {
     THTMLFont* f = new THTMLFont;
     f->face = face;
     f->size = size;
-    // A face names a file in the fonts folder and nothing else.
-    bool plainName = face.find('/') == std::string::npos && face.find('\\') == std::string::npos && face[0] != '.';
+    // A face names a file in the fonts folder and nothing else: letters,
+    // digits, '-' and '_' only, so that a page can reach no other folder and
+    // hand the font library nothing it might read as more than a name.
+    bool plainName = std::all_of(face.begin(), face.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
     if (plainName) f->font = CachedFont(("fonts/" + face + ".ttf").c_str(), ScaleToScreen(size));
     fonts.Append(f);   // a missing face is remembered too, so it is tried once
     return f->font;

@@ -166,6 +166,9 @@ TEST(TrueTypeFont, UnreadableFilesAndSizesGiveNull) {
     EXPECT_EQ(OpenFont("/proc/self/exe", 16), nullptr) << "not a font";
     EXPECT_EQ(OpenFont(kFace, 0), nullptr);
     EXPECT_EQ(OpenFont(nullptr, 16), nullptr);
+    // A name the font library would read as a printf format (found by
+    // fuzzing the help pages' font faces): refused, not written through.
+    EXPECT_EQ(OpenFont("fonts/%n%n%n%s%s.ttf", 16), nullptr);
 }
 
 TEST(TrueTypeFont, OutlivesTheScreen) {

@@ -458,6 +458,7 @@ TEST_F(HtmlViewerTest, BrokenPagesNeverCrashOrLeaveTheTextArea) {
                                      std::string(300, 'c') + "</center>"},
         {"a missing face, an odd size, a path as face",
          "<font face=\"../../etc/passwd\" size=99999>x</font><font size=0>y</font><font face=>z</font>"},
+        {"a face the font library could read as a format", "<font face=\"a%n%n%s%s\">x</font> y"},
         {"lists nested deeper than the page is wide", [] {
              std::string p;
              for (int k = 0; k < 40; ++k) p += k % 2 ? "<ol><li>n" : "<ul><li>b";
@@ -484,6 +485,7 @@ TEST_F(HtmlViewerTest, BrokenPagesNeverCrashOrLeaveTheTextArea) {
     // A face naming a path outside the fonts folder opens nothing.
     THTMLViewer& v = Show("x");
     EXPECT_EQ(v.GetFont("../fonts/arial", 16), nullptr);
+    for (const char* odd : {"ari al", "arial.ttf", "%sarial", "arial\\x"}) EXPECT_EQ(v.GetFont(odd, 16), nullptr) << odd;
     EXPECT_NE(v.GetFont("ARIAL", 16), nullptr) << "faces are matched ignoring case";
     EXPECT_EQ(v.GetFont("ARIAL", 16), v.GetFont("arial", 16));
     // Pages share the application's fonts: the next page opens nothing
