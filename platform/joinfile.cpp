@@ -294,8 +294,9 @@ bool BmpFitsBytes(const unsigned char* b, size_t size) {
     // Kinds of pixel data: 0 plain, 3 and 6 plain with colour masks, 1 and 2
     // run-length packed (8 and 4 bits).
     if (compression == 0 || compression == 3 || compression == 6) {
+        // Compared by division: rows times row bytes can pass 64 bits.
         long long rowBytes = (width * bits + 31) / 32 * 4;
-        return rowBytes * height <= stored;
+        return rowBytes <= stored && height <= stored / rowBytes;
     }
     if (compression == 1 || compression == 2) {
         // A two-byte packet gives at most 255 pixels.

@@ -504,6 +504,9 @@ TEST(JoinFile, PicturesAreCheckedAgainstTheirBytesBeforeDecoding) {
         {"one row more than stored", [](Bytes& b) { PutU32(b, 22, 5); }, false},
         {"last byte missing", [](Bytes& b) { b.pop_back(); }, false},
         {"height -2^31", [](Bytes& b) { PutU32(b, 22, 0x80000000u); }, false},
+        // Row bytes times rows beyond 64 bits (found by fuzzing): no overflow.
+        {"2^31-1 x 2^31-1 at 32 bits",
+         [](Bytes& b) { PutU32(b, 18, 0x7FFFFFFFu); PutU32(b, 22, 0x7FFFFFFFu); b[28] = 32; b[29] = 0; }, false},
         {"width 0", [](Bytes& b) { PutU32(b, 18, 0); }, false},
         {"pixels said to start past the end", [](Bytes& b) { PutU32(b, 10, 100000); }, false},
         {"run-length packed, 131072 x 131072",
