@@ -454,6 +454,12 @@ void THTMLViewer::LayOutHtml(std::vector<dHTMLstring*>& parsed) {
         int avail = std::max(1, clipWidth - 2 * margin - indent);
         bool wrapped = false;
         if (first->width > avail) wrapped = cutRun(first, avail, true) && carry;
+        // A letter that no cut makes narrower (the largest font deep in lists
+        // in a narrow box) takes as much of the line's indent as it needs.
+        if (first->width > avail) {
+            indent = std::max(0, clipWidth - 2 * margin - first->width);
+            avail = std::max(1, clipWidth - 2 * margin - indent);
+        }
         int sum = first->width;
         while (!wrapped && !(line.back()->flags & kRunLineBreak) && sum < avail && more()) {
             dHTMLstring* r = take();

@@ -482,6 +482,14 @@ TEST_F(HtmlViewerTest, BrokenPagesNeverCrashOrLeaveTheTextArea) {
             }
         }
     }
+    // The largest font three lists deep in a narrow box (found by fuzzing):
+    // a letter wider than what the indent leaves takes room from the indent.
+    for (int w : {640, 1024}) {
+        Make(w, w * 3 / 4);
+        THTMLViewer& deep = Show("<font size=95><ul><ol><ol>m W</ol></ol></ul>", 0, TRect{100, 100, 299, 300});
+        ExpectInsideTextArea(deep, "a huge letter deep in lists at " + std::to_string(w));
+        Draw();
+    }
     // A face naming a path outside the fonts folder opens nothing.
     THTMLViewer& v = Show("x");
     EXPECT_EQ(v.GetFont("../fonts/arial", 16), nullptr);
