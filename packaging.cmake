@@ -27,7 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # gzip: xz makes the package only about an eighth smaller and takes several
 # times as long.
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
-set(deps ${DORVA_FONT_PACKAGES})
+# The sound mixer is loaded at run time, so dpkg-shlibdeps does not see it.
+set(deps ${DORVA_FONT_PACKAGES} libsdl-mixer1.2)
 if(DORVA_RUNTIME_PACKAGES)
   list(APPEND deps ${DORVA_RUNTIME_PACKAGES})
 endif()

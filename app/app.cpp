@@ -21,6 +21,7 @@
 #include "platform/font.h"
 #include "platform/frame.h"
 #include "platform/joinfile.h"
+#include "platform/joystick.h"
 #include "platform/screen.h"
 #include "screens/profile.h"
 
@@ -81,14 +82,15 @@ bool ConfigIsOne(const char* key) {
     return one;
 }
 
-// Opens the mixer with the application's settings; false on failure.
-bool OpenMixer() {
+// Asks for the mixer with the application's settings; it opens when first
+// needed, at the latest just after the first screen is shown.
+void RequestMixer() {
     SDL_AudioSpec spec = {};
     spec.freq = audioFrequency;
     spec.format = audioFormat;
     spec.channels = static_cast<Uint8>(audioChannels);
     spec.samples = 1024;
-    return OpenAudio(&spec) >= 0;
+    RequestAudio(&spec);
 }
 
 // The fallback data folder when the current folder is not writable:
@@ -201,14 +203,13 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     else
         videoFlags &= ~static_cast<uint32_t>(SDL_FULLSCREEN);
     bool audio = ConfigIsOne("AUDIO");
-    Uint32 subsystems = SDL_INIT_VIDEO | (audio ? SDL_INIT_AUDIO : 0);
-    if (ConfigIsOne("JOYSTICK")) subsystems |= SDL_INIT_JOYSTICK;
+    bool joysticks = ConfigIsOne("JOYSTICK");
     // DIRECTX picks a video driver that only exists on another platform:
     // the key is read for compatibility and has no effect here.
     ConfigIsOne("DIRECTX");
 
     PreferPlainFramebuffer();
-    if (SDL_Init(subsystems) < 0) FatalError(GetText(1, 1), SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) FatalError(GetText(1, 1), SDL_GetError());
     std::atexit(QuitSDL);
     if (!ReachDisplay()) {
         std::string why = Named("DISPLAY") ? std::string("no display answers at ") + getenv("DISPLAY")
@@ -218,7 +219,8 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
 
     screen = new TScreen(screenWidth, screenHeight, bitsPerPixel, videoFlags);
 
-    if (audio && !OpenMixer() && audioRequired == 1) FatalError(GetText(1, 2), SDL_GetError());
+    if (audio) RequestMixer();
+    if (joysticks) RequestJoysticks();
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     SDL_EnableUNICODE(1);
@@ -236,7 +238,24 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     mouse = new TMouse(defaultPointer);
     InstallEventFilter();
     InstallQuitSignals();
-    SetFramePresenter(PresentFrame);
+    SetFramePresenter([this] { return PresentAndBringUpTheRest(); });
+}
+
+// The first screen is shown before the sound and the joysticks come up: the
+// mixer and its decoders, the sound server and the device scan would
+// otherwise delay the first picture a child sees. They come up in the first
+// iteration after it that has nothing new to show (the window system's
+// first repaint request is answered before). A mixer the settings require
+// that cannot open still ends the program.
+bool TApp::PresentAndBringUpTheRest() {
+    bool shown = PresentFrame();
+    if (shown) firstFrameShown_ = true;
+    if (!shown && firstFrameShown_ && !restUp_) {
+        restUp_ = true;
+        if (!OpenRequestedAudio() && audioRequired == 1) FatalError(GetText(1, 2), SDL_GetError());
+        OpenRequestedJoysticks();
+    }
+    return shown;
 }
 
 TApp::~TApp() {

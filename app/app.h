@@ -14,6 +14,7 @@ public:
     std::string stringFileName;   // empty: string table from the archive
 
     // Brings up everything; every failure ends the process (FatalError).
+    // The sound and the joysticks come up once the first frame is shown.
     TApp(const char* appId, const char* archiveName, const char* stringFileName);
     // A bare root that brings nothing up and releases nothing but its chain
     // (tests of the loops).
@@ -23,6 +24,10 @@ public:
 
 private:
     bool broughtUp_ = false;   // false for the bare root
+    bool firstFrameShown_ = false;
+    bool restUp_ = false;      // sound and joysticks brought up after the first screen
+
+    bool PresentAndBringUpTheRest();
 };
 
 extern TApp* application;

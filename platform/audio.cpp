@@ -3,6 +3,7 @@
 #include <cstring>
 #include "app/core/clock.h"
 #include "platform/joinfile.h"
+#include "platform/mixerlibrary.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ struct AudioLock {
 constexpr int kMaxLinks = 4096;
 
 bool audioOpen = false;
+// The mixer library's functions once the audio has been opened.
+const TMixerLibrary* mix = nullptr;
+// A format asked for by RequestAudio and not tried yet; once tried, whether
+// that failed and why.
+bool audioRequested = false;
+bool requestFailed = false;
+std::string requestError;
 bool soundsEnabled = true;
 bool musicEnabled = true;
 SDL_AudioSpec mixerSpec = {};
@@ -47,14 +55,14 @@ TSound* PlayableFrom(TSound* s) {
 // sound of the stopped sequence.
 void HaltLocked(int ch) {
     channelSound[ch] = nullptr;
-    if (audioOpen) Mix_HaltChannel(ch);
+    if (audioOpen) mix->Mix_HaltChannel(ch);
 }
 
 // Caller holds the audio lock; `s` is playable.
 void StartLocked(int ch, TSound* s) {
     HaltLocked(ch);
     channelSound[ch] = s;
-    if (Mix_PlayChannelTimed(ch, s->chunk, 0, -1) < 0) channelSound[ch] = nullptr;
+    if (mix->Mix_PlayChannelTimed(ch, s->chunk, 0, -1) < 0) channelSound[ch] = nullptr;
 }
 
 void ChannelFinished(int ch) {
@@ -66,7 +74,7 @@ void ChannelFinished(int ch) {
     // never names a sound that is not actually playing.
     TSound* n = PlayableFrom(s->next);
     channelSound[ch] = n;
-    if (n && Mix_PlayChannelTimed(ch, n->chunk, 0, -1) < 0) channelSound[ch] = nullptr;
+    if (n && mix->Mix_PlayChannelTimed(ch, n->chunk, 0, -1) < 0) channelSound[ch] = nullptr;
 }
 
 void RaiseSilent(int32_t ch, uint32_t ms) {
@@ -92,7 +100,7 @@ void Forget(const TSound* s) {
 
 void ReleaseSound(TSound* s) {
     s->error.reset();
-    if (s->chunk) Mix_FreeChunk(s->chunk);
+    if (s->chunk) mix->Mix_FreeChunk(s->chunk);
     s->chunk = nullptr;
     s->length = 0;
     s->next = nullptr;
@@ -103,37 +111,61 @@ void ReleaseSound(TSound* s) {
 int OpenAudio(const SDL_AudioSpec* spec) {
     if (audioOpen) CloseAudio();
     if (spec) mixerSpec = *spec;
+    audioRequested = false;
     {
         AudioLock lock;
         for (auto& s : channelSound) s = nullptr;
     }
-    int result = Mix_OpenAudio(mixerSpec.freq, mixerSpec.format, mixerSpec.channels, 1024);
+    for (auto& t : silentUntil) t = 0;
+    // The program starts without the audio subsystem: it comes up with the mixer.
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return -1;
+    if (!mix) mix = MixerLibrary();
+    if (!mix) return -1;
+    int result = mix->Mix_OpenAudio(mixerSpec.freq, mixerSpec.format, mixerSpec.channels, 1024);
     if (result >= 0) {
         // The mixer converts every chunk to the format it obtained.
         int freq = 0, channels = 0;
         Uint16 format = 0;
-        if (Mix_QuerySpec(&freq, &format, &channels)) {
+        if (mix->Mix_QuerySpec(&freq, &format, &channels)) {
             mixerSpec.freq = freq;
             mixerSpec.format = format;
             mixerSpec.channels = static_cast<Uint8>(channels);
         }
-        Mix_AllocateChannels(kMixChannels);
-        Mix_ChannelFinished(ChannelFinished);
+        mix->Mix_AllocateChannels(kMixChannels);
+        mix->Mix_ChannelFinished(ChannelFinished);
     }
-    for (auto& t : silentUntil) t = 0;
     audioOpen = result >= 0;
     return result;
 }
 
+void RequestAudio(const SDL_AudioSpec* spec) {
+    if (!spec || audioOpen) return;
+    mixerSpec = *spec;
+    audioRequested = true;
+    requestFailed = false;
+}
+
+bool OpenRequestedAudio() {
+    if (audioRequested) {
+        requestFailed = OpenAudio(nullptr) < 0;
+        if (requestFailed) requestError = SDL_GetError();
+    }
+    // The reason stays SDL's error for whoever reports it, however late.
+    if (requestFailed) SDL_SetError("%s", requestError.c_str());
+    return !requestFailed;
+}
+
 void CloseAudio() {
+    audioRequested = false;
+    requestFailed = false;
     if (audioOpen) {
         {
             AudioLock lock;
             for (int ch = 0; ch < kMixChannels; ++ch) HaltLocked(ch);
         }
         FreeMusic();
-        Mix_ChannelFinished(nullptr);
-        Mix_CloseAudio();
+        mix->Mix_ChannelFinished(nullptr);
+        mix->Mix_CloseAudio();
         audioOpen = false;
     }
     for (auto& t : silentUntil) t = 0;
@@ -147,6 +179,7 @@ bool MusicEnabled() { return musicEnabled; }
 
 void LoadSound(TSound* sound, TJoinFile* archive, uint16_t id, int32_t k) {
     if (!sound) return;
+    OpenRequestedAudio();
     // A reloaded sound stops where it plays; a fresh one touches no channel.
     Forget(sound);
     ReleaseSound(sound);
@@ -164,7 +197,7 @@ void LoadSound(TSound* sound, TJoinFile* archive, uint16_t id, int32_t k) {
     }
     bool ok = false;
     if (rw && audioOpen) {
-        sound->chunk = Mix_LoadWAV_RW(rw, 1);
+        sound->chunk = mix->Mix_LoadWAV_RW(rw, 1);
         if (sound->chunk) {
             sound->length = sound->chunk->alen;
             ok = true;
@@ -305,22 +338,23 @@ void StopAllSounds() {
 // Every channel and whatever the switch: the single voice clips play on
 // channel 1, and the switch follows whichever kind was started last.
 void PauseSounds() {
-    if (audioOpen) Mix_Pause(-1);
+    if (audioOpen) mix->Mix_Pause(-1);
 }
 
 void ResumeSounds() {
-    if (audioOpen) Mix_Resume(-1);
+    if (audioOpen) mix->Mix_Resume(-1);
 }
 
 bool LoadMusic(const char* path) {
+    OpenRequestedAudio();
     FreeMusic();
     if (!audioOpen || !path) return false;
-    music = Mix_LoadMUS(path);
+    music = mix->Mix_LoadMUS(path);
     return music != nullptr;
 }
 
 void FreeMusic() {
-    if (music) Mix_FreeMusic(music);
+    if (music) mix->Mix_FreeMusic(music);
     music = nullptr;
 }
 
@@ -329,35 +363,35 @@ bool MusicUsable() { return musicEnabled && audioOpen && music; }
 }  // namespace
 
 void PlayMusic() {
-    if (MusicUsable()) Mix_PlayMusic(music, 1);
+    if (MusicUsable()) mix->Mix_PlayMusic(music, 1);
 }
 
 void PlayMusicLooped() {
-    if (MusicUsable()) Mix_PlayMusic(music, -1);
+    if (MusicUsable()) mix->Mix_PlayMusic(music, -1);
 }
 
 void FadeInMusic() {
-    if (MusicUsable()) Mix_FadeInMusic(music, -1, 1000);
+    if (MusicUsable()) mix->Mix_FadeInMusic(music, -1, 1000);
 }
 
 void FadeOutMusic() {
-    if (musicEnabled && audioOpen) Mix_FadeOutMusic(2000);
+    if (musicEnabled && audioOpen) mix->Mix_FadeOutMusic(2000);
 }
 
 void HaltMusic() {
-    if (musicEnabled && audioOpen) Mix_HaltMusic();
+    if (musicEnabled && audioOpen) mix->Mix_HaltMusic();
 }
 
 void PauseMusic() {
-    if (musicEnabled && audioOpen) Mix_PauseMusic();
+    if (musicEnabled && audioOpen) mix->Mix_PauseMusic();
 }
 
 void ResumeMusic() {
-    if (musicEnabled && audioOpen) Mix_ResumeMusic();
+    if (musicEnabled && audioOpen) mix->Mix_ResumeMusic();
 }
 
-bool IsMusicPlaying() { return audioOpen && Mix_PlayingMusic() != 0; }
+bool IsMusicPlaying() { return audioOpen && mix->Mix_PlayingMusic() != 0; }
 
 void SetMusicVolume() {
-    if (musicEnabled && audioOpen) Mix_VolumeMusic(50);
+    if (musicEnabled && audioOpen) mix->Mix_VolumeMusic(50);
 }

@@ -30,10 +30,18 @@ struct TSoundList {
     int32_t count = 0;
 };
 
-// Mixer. OpenAudio returns SDL_mixer's result (< 0: failure, the layer then
-// runs silent). Opens with the given format's rate, sample format and channels, 1024 samples,
-// 20 channels.
+// Mixer. OpenAudio returns SDL_mixer's result (< 0: failure, SDL's error says
+// why, and the layer runs silent). Opens with the given format's rate, sample
+// format and channels, 1024 samples, 20 channels; a null spec reopens with
+// the last one.
 int OpenAudio(const SDL_AudioSpec* spec);
+// The mixer opened when first needed, not at start: RequestAudio records the
+// format, and the first LoadSound or LoadMusic, or OpenRequestedAudio, opens
+// it. OpenRequestedAudio is false when the request failed, now or at an
+// earlier try (SDL's error then says why), and true otherwise, also when
+// nothing was requested.
+void RequestAudio(const SDL_AudioSpec* spec);
+bool OpenRequestedAudio();
 void CloseAudio();
 void SetSoundsEnabled(bool on);
 void SetMusicEnabled(bool on);

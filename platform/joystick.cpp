@@ -4,10 +4,15 @@
 
 namespace {
 
+bool joysticksRequested = false;
+
 class TSDLJoysticks : public TJoystickSource {
 public:
     // Without the joystick subsystem (config JOYSTICK=0) there are none.
-    int Count() override { return SDL_WasInit(SDL_INIT_JOYSTICK) ? SDL_NumJoysticks() : 0; }
+    int Count() override {
+        OpenRequestedJoysticks();
+        return SDL_WasInit(SDL_INIT_JOYSTICK) ? SDL_NumJoysticks() : 0;
+    }
     void* Open(int index) override {
         SDL_Joystick* j = SDL_JoystickOpen(index);
         // The joystick is polled by its reader; as events it would only keep
@@ -39,6 +44,15 @@ uint32_t ButtonBits(bool down, uint8_t* was, uint32_t pressed, uint32_t held, ui
 }
 
 }  // namespace
+
+void RequestJoysticks() { joysticksRequested = true; }
+
+void OpenRequestedJoysticks() {
+    if (!joysticksRequested) return;
+    joysticksRequested = false;
+    // A subsystem that does not come up leaves no joysticks, as JOYSTICK=0.
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+}
 
 void SetJoystickSource(TJoystickSource* s) { source = s ? s : &sdlJoysticks; }
 

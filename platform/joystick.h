@@ -43,6 +43,13 @@ public:
     virtual bool Button(void* handle, int button) = 0;
 };
 
+// SDL's joystick subsystem comes up when first needed rather than at start:
+// RequestJoysticks asks for it (config JOYSTICK=1), and the first count of
+// SDL's joysticks, or OpenRequestedJoysticks, brings it up. Without a
+// request there are none.
+void RequestJoysticks();
+void OpenRequestedJoysticks();
+
 // Replaces the source (tests); null restores SDL's. Not owned.
 void SetJoystickSource(TJoystickSource* source);
 

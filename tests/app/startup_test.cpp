@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "app/core/commands.h"
+#include "app/core/context.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
 #include "base/folder.h"
@@ -89,13 +91,31 @@ TEST_F(StartupTest, BringsUpAndReleasesEverything) {
     EXPECT_EQ(resources, nullptr);
 }
 
-TEST_F(StartupTest, BitmapFontAt640AndTheMixerWithAudio) {
-    WriteConfig("[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=1\nJOYSTICK=0\n");
+// Ends the loop it is on after a number of iterations.
+class QuitAfter : public TContext {
+public:
+    explicit QuitAfter(int iterations) : left_(iterations) {}
+    void Idle() override {
+        if (--left_ == 0) PostCommand(kCmdQuit);
+    }
+
+private:
+    int left_;
+};
+
+TEST_F(StartupTest, BitmapFontAt640AndTheSoundAndJoysticksAfterTheFirstScreen) {
+    WriteConfig("[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=1\nJOYSTICK=1\n");
     SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
     ASSERT_NE(screen->font, nullptr);
     EXPECT_FALSE(screen->font->IsTrueType());   // even when fonts/menu.ttf exists
+    // Asked for, not yet brought up: the first screen comes first.
+    EXPECT_FALSE(IsAudioOpen());
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_JOYSTICK));
+    SetAbove(application, new QuitAfter(3));
+    ::Run(application);
     EXPECT_TRUE(IsAudioOpen());
+    EXPECT_TRUE(SDL_WasInit(SDL_INIT_JOYSTICK));
     delete application;
     application = nullptr;
     EXPECT_FALSE(IsAudioOpen());

@@ -360,3 +360,48 @@ TEST_F(AudioTest, StartingAndStoppingWhileChannelsFinishIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// The mixer asked for at start opens at the first sound or piece of music,
+// or when the shell brings it up; a request that fails is reported every
+// time it is asked about, and the layer stays silent without failing.
+TEST_F(AudioTest, ARequestedMixerOpensWhenFirstNeeded) {
+    SDL_AudioSpec spec = MixerSpec();
+    RequestAudio(&spec);
+    EXPECT_FALSE(IsAudioOpen());
+    TSound* s = Load(0);
+    EXPECT_TRUE(IsAudioOpen());
+    EXPECT_NE(s->chunk, nullptr);
+    EXPECT_TRUE(OpenRequestedAudio());
+    CloseAudio();
+
+    RequestAudio(&spec);
+    EXPECT_FALSE(LoadMusic("no/such/Music1.ogg"));
+    EXPECT_TRUE(IsAudioOpen());
+    CloseAudio();
+
+    EXPECT_TRUE(OpenRequestedAudio());   // nothing asked for
+    EXPECT_FALSE(IsAudioOpen());
+}
+
+TEST_F(AudioTest, AFailedRequestIsReportedAndTheLayerRunsSilent) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    const char* old = getenv("SDL_AUDIODRIVER");
+    std::string kept = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SDL_AudioSpec spec = MixerSpec();
+    RequestAudio(&spec);
+    TSound* s = Load(7);
+    EXPECT_FALSE(IsAudioOpen());
+    EXPECT_EQ(s->chunk, nullptr);
+    EXPECT_EQ(SoundDuration(s), 100u);
+    SDL_SetError("something else");
+    EXPECT_FALSE(OpenRequestedAudio());
+    EXPECT_STRNE(SDL_GetError(), "something else");
+    EXPECT_FALSE(OpenRequestedAudio());   // not tried again
+    if (old) setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    else unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
