@@ -20,6 +20,7 @@
 #include "platform/config.h"
 #include "platform/font.h"
 #include "platform/frame.h"
+#include "platform/heapwarmup.h"
 #include "platform/joinfile.h"
 #include "platform/joystick.h"
 #include "platform/screen.h"
@@ -37,6 +38,8 @@ int audioRequired = 1;
 namespace {
 
 constexpr int32_t kProfileRecordSize = 160;
+// Memory the window and the first screen take, per pixel of the display.
+constexpr size_t kStartupBytesPerPixel = 10;
 // Palette index of the pointers' clear parts (the data build keeps it out of the art).
 constexpr uint32_t kPointerClear = 24;
 
@@ -209,6 +212,9 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     ConfigIsOne("DIRECTX");
 
     PreferPlainFramebuffer();
+    // Made ready while SDL starts and reaches the display: about what the
+    // window and the first screen take (frame buffers, pictures).
+    THeapWarmup warmup(static_cast<size_t>(screenWidth) * screenHeight * kStartupBytesPerPixel);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) FatalError(GetText(1, 1), SDL_GetError());
     std::atexit(QuitSDL);
     if (!ReachDisplay()) {
@@ -217,6 +223,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
         FatalError(GetText(1, 1), why.c_str());
     }
 
+    warmup.Finish();
     screen = new TScreen(screenWidth, screenHeight, bitsPerPixel, videoFlags);
 
     if (audio) RequestMixer();
@@ -254,6 +261,7 @@ bool TApp::PresentAndBringUpTheRest() {
         restUp_ = true;
         if (!OpenRequestedAudio() && audioRequired == 1) FatalError(GetText(1, 2), SDL_GetError());
         OpenRequestedJoysticks();
+        THeapWarmup::ReleaseUnused();
     }
     return shown;
 }
