@@ -24,6 +24,7 @@
 #include "platform/joinfile.h"
 #include "platform/joystick.h"
 #include "platform/screen.h"
+#include "platform/sessionbus.h"
 #include "screens/profile.h"
 
 TApp* application = nullptr;
@@ -212,10 +213,13 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     ConfigIsOne("DIRECTX");
 
     PreferPlainFramebuffer();
-    // Made ready while SDL starts and reaches the display: about what the
-    // window and the first screen take (frame buffers, pictures).
+    // Made ready before SDL starts: about what the window and the first
+    // screen take (frame buffers, pictures).
     THeapWarmup warmup(static_cast<size_t>(screenWidth) * screenHeight * kStartupBytesPerPixel);
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) FatalError(GetText(1, 1), SDL_GetError());
+    TSessionBusHold busHold;
+    bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    busHold.Release();
+    if (!started) FatalError(GetText(1, 1), SDL_GetError());
     std::atexit(QuitSDL);
     if (!ReachDisplay()) {
         std::string why = Named("DISPLAY") ? std::string("no display answers at ") + getenv("DISPLAY")

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <system_error>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -19,15 +18,23 @@ constexpr int kTrimThreshold = 64 << 20;
 // The allocator's usual values for both.
 constexpr int kUsualThreshold = 128 << 10;
 
-void Touch(char* block, size_t bytes) {
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+void PutInPlace(char* block, size_t bytes) {
     uintptr_t start = reinterpret_cast<uintptr_t>(block);
     uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
     uintptr_t last = (start + bytes) & ~(kHugePage - 1);
-    // Where the system gives large pages only on request: one fault per
-    // 2 MiB. Refused or unknown, the pages stay small.
+    // Where the system gives large pages only on request: 2 MiB at a time.
+    // Refused or unknown, the pages stay small.
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
-    for (size_t i = 0; i < bytes; i += page) static_cast<volatile char*>(block)[i] = 0;
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
+    uintptr_t from = start & ~(page - 1);
+    // Kernels without the advice (before 5.14) refuse it: the pages then
+    // fault in as they are used, as without a warm-up. Writing them here
+    // instead would only move the same faults earlier.
+    madvise(reinterpret_cast<void*>(from), start + bytes - from, MADV_POPULATE_WRITE);
 }
 
 }  // namespace
@@ -39,18 +46,12 @@ THeapWarmup::THeapWarmup(size_t bytes) {
 #endif
     // Reserved here, on the thread that will allocate: the main heap.
     block_ = static_cast<char*>(std::malloc(bytes));
-    if (!block_) return;
-    try {
-        helper_ = std::thread(Touch, block_, bytes);
-    } catch (const std::system_error&) {
-        // No helper: the pages fault in as they are used, as without a warm-up.
-    }
+    if (block_ && bytes) PutInPlace(block_, bytes);
 }
 
 THeapWarmup::~THeapWarmup() { Finish(); }
 
 void THeapWarmup::Finish() {
-    if (helper_.joinable()) helper_.join();
     std::free(block_);
     block_ = nullptr;
 }

@@ -74,11 +74,27 @@ TEST(HeapWarmupTest, WhatNothingUsedIsHandedBack) {
     EXPECT_LT(after - before, pages / 4);
 }
 
-// A warm-up finished early, or of nothing, leaves nothing behind.
-TEST(HeapWarmupTest, FinishingTwiceOrWarmingNothingIsHarmless) {
+long Threads() {
+    long threads = 0;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "Threads: %ld", &threads) == 1) break;
+        std::fclose(f);
+    }
+    return threads;
+}
+
+// A warm-up finished early, or of nothing, leaves nothing behind; and none
+// starts a thread (SDL's start would then read its tables with every stream
+// locked).
+TEST(HeapWarmupTest, FinishingTwiceOrWarmingNothingIsHarmlessAndNoThreadStarts) {
+    const long threads = Threads();
+    ASSERT_GT(threads, 0);
     THeapWarmup none(0);
     none.Finish();
-    THeapWarmup some(1 << 20);
+    THeapWarmup some(8 << 20);
+    EXPECT_EQ(Threads(), threads);
     some.Finish();
     some.Finish();
 }
