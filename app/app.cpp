@@ -247,6 +247,9 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     LoadDefaultFont();
 
     mouse = new TMouse(defaultPointer);
+    // The last call that waits for the window system (the pointer warp)
+    // is behind.
+    screen->SendBlankFrame();
     InstallEventFilter();
     InstallQuitSignals();
     SetFramePresenter([this] { return PresentAndBringUpTheRest(); });
