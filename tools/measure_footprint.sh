@@ -4,7 +4,8 @@
 # (installed) and the classic library (unpacked privately, through
 # LD_LIBRARY_PATH; nothing installed is replaced).
 #
-# For every program and library, the median of RUNS starts (default 3):
+# For every program and library, the median of RUNS starts (default 3),
+# taken in rounds (one start of each in turn):
 #   window   start to the first mapped window
 #   drawn    start to the first frame equal to the settled screen ("moving"
 #            when the screen did not settle within 6 s)
@@ -99,27 +100,37 @@ median() {
         awk '{v[NR]=$1} END {m=v[int((NR + 1) / 2)]; print m == 999999 ? "moving" : m == 9999999 ? "-" : m}'
 }
 
-# row LABEL ENV... -- COMMAND...: RUNS starts, one line of medians.
-row() {
-    local label=$1
-    shift
-    local w=() d=() r=() p=() c=() out
-    for _ in $(seq "$RUNS"); do
-        out=($(measure "$@"))
-        w+=("${out[0]}"); d+=("${out[1]}"); r+=("${out[2]}"); p+=("${out[3]}"); c+=("${out[4]}")
-    done
-    local drawn=$(median "${d[@]}")
-    printf '%-44s %8s %8s %8s %8s %8s\n' "$label" "$(median "${w[@]}") ms" \
-        "$([ "$drawn" = moving ] && echo moving || echo "$drawn ms")" "$(median "${r[@]}") MiB" \
-        "$(median "${p[@]}") MiB" "$(median "${c[@]}") %"
-}
-
+# The rows, measured in rounds: one start of every row per round, so that a
+# slow minute of the machine falls on all of them alike rather than on one
+# row's starts.
 DORVA=$ROOT/$BUILD/dorva
+LABELS=("dorva, SDL2-based layer" "dorva, SDL2-based layer, its OpenGL defaults" "dorva, classic SDL 1.2"
+    "tuxmath, SDL2-based layer" "tuxmath, classic SDL 1.2")
+start_row() {
+    case $1 in
+    0) measure -- "$DORVA" ;;
+    1) measure SDL_RENDER_DRIVER=opengl SDL_FRAMEBUFFER_ACCELERATION=1 SDL12COMPAT_OPENGL_SCALING=1 -- "$DORVA" ;;
+    2) measure LD_LIBRARY_PATH="$CLASSIC" -- "$DORVA" ;;
+    3) measure HOME="$WORK/peerhome" -- "$PEER" --windowed ;;
+    4) measure HOME="$WORK/peerhome" LD_LIBRARY_PATH="$CLASSIC" -- "$PEER" --windowed ;;
+    esac
+}
+declare -A W D R P C
 cd "$GAME"
+# A first start that is not counted: the new X server's own first-time work
+# then falls on none of the rows.
+start_row 0 >/dev/null
+for _ in $(seq "$RUNS"); do
+    for i in "${!LABELS[@]}"; do
+        out=($(start_row "$i"))
+        W[$i]+="${out[0]} "; D[$i]+="${out[1]} "; R[$i]+="${out[2]} "; P[$i]+="${out[3]} "; C[$i]+="${out[4]} "
+    done
+done
+
 printf '%-44s %8s %8s %8s %8s %8s\n' "program, SDL 1.2 library" window drawn RSS PSS idle
-row "dorva, SDL2-based layer" -- "$DORVA"
-row "dorva, SDL2-based layer, its OpenGL defaults" SDL_RENDER_DRIVER=opengl \
-    SDL_FRAMEBUFFER_ACCELERATION=1 SDL12COMPAT_OPENGL_SCALING=1 -- "$DORVA"
-row "dorva, classic SDL 1.2" LD_LIBRARY_PATH="$CLASSIC" -- "$DORVA"
-row "tuxmath, SDL2-based layer" HOME="$WORK/peerhome" -- "$PEER" --windowed
-row "tuxmath, classic SDL 1.2" HOME="$WORK/peerhome" LD_LIBRARY_PATH="$CLASSIC" -- "$PEER" --windowed
+for i in "${!LABELS[@]}"; do
+    drawn=$(median ${D[$i]})
+    printf '%-44s %8s %8s %8s %8s %8s\n' "${LABELS[$i]}" "$(median ${W[$i]}) ms" \
+        "$([ "$drawn" = moving ] && echo moving || echo "$drawn ms")" "$(median ${R[$i]}) MiB" \
+        "$(median ${P[$i]}) MiB" "$(median ${C[$i]}) %"
+done
