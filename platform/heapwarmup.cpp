@@ -18,10 +18,6 @@ constexpr int kTrimThreshold = 64 << 20;
 // The allocator's usual values for both.
 constexpr int kUsualThreshold = 128 << 10;
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-
 void PutInPlace(char* block, size_t bytes) {
     uintptr_t start = reinterpret_cast<uintptr_t>(block);
     uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
@@ -29,15 +25,25 @@ void PutInPlace(char* block, size_t bytes) {
     // Where the system gives large pages only on request: 2 MiB at a time.
     // Refused or unknown, the pages stay small.
     if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
-    uintptr_t from = start & ~(page - 1);
-    // Kernels without the advice (before 5.14) refuse it: the pages then
-    // fault in as they are used, as without a warm-up. Writing them here
-    // instead would only move the same faults earlier.
-    madvise(reinterpret_cast<void*>(from), start + bytes - from, MADV_POPULATE_WRITE);
+    // Refused by the kernel, the pages fault in as they are used, as without
+    // a warm-up. Writing them here instead would only move the same faults
+    // earlier.
+    PutPagesInPlace(block, bytes);
 }
 
 }  // namespace
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
+bool PutPagesInPlace(void* address, size_t bytes) {
+    if (!address || !bytes) return false;
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
+    uintptr_t start = reinterpret_cast<uintptr_t>(address);
+    uintptr_t from = start & ~(page - 1);
+    return madvise(reinterpret_cast<void*>(from), start + bytes - from, MADV_POPULATE_WRITE) == 0;
+}
 
 THeapWarmup::THeapWarmup(size_t bytes) {
 #ifdef __GLIBC__

@@ -34,3 +34,9 @@ public:
 private:
     char* block_ = nullptr;
 };
+
+// Has the kernel put the pages of [address, address + bytes) in place in one
+// call, as if each had been written: much cheaper than a fault per page.
+// False where the kernel cannot (before 5.14); the pages then come in by
+// faults as they are used.
+bool PutPagesInPlace(void* address, size_t bytes);

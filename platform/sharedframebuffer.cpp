@@ -5,23 +5,21 @@
 // before the first picture. This definition of shmat(), exported from the
 // program and so found before the C library's, attaches the segment and has
 // the kernel put all of its pages in place in one call. It is linked into the
-// program only, not into the tests and tools.
+// program and its platform tests only. Where shmat() is no system call of its
+// own (some 32-bit systems), the C library's stays.
 #include <sys/ipc.h>
-#include <sys/mman.h>
 #include <sys/shm.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
+#include "platform/heapwarmup.h"
 
+#ifdef SYS_shmat
 extern "C" void* shmat(int id, const void* address, int flags) {
     void* at = reinterpret_cast<void*>(syscall(SYS_shmat, id, address, flags));
     if (at == reinterpret_cast<void*>(-1) || (flags & SHM_RDONLY)) return at;
     shmid_ds segment;
-    // Kernels without the advice (before 5.14) refuse it; the pages then come
-    // in by faults as before.
-    if (shmctl(id, IPC_STAT, &segment) == 0) madvise(at, segment.shm_segsz, MADV_POPULATE_WRITE);
+    if (shmctl(id, IPC_STAT, &segment) == 0) PutPagesInPlace(at, segment.shm_segsz);
     return at;
 }
+#endif

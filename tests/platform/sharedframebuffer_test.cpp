@@ -6,12 +6,11 @@
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/shm.h>
+#include <sys/syscall.h>
+
+#include "platform/heapwarmup.h"
 
 namespace {
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
 
 long MinorFaults() {
     rusage usage{};
@@ -26,9 +25,12 @@ TEST(SharedFrameBufferTest, AttachedSegmentsArriveWithTheirPagesInPlace) {
     constexpr size_t kBytes = 1 << 20;
     void* probe = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     ASSERT_NE(probe, MAP_FAILED);
-    const bool populates = madvise(probe, 4096, MADV_POPULATE_WRITE) == 0;
+    const bool populates = PutPagesInPlace(probe, 4096);
     munmap(probe, 4096);
     if (!populates) GTEST_SKIP() << "this kernel cannot put pages in place on request";
+#ifndef SYS_shmat
+    GTEST_SKIP() << "shmat() is no system call of its own here; the C library's stays";
+#endif
 
     int id = shmget(IPC_PRIVATE, kBytes, IPC_CREAT | 0600);
     ASSERT_GE(id, 0);
