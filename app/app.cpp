@@ -21,6 +21,7 @@
 #include "platform/font.h"
 #include "platform/frame.h"
 #include "platform/heapwarmup.h"
+#include "platform/inputlocale.h"
 #include "platform/joinfile.h"
 #include "platform/joystick.h"
 #include "platform/screen.h"
@@ -217,7 +218,9 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     // screen take (frame buffers, pictures).
     THeapWarmup warmup(static_cast<size_t>(screenWidth) * screenHeight * kStartupBytesPerPixel);
     TSessionBusHold busHold;
+    TInputLocaleHold inputLocale;
     bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+    inputLocale.Release();
     busHold.Release();
     if (!started) FatalError(GetText(1, 1), SDL_GetError());
     std::atexit(QuitSDL);
