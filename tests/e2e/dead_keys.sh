@@ -14,9 +14,11 @@ restore_layout() {
     setxkbmap -layout "${LAYOUT:-us}" ${VARIANT:+-variant "$VARIANT"} 2>/dev/null
 }
 trap 'kill -9 $GAME_PID 2>/dev/null; restore_layout; cleanup' EXIT
-setxkbmap -layout us -variant intl || fail "setxkbmap could not set a layout with dead keys"
-
 drive_start 640x480 AUDIO=0
+# Set once the program is connected: an X server that resets when its last
+# client leaves would otherwise drop the layout before the program starts.
+setxkbmap -layout us -variant intl || fail "setxkbmap could not set a layout with dead keys"
+sleep 0.5
 last="$GAME/$(awk -F'\t' '$1 == 3 && $2 == 5 {print $3}' "$(dirname "$0")/../../data/text/strings.txt")"
 key Return
 key n
