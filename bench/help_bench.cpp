@@ -82,6 +82,39 @@ void BM_HelpPageParseAndLayOut(benchmark::State& state) {
 }
 BENCHMARK(BM_HelpPageParseAndLayOut)->Arg(640)->Arg(1024)->Unit(benchmark::kMillisecond);
 
+// A page that is one unbroken word (a file pasted into a page, a page gone
+// wrong), 64 KB to 1 MB, in the page's font and as plain text: layout time
+// grows with the length, not its square (256 KB: well under a second).
+void BM_HelpPageOneHugeWord(benchmark::State& state) {
+    Scratch scratch;
+    uitest::Env env;
+    env.Make(1024, 768);
+    const size_t size = static_cast<size_t>(state.range(0)) * 1024;
+    const uint32_t options = state.range(1) ? PlainText : 0;
+    std::string page;
+    page.reserve(size);
+    for (size_t k = 0; page.size() < size; ++k) page += static_cast<char>('a' + k % 26);
+    FILE* f = fopen("page.htm", "wb");
+    fwrite(page.data(), 1, page.size(), f);
+    fclose(f);
+    size_t runs = 0;
+    for (auto _ : state) {
+        THTMLViewer viewer(10, 10, 1013, 757, "page.htm", options);
+        runs = static_cast<size_t>(viewer.runs.count);
+        benchmark::DoNotOptimize(viewer.pageHeight);
+    }
+    state.counters["lines"] = static_cast<double>(runs);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+    env.Drop();
+}
+BENCHMARK(BM_HelpPageOneHugeWord)
+    ->ArgNames({"KB", "plain"})
+    ->Args({64, 0})
+    ->Args({256, 0})
+    ->Args({1024, 0})
+    ->Args({256, 1})
+    ->Unit(benchmark::kMillisecond);
+
 void Put(std::vector<unsigned char>& b, int32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(static_cast<uint32_t>(v) >> (8 * i)));
 }

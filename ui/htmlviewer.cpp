@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <dirent.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include "app/core/display.h"
 #include "app/core/event.h"
@@ -28,44 +31,82 @@ int Width(const TFont* f, const std::string& text) { return f && !text.empty() ?
 
 int SpaceWidth(const TFont* f) { return f ? f->TextWidth(" ") : 0; }
 
+// The file of the fonts folder named after `face`, its letter case ignored
+// (pages say "Arial", the folder holds arial.ttf), or "" when there is none.
+std::string FontFileOf(const std::string& face) {
+    const std::string wanted = face + ".ttf";
+    if (access(("fonts/" + wanted).c_str(), R_OK) == 0) return wanted;
+    std::string found;
+    if (DIR* d = opendir("fonts")) {
+        while (dirent* e = readdir(d))
+            if (strcasecmp(e->d_name, wanted.c_str()) == 0) {
+                found = e->d_name;
+                break;
+            }
+        closedir(d);
+    }
+    return found;
+}
+
 // Where a too long text is cut so that its first part fits `room`.
 struct Cut {
-    size_t end = 0;    // the first part is text[0, end)
+    size_t end = 0;    // the first part is text[from, end)
     size_t rest = 0;   // the rest starts here
     bool found = false;
 };
 
-// The last break point of `text` whose first part fits: a blank (dropped)
-// or, with `hyphens`, after a hyphen (kept with the first part). Widths grow
-// with the prefix, so the search stops at the first break that no longer
-// fits; a line never measures more than about its own width.
-Cut LastBreakThatFits(const TFont* f, const std::string& text, int room, bool hyphens) {
+// How many characters of `text` from `from` on fit `room`. Only about what
+// fits is measured (a prefix twice as long at most): a line costs the same
+// however long the word or paragraph it is cut from.
+struct Fit {
+    size_t count = 0;
+    bool all = false;   // the whole rest fits
+};
+Fit FitFrom(const TFont* f, const std::string& text, size_t from, int room) {
+    const size_t left = text.size() - from;
+    size_t fits = 0, tooWide = 0;   // 0: nothing found too wide yet
+    for (size_t n = std::min<size_t>(left, 64);; n = std::min(left, n * 2)) {
+        if (Width(f, text.substr(from, n)) > room) {
+            tooWide = n;
+            break;
+        }
+        fits = n;
+        if (n == left) return Fit{left, true};
+    }
+    while (tooWide - fits > 1) {
+        size_t mid = fits + (tooWide - fits) / 2;
+        if (Width(f, text.substr(from, mid)) <= room) fits = mid;
+        else tooWide = mid;
+    }
+    return Fit{fits, false};
+}
+
+// The last break point of text[from, ...) whose first part, the first
+// `fits` characters at most, fits the line: a blank (dropped) or, with
+// `hyphens`, after a hyphen (kept with the first part).
+Cut BreakWithin(const std::string& text, size_t from, size_t fits, bool hyphens) {
     Cut cut;
-    for (size_t i = 1; i < text.size(); ++i) {
+    const size_t last = from + fits;
+    for (size_t i = from + 1; i < text.size() && i <= last; ++i) {
         bool blank = text[i] == ' ';
-        bool hyphen = hyphens && text[i] == '-' && i + 1 < text.size();
+        bool hyphen = hyphens && text[i] == '-' && i + 1 < text.size() && i + 1 <= last;
         if (!blank && !hyphen) continue;
-        size_t end = blank ? i : i + 1;
-        if (Width(f, text.substr(0, end)) > room) break;
-        cut.end = end;
+        cut.end = blank ? i : i + 1;
         cut.rest = i + 1;
         cut.found = true;
     }
     return cut;
 }
 
-// The longest prefix that fits, at least one character (a word wider than
-// the whole line is cut between characters).
-Cut CharacterCut(const TFont* f, const std::string& text, int room) {
-    size_t lo = 1, hi = text.size();
-    while (lo < hi) {
-        size_t mid = (lo + hi + 1) / 2;
-        if (Width(f, text.substr(0, mid)) <= room) lo = mid;
-        else hi = mid - 1;
+// Where a line of `room` ends in text[from, ...) that does not fit whole:
+// at the last break that fits, else (`anywhere`) after the most characters
+// that fit, one at least (a word wider than the line).
+Cut LineEnd(const std::string& text, size_t from, const Fit& fit, bool hyphens, bool anywhere) {
+    Cut cut = BreakWithin(text, from, fit.count, hyphens);
+    if (!cut.found && anywhere && from < text.size()) {
+        cut.end = cut.rest = from + std::max<size_t>(1, fit.count);
+        cut.found = true;
     }
-    Cut cut;
-    cut.end = cut.rest = lo;
-    cut.found = true;
     return cut;
 }
 
@@ -173,7 +214,10 @@ TFont* THTMLViewer::GetFont(const std::string& face, int size) {
     bool plainName = std::all_of(face.begin(), face.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
     });
-    if (plainName) f->font = CachedFont(("fonts/" + face + ".ttf").c_str(), ScaleToScreen(size));
+    if (plainName) {
+        const std::string file = FontFileOf(face);
+        if (!file.empty()) f->font = CachedFont(("fonts/" + file).c_str(), ScaleToScreen(size));
+    }
     fonts.Append(f);   // a missing face is remembered too, so it is tried once
     return f->font;
 }
@@ -221,9 +265,17 @@ void THTMLViewer::ParseHtml(const TStringList& source, std::vector<dHTMLstring*>
     };
     auto emit = [&](const std::string& text) {
         dHTMLstring* r = new dHTMLstring(text.c_str());
+        const char* suffix = st.bold && st.italic ? "bi" : st.bold ? "bd" : st.italic ? "i" : "";
         std::string face = st.face;
-        if (!face.empty()) face += st.bold && st.italic ? "bi" : st.bold ? "bd" : st.italic ? "i" : "";
+        if (!face.empty()) face += suffix;
         r->font = GetFont(face, st.size);
+        // A face the fonts folder does not have: the page's own face in the
+        // same size and style, or at least the default font, so the text shows.
+        if (!r->font && !face.empty()) {
+            Style plain;
+            r->font = GetFont(plain.face + suffix, st.size);
+            if (!r->font) r->font = GetFont("", st.size);
+        }
         r->width = Width(r->font, text);
         r->height = r->font ? r->font->LineSkip() : 0;
         r->align = st.pre ? kAlignRunLeft : st.align;
@@ -418,32 +470,52 @@ void THTMLViewer::LayOutHtml(std::vector<dHTMLstring*>& parsed) {
     std::vector<dHTMLstring*> out;
     out.reserve(parsed.size());
     size_t next = 0;
-    dHTMLstring* carry = nullptr;   // the rest of a run cut at the end of the last line
+    // Runs made by cutting, waiting for the next lines: the lines of a run
+    // too wide for one line, then the rest that starts a line.
+    std::deque<dHTMLstring*> pending;
     auto take = [&]() -> dHTMLstring* {
-        dHTMLstring* r = carry;
-        carry = nullptr;
-        if (!r && next < parsed.size()) r = parsed[next++];
-        return r;
-    };
-    auto more = [&] { return carry != nullptr || next < parsed.size(); };
-    // Cuts `r` so that its first part fits `room`; the rest (a new run in
-    // the same style) becomes `carry`. False when there is no cut.
-    auto cutRun = [&](dHTMLstring* r, int room, bool anywhere) {
-        std::string text = r->Text() ? r->Text() : "";
-        Cut cut = LastBreakThatFits(r->font, text, room, false);
-        if (!cut.found && anywhere && text.size() > 1) cut = CharacterCut(r->font, text, room);
-        if (!cut.found) return false;
-        std::string first = text.substr(0, cut.end), rest = text.substr(cut.rest);
-        if (!rest.empty()) {
-            dHTMLstring* tail = r->Copy(rest.c_str());
-            tail->flags &= ~(kRunListItem | kRunHeadingStart);
-            tail->width = Width(tail->font, rest);
-            carry = tail;
-            r->flags = (r->flags & ~(kRunLineBreak | kRunHeadingEnd)) | kRunWrapped;
+        if (!pending.empty()) {
+            dHTMLstring* r = pending.front();
+            pending.pop_front();
+            return r;
         }
-        r->Assign(first.c_str());
-        r->width = Width(r->font, first);
-        return true;
+        return next < parsed.size() ? parsed[next++] : nullptr;
+    };
+    auto more = [&] { return !pending.empty() || next < parsed.size(); };
+    enum CutResult { kNoCut, kCutWhole, kCutWithRest };
+    // Cuts `r` so that its first part fits `room`. The first run of a line
+    // (`wholeLines`) is cut at a blank or, without one, between characters,
+    // and what follows it is cut into lines of `room` at once, each a run
+    // waiting in `pending` in the same style; the rest that fits one line
+    // comes last. A run within a line is only cut at a blank.
+    auto cutRun = [&](dHTMLstring* r, int room, bool wholeLines) {
+        const std::string text = r->Text() ? r->Text() : "";
+        // One letter too wide stays whole (it takes room from the indent).
+        Cut cut = LineEnd(text, 0, FitFrom(r->font, text, 0, room), false, wholeLines && text.size() > 1);
+        if (!cut.found) return kNoCut;
+        const uint32_t ending = r->flags & (kRunLineBreak | kRunHeadingEnd);
+        r->Assign(text.substr(0, cut.end).c_str());
+        r->width = Width(r->font, r->Text());
+        if (cut.rest >= text.size()) return kCutWhole;
+        r->flags = (r->flags & ~(kRunLineBreak | kRunHeadingEnd)) | kRunWrapped;
+        const uint32_t style = r->flags & ~(kRunListItem | kRunHeadingStart);
+        // The last piece keeps the end of the run: its line break, the end
+        // of its heading; the rest were cut by wrapping.
+        auto piece = [&](size_t from, size_t end) {
+            dHTMLstring* p = r->Copy(text.substr(from, end - from).c_str());
+            p->flags = end >= text.size() ? (style & ~kRunWrapped) | ending : style;
+            p->width = Width(p->font, p->Text());
+            pending.push_back(p);
+        };
+        size_t from = cut.rest;
+        for (Fit fit; wholeLines && !(fit = FitFrom(r->font, text, from, room)).all;) {
+            Cut line = LineEnd(text, from, fit, false, true);
+            piece(from, line.rest >= text.size() ? text.size() : line.end);
+            from = line.rest;
+            if (from >= text.size()) return kCutWithRest;
+        }
+        piece(from, text.size());
+        return kCutWithRest;
     };
 
     int y = margin, lineNo = 0, tallest = 0;
@@ -452,8 +524,9 @@ void THTMLViewer::LayOutHtml(std::vector<dHTMLstring*>& parsed) {
         // Lists nested deeper than the page is wide keep half of it for text.
         int indent = std::min(first->indent, std::max(0, (clipWidth - 2 * margin) / 2));
         int avail = std::max(1, clipWidth - 2 * margin - indent);
-        bool wrapped = false;
-        if (first->width > avail) wrapped = cutRun(first, avail, true) && carry;
+        // A line cut from a run too wide for one is a line of its own.
+        bool wrapped = (first->flags & kRunWrapped) != 0;
+        if (first->width > avail) wrapped = cutRun(first, avail, true) == kCutWithRest || wrapped;
         // A letter that no cut makes narrower (the largest font deep in lists
         // in a narrow box) takes as much of the line's indent as it needs.
         if (first->width > avail) {
@@ -471,12 +544,13 @@ void THTMLViewer::LayOutHtml(std::vector<dHTMLstring*>& parsed) {
             }
             // Too wide: cut it at a blank, or it starts the next line whole.
             int room = avail - sum - gap;
-            if (room > 0 && cutRun(r, room, false)) {
+            const CutResult cut = room > 0 ? cutRun(r, room, false) : kNoCut;
+            if (cut != kNoCut) {
                 line.push_back(r);
                 sum += gap + r->width;
-                if (!carry) continue;
+                if (cut == kCutWhole) continue;
             } else {
-                carry = r;
+                pending.push_front(r);
             }
             wrapped = true;
         }
@@ -549,17 +623,19 @@ void THTMLViewer::LayOutPlainText(const TStringList& source) {
     int y = margin, lineNo = 0;
     for (TElement* e = source.first; e; e = e->next) {
         const char* raw = static_cast<dstring*>(e)->Text();
-        std::string rest = raw ? raw : "";
-        std::replace(rest.begin(), rest.end(), '\t', ' ');
+        std::string text = raw ? raw : "";
+        std::replace(text.begin(), text.end(), '\t', ' ');
+        size_t from = 0;
         do {
-            std::string piece = rest;
-            if (Width(f, rest) > avail) {
-                Cut cut = LastBreakThatFits(f, rest, avail, true);
-                if (!cut.found) cut = CharacterCut(f, rest, avail);
-                piece = rest.substr(0, cut.end);
-                rest.erase(0, cut.rest);
+            std::string piece;
+            const Fit fit = FitFrom(f, text, from, avail);
+            if (!fit.all) {
+                Cut cut = LineEnd(text, from, fit, true, true);
+                piece = text.substr(from, cut.end - from);
+                from = cut.rest;
             } else {
-                rest.clear();
+                piece = text.substr(from);
+                from = text.size();
             }
             dHTMLstring* r = new dHTMLstring(piece.c_str());
             r->font = f;
@@ -571,7 +647,7 @@ void THTMLViewer::LayOutPlainText(const TStringList& source) {
             runs.Append(r);
             order.push_back(r);
             y += lineHeight;
-        } while (!rest.empty());
+        } while (from < text.size());
     }
     pageHeight = y + margin;
     tallestRun = lineHeight;

@@ -90,7 +90,8 @@ public:
     void HandleEvent(TEvent* e) override;
 
     // The font of `face` at `size` design points: the screen's default font
-    // for an empty face; null when fonts/<face>.ttf cannot be opened.
+    // for an empty face; else fonts/<face>.ttf, the file name matched
+    // ignoring case; null when there is no such file or it cannot be opened.
     TFont* GetFont(const std::string& face, int size);
 
     // The text as laid out, one string per line (the runs of a line joined

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -282,16 +284,26 @@ TEST_F(HtmlViewerTest, SmallPagesLayOutAndDrawAsWritten) {
              EXPECT_GT(t.Ink(red, screen->MapRGB(255, 0, 0)), 10);
              EXPECT_EQ(t.Ink(lines[0][1], screen->MapRGB(255, 0, 0)), 0);
          }},
-        {"a missing face makes only its text invisible", "before <font face=nosuchface>hidden</font> after", 0,
+        {"an unknown face shows in the page's face, size and style",
+         "before <font face=nosuchface size=20><b>shown</b></font> after", 0,
          [](HtmlViewerTest& t, THTMLViewer& v) {
              Lines lines = LinesOf(v);
              ASSERT_EQ(lines.size(), 1u);
              ASSERT_EQ(lines[0].size(), 3u);
-             EXPECT_EQ(lines[0][1]->font, nullptr);
-             EXPECT_EQ(lines[0][1]->width, 0);
+             EXPECT_EQ(lines[0][1]->font, v.GetFont("arialbd", 20));
+             EXPECT_GT(lines[0][1]->width, 0);
              t.Draw();
-             EXPECT_GT(t.Ink(lines[0][0], 0), 10);
-             EXPECT_GT(t.Ink(lines[0][2], 0), 10);
+             for (int k = 0; k < 3; ++k) EXPECT_GT(t.Ink(lines[0][k], 0), 10) << k;
+         }},
+        {"faces are found whatever their letter case", "<font face=\"Arial\" size=22>a</font> <font face=VERDANA>v</font>", 0,
+         [](HtmlViewerTest&, THTMLViewer& v) {
+             Lines lines = LinesOf(v);
+             ASSERT_EQ(lines.size(), 1u);
+             ASSERT_EQ(lines[0].size(), 2u);
+             EXPECT_EQ(lines[0][0]->font, v.GetFont("arial", 22));
+             EXPECT_NE(lines[0][0]->font, nullptr);
+             EXPECT_EQ(lines[0][1]->font, v.GetFont("verdana", 16));
+             EXPECT_NE(lines[0][1]->font, v.GetFont("arial", 16)) << "its own face, not the fallback";
          }},
         {"bgcolor 000080 is shown with red and green raised to 4", "<body bgcolor=\"#000080\">x", 0,
          [](HtmlViewerTest& t, THTMLViewer& v) {
@@ -503,6 +515,65 @@ TEST_F(HtmlViewerTest, BrokenPagesNeverCrashOrLeaveTheTextArea) {
     THTMLViewer& next = Show("y");
     EXPECT_EQ(next.GetFont("arial", 16), arial);
     EXPECT_EQ(arial->TextWidth("Number line"), width);
+}
+
+// A font of fixed-width letters that counts the letters it measures.
+class CountingFont : public TFont {
+public:
+    mutable size_t measured = 0;
+    bool IsTrueType() const override { return false; }
+    int TextWidth(const char* text) const override {
+        size_t n = strlen(text);
+        measured += n;
+        return static_cast<int>(7 * n);
+    }
+    int LineSkip() const override { return 12; }
+    int Ascent() const override { return 0; }
+};
+
+// A word far longer than a line (a pasted file, a page gone wrong) is cut
+// into full lines that give back the word, and the text after it follows.
+// Each line measures about its own letters, never the rest of the word: a
+// 256 KB word must not cost the square of its length.
+TEST_F(HtmlViewerTest, AHugeWordIsCutIntoFullLinesMeasuringEachOnce) {
+    CountingFont counting;
+    TFont* keep = screen->font;
+    screen->font = &counting;
+    std::string word;
+    for (size_t k = 0; word.size() < 100000; ++k) word += static_cast<char>('a' + k % 26);
+    struct Case {
+        const char* what;
+        std::string page;
+        uint32_t options;
+    } cases[] = {
+        // An empty face is the default font: here the counting one.
+        {"html", "<font face=>" + word + " after</font>", 0},
+        {"html, pre", "<pre>" + word + " after</pre>", 0},
+        {"plain text", word + " after", PlainText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        counting.measured = 0;
+        THTMLViewer& v = Show(c.page, c.options);
+        const int avail = v.clipWidth - 2 * v.margin;
+        const size_t perLine = static_cast<size_t>(avail / 7);
+        Lines lines = LinesOf(v);
+        std::string all;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const std::string text = LineText(lines[k]);
+            EXPECT_LE(text.size(), perLine) << "line " << k;
+            for (const dHTMLstring* r : lines[k]) EXPECT_LE(r->x + r->width, v.margin + avail) << "line " << k;
+            all += text;
+        }
+        all.erase(std::remove(all.begin(), all.end(), ' '), all.end());
+        EXPECT_EQ(all, word + "after") << "the word whole, and the text after it";
+        // Full lines: files are read in lines of at most 1023 characters, and
+        // each such piece may end one line early.
+        EXPECT_LE(lines.size(), word.size() / perLine + word.size() / 1023 + 2);
+        EXPECT_LT(counting.measured, 40 * word.size()) << "letters measured";
+    }
+    viewer.reset();
+    screen->font = keep;
 }
 
 TEST_F(HtmlViewerTest, AMissingFileShowsAnEmptyPage) {
