@@ -140,7 +140,7 @@ TSoundChain SolvedChain(int32_t operation, int32_t a, int32_t b, int32_t c, int3
 void OpenSoundArchive(const char* path) {
     CloseSoundArchive();
     soundArchive = new TJoinFile(path);
-    if (soundArchive->ReadDirectory() == 0) FatalError("Can't load resources:", path);
+    if (soundArchive->ReadDirectory() == 0 || !soundArchive->Whole()) FatalError("Can't load resources:", path);
     SetSoundsEnabled(currentSettings.speechOn != 0);
     SetMusicEnabled(currentSettings.musicOn != 0);
     soundBase = SoundBaseFor(currentSettings.character);

@@ -85,6 +85,21 @@ unsigned char* LoadStringTable(const char* path, size_t* size) {
     return ReadWholeFile(path, size);
 }
 
+bool StringTableIsWhole(const unsigned char* t, size_t size) {
+    if (!t || size < 4) return false;
+    const uint64_t n = ReadU32(t);
+    const uint64_t textsFrom = 4 + 8 * n;
+    if (n == 0 || textsFrom >= size) return false;
+    for (uint64_t i = 0; i < n; ++i) {
+        const unsigned char* rec = t + 4 + i * 8;
+        if (i > 0 && ReadU32(rec) <= ReadU32(rec - 8)) return false;
+        const uint64_t off = ReadU32(rec + 4);
+        if (off < textsFrom || off >= size) return false;
+    }
+    // Every text ends inside the block when the block's last byte ends one.
+    return t[size - 1] == 0;
+}
+
 void SetStringTable(const unsigned char* t, size_t size) {
     table = t;
     tableSize = t ? size : 0;

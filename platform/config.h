@@ -17,6 +17,10 @@ std::string ReadSetting(const char* key, const char* def);
 
 // The whole string file in one block (new[]), or null when not readable.
 unsigned char* LoadStringTable(const char* path, size_t* size = nullptr);
+// Whether a string table is whole: at least one text, its index inside the
+// block and sorted, every text after the index and ending inside the block.
+// A damaged or foreign file fails, so the program does not run without text.
+bool StringTableIsWhole(const unsigned char* table, size_t size);
 // Makes `table` (size bytes) the table GetText reads; not owned.
 void SetStringTable(const unsigned char* table, size_t size);
 // Text (group, number); "" when absent. Points into the loaded table.

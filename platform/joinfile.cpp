@@ -103,9 +103,11 @@ TJoinFile::~TJoinFile() = default;
 int32_t TJoinFile::ReadDirectory() {
     Clear();
     fileCount = version = entrySize = directorySize = 0;
+    fileBytes = 0;
     FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
     if (!f) return 0;
     long long fileSize = FileSize(f);
+    fileBytes = fileSize;
     unsigned char header[32];
     if (fileSize < 32 || fread(header, 1, 32, f) != 32 || memcmp(header, magic, 16) != 0) {
         fclose(f);
@@ -134,6 +136,15 @@ int32_t TJoinFile::ReadDirectory() {
     }
     fclose(f);
     return count;
+}
+
+bool TJoinFile::Whole() const {
+    for (TElement* e = first; e; e = e->next) {
+        const TJoinElement* j = static_cast<const TJoinElement*>(e);
+        const long long stored = j->packedSize ? j->packedSize : j->size;
+        if (static_cast<long long>(j->offset) + stored > fileBytes) return false;
+    }
+    return true;
 }
 
 int32_t TJoinFile::FindEntry(uint16_t id) const {

@@ -26,12 +26,16 @@ public:
     uint32_t version = 0;
     uint32_t entrySize = 0;
     uint32_t directorySize = 0;
+    long long fileBytes = 0;           // size of the file at ReadDirectory
 
     explicit TJoinFile(const char* path);
     ~TJoinFile() override;
 
     // Number of entries read (0 means failure: unreadable, foreign or empty).
     int32_t ReadDirectory();
+    // Whether the data of every entry lies inside the file that
+    // ReadDirectory read (a copy cut short has entries past its end).
+    bool Whole() const;
     int32_t FindEntry(uint16_t id) const;                 // first index, or -1
     TJoinElement* LoadEntry(uint16_t id, int32_t k);      // loaded, or null
     unsigned char* LoadEntryData(uint16_t id, int32_t k); // its buffer, or null

@@ -141,16 +141,19 @@ TEST(StringTable, CorruptTablesNeverReadOutside) {
         bool terminate;
         size_t cut;           // bytes removed from the end
         const char* expect;
+        bool whole;           // start-up takes it
     };
     const Case cases[] = {
-        {"sound", 1, 12, "ok", true, 0, "ok"},
-        {"unterminated last text", 1, 12, "abc", false, 0, ""},
-        {"offset past the end", 1, 4000, "abc", true, 0, ""},
-        {"offset at the end", 1, 16, "abc", true, 0, ""},
-        {"count larger than the file", 0xFFFFFFFF, 12, "ok", true, 0, "ok"},
-        {"index cut short", 3, 12, "", true, 2, ""},
-        {"only a count", 5, 0, "", false, 8, ""},
-        {"shorter than a count", 5, 0, "", false, 10, ""},
+        {"sound", 1, 12, "ok", true, 0, "ok", true},
+        {"unterminated last text", 1, 12, "abc", false, 0, "", false},
+        {"offset past the end", 1, 4000, "abc", true, 0, "", false},
+        {"offset at the end", 1, 16, "abc", true, 0, "", false},
+        {"offset into the index", 1, 4, "abc", true, 0, "\x01", false},
+        {"count larger than the file", 0xFFFFFFFF, 12, "ok", true, 0, "ok", false},
+        {"no texts", 0, 12, "ok", true, 0, "", false},
+        {"index cut short", 3, 12, "", true, 2, "", false},
+        {"only a count", 5, 0, "", false, 8, "", false},
+        {"shorter than a count", 5, 0, "", false, 10, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,7 +166,22 @@ TEST(StringTable, CorruptTablesNeverReadOutside) {
         t.Install();
         EXPECT_STREQ(GetText(0, 1), c.expect);
         EXPECT_STREQ(GetText(7, 7), "");
+        EXPECT_EQ(StringTableIsWhole(t.block.get(), t.bytes.size()), c.whole);
     }
+    // Two texts: the index must be sorted, each key once.
+    for (uint32_t second : {2u, 1u, 0u}) {
+        RawTable t;
+        t.U32(2);
+        t.U32(1);
+        t.U32(20);
+        t.U32(second);
+        t.U32(22);
+        t.Text("a");
+        t.Text("b");
+        t.Install();
+        EXPECT_EQ(StringTableIsWhole(t.block.get(), t.bytes.size()), second == 2u) << second;
+    }
+    EXPECT_FALSE(StringTableIsWhole(nullptr, 0));
 }
 
 TEST(StringTable, LoadStringTableReadsTheWholeFile) {

@@ -223,7 +223,14 @@ TEST(JoinFile, DamagedArchivesNeverReadOutsideTheFile) {
         }
         if (n == 3 && cut < good.size()) {
             EXPECT_EQ(j.LoadByIndex(1), nullptr) << "cut at " << cut;
+            EXPECT_FALSE(j.Whole()) << "cut at " << cut << ": start-up must refuse it";
         }
+    }
+    {
+        ArchiveFile f(good);
+        TJoinFile j(f.path.c_str());
+        ASSERT_EQ(j.ReadDirectory(), 3);
+        EXPECT_TRUE(j.Whole());
     }
 
     struct Case {
