@@ -127,7 +127,7 @@ void LoadStrings(const char* stringFileName, const char* archiveName) {
     size_t size = 0;
     if (stringFileName) {
         stringTable = LoadStringTable(stringFileName, &size);
-        if (!stringTable) FatalError("Can't load resources:", stringFileName);
+        if (!StringTableIsWhole(stringTable, size)) FatalError("Can't load resources:", stringFileName);
     } else {
         TJoinElement* entry = resources->LoadEntry(kGroupStringTable, 0);
         if (!entry || !entry->data) FatalError("Can't load resources:", archiveName);
@@ -135,6 +135,7 @@ void LoadStrings(const char* stringFileName, const char* archiveName) {
         stringTable = new unsigned char[size];
         std::memcpy(stringTable, entry->data, size);
         resources->ReleaseEntry(entry);
+        if (!StringTableIsWhole(stringTable, size)) FatalError("Can't load resources:", archiveName);
     }
     SetStringTable(stringTable, size);
 }
@@ -200,7 +201,8 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     ChooseDataFolder(appId);
 
     resources = new TJoinFile(archiveName);
-    if (resources->ReadDirectory() <= 0) FatalError("Can't load resources:", archiveName);
+    // A cut archive would only lose its pictures one by one, with warnings.
+    if (resources->ReadDirectory() <= 0 || !resources->Whole()) FatalError("Can't load resources:", archiveName);
     LoadStrings(stringFileName, archiveName);
 
     if (ConfigIsOne("FULLSCREEN"))
@@ -231,6 +233,14 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     }
 
     warmup.Finish();
+    if (videoFlags & SDL_FULLSCREEN) {
+        // Full screen keeps the desktop's mode: a picture larger than the
+        // desktop takes the largest standard size that fits it.
+        int desktopW = 0, desktopH = 0;
+        DesktopSize(&desktopW, &desktopH);
+        const int fits = ResolutionThatFits(ResolutionIndex, desktopW, desktopH);
+        if (fits != ResolutionIndex) SetDisplayMode(fits);
+    }
     screen = new TScreen(screenWidth, screenHeight, bitsPerPixel, videoFlags);
 
     if (audio) RequestMixer();
@@ -366,6 +376,14 @@ int SelectResolution(int defaultIndex) {
     return index;
 }
 
+int ResolutionThatFits(int index, int desktopW, int desktopH) {
+    static const int widths[] = {640, 800, 1024}, heights[] = {480, 600, 768};
+    if (index < 1 || index > 3) index = 1;
+    if (desktopW <= 0 || desktopH <= 0) return index;
+    while (index > 1 && (widths[index - 1] > desktopW || heights[index - 1] > desktopH)) --index;
+    return index;
+}
+
 std::string JoinArguments(int argc, const char* const* argv) {
     std::string name;
     for (int i = 1; i < argc; i++) {
@@ -386,6 +404,9 @@ bool LoadCommandLineUser(const char* name) {
 void ChooseDataFolder(const char* appId) {
     // An installed program never writes beside its data, even where it
     // could (run as root, or from an unpacked package).
-    bool perUser = RunsInstalled() || IsFolderReadOnly();
-    SetDataFolder(perUser ? FallbackDataFolder(appId).c_str() : "");
+    // Installed, the per-user folder is the one meant; otherwise it stands
+    // in for the current folder, where the teacher keeps the class's data.
+    const bool installed = RunsInstalled();
+    const bool readOnly = !installed && IsFolderReadOnly();
+    SetDataFolder(installed || readOnly ? FallbackDataFolder(appId).c_str() : "", readOnly);
 }

@@ -43,6 +43,10 @@ extern int audioRequired;
 // returns its index 1..3, or defaultIndex for any other value (the display
 // mode is then left as it was).
 int SelectResolution(int defaultIndex);
+// The standard mode to use full screen on a desktop of the given size:
+// `index` when its picture fits, else the largest smaller one that does
+// (mode 1 at least); `index` when the desktop's size is unknown (0).
+int ResolutionThatFits(int index, int desktopW, int desktopH);
 // The command-line arguments after the program name joined by single blanks.
 std::string JoinArguments(int argc, const char* const* argv);
 // Makes `name` (as the command line gives it, UTF-8) the current user with
@@ -51,5 +55,6 @@ std::string JoinArguments(int argc, const char* const* argv);
 bool LoadCommandLineUser(const char* name);
 // The current folder when it is writable and the program does not run
 // installed, else the per-user folder $XDG_DATA_HOME/Talvereno/<appId>/
-// (created as needed); the result is what DataFolder() returns.
+// (created as needed); the result is what DataFolder() returns. Not being
+// able to write the current folder is told once (TakeStandInNotice).
 void ChooseDataFolder(const char* appId);

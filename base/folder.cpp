@@ -9,12 +9,25 @@
 namespace {
 
 std::string dataFolder;
+bool standInNotice = false;
 
 }  // namespace
 
 const char* DataFolder() { return dataFolder.c_str(); }
 
-void SetDataFolder(const char* prefix) { dataFolder = prefix ? prefix : ""; }
+void SetDataFolder(const char* prefix, bool standIn) {
+    const std::string chosen = prefix ? prefix : "";
+    // Choosing the same folder again (start-up does) is not news.
+    if (!standIn) standInNotice = false;
+    else if (chosen != dataFolder) standInNotice = true;
+    dataFolder = chosen;
+}
+
+bool TakeStandInNotice() {
+    bool tell = standInNotice;
+    standInNotice = false;
+    return tell;
+}
 
 const char* CurrentFolder() {
     static char buf[1024 + 2];

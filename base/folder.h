@@ -6,7 +6,12 @@
 // Prefix (ending in '/', or empty: the current folder) under which user
 // data and temporary files are written; chosen once at start-up.
 const char* DataFolder();
-void SetDataFolder(const char* prefix);
+// `standIn`: the folder stands in for the current folder, which was set up
+// for the class's data but cannot be written.
+void SetDataFolder(const char* prefix, bool standIn = false);
+// True once after a stand-in data folder was set, then false: the teacher
+// is told once where pupils and results are kept.
+bool TakeStandInNotice();
 
 // The current folder with a trailing '/', in a static buffer.
 const char* CurrentFolder();

@@ -34,11 +34,14 @@ void BringSettingsIntoRange(UserSettings& s) {
     for (uint8_t* f : {&s.logExercises, &s.showJumpCounter, &s.alwaysFaceRight, &s.speechOn, &s.effectsOn,
                        &s.musicOn, &s.randomMusic})
         Flag(*f);
-    Flags(s.opEnabled, 5, 5, d.opEnabled);
+    // No operation and no demonstration family are choices the dialogs
+    // allow (the main menu then refuses to start): they are kept.
+    for (uint8_t& f : s.opEnabled) Flag(f);
+    for (uint8_t& f : s.demoFamilies) Flag(f);
+    // The dialogs never leave a table or divisor list empty.
     Flags(s.mulTables, 10, 10, d.mulTables);
     Flags(s.divisors, 10, 10, d.divisors);
     Flags(s.remDivisors, 10, 10, d.remDivisors);
-    Flags(s.demoFamilies, 4, 3, d.demoFamilies);
     Choice(s.character, 1, 3, d.character);
     Choice(s.backgroundStyle, 1, 5, d.backgroundStyle);
     Choice(s.backgroundColour, 0, 255, d.backgroundColour);

@@ -85,7 +85,8 @@ extern uint8_t demoMode;
 // background, stretch, music piece, device...) takes its default; numbers
 // are clamped (exercisesPerGame 1..50, rangeMax 10..100, maxStep 1..100,
 // rangeMin -100 .. rangeMax - 10, so level 1's stretch 10..20 stays); a
-// group of flags of which none may be all off (operations, tables, divisors,
-// demonstration families) gets its default set back when it is. Called
+// table or divisor list with nothing chosen, which the dialogs never leave,
+// gets its default set back. No operation or no demonstration family is a
+// teacher's choice and stays (the main menu refuses to start then). Called
 // wherever a record is loaded; the padding and reserved bytes are kept.
 void BringSettingsIntoRange(UserSettings& settings);

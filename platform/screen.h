@@ -129,6 +129,20 @@ private:
 // the user made in the environment are kept.
 void PreferPlainFramebuffer();
 
+// The size of the video surface for a drawing area of w x h. Full screen
+// takes the desktop's own size when that holds the drawing area, and the
+// drawing area is centred in it: asked for another size, the SDL 1.2 layer
+// on SDL2 shows only the top-left part of the picture, enlarged, and the
+// classic library would switch the monitor's mode. A window, or a desktop
+// of unknown size (0), or one too small, gets the drawing area's size.
+struct SurfaceSize {
+    int width, height;
+};
+SurfaceSize VideoSurfaceSize(int w, int h, bool fullscreen, int desktopW, int desktopH);
+// The desktop's size as SDL reports it before the first video mode; 0, 0
+// when it cannot say.
+void DesktopSize(int* w, int* h);
+
 // The process-wide screen (created by the application object).
 extern TScreen* screen;
 // The application's palette: 256 x (r, g, b, 0), loaded from the archive.

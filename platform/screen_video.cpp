@@ -16,13 +16,27 @@ TScreen::TScreen(int w, int h, int bitsPerPixel, uint32_t flags) {
     // library does that on more than one processor; the layer on SDL2
     // ignores the flag.
     flags |= SDL_ASYNCBLIT;
-    surface = SDL_SetVideoMode(w, h, bitsPerPixel, flags);
+    int desktopW = 0, desktopH = 0;
+    DesktopSize(&desktopW, &desktopH);
+    const SurfaceSize size = VideoSurfaceSize(w, h, (flags & SDL_FULLSCREEN) != 0, desktopW, desktopH);
+    surface = SDL_SetVideoMode(size.width, size.height, bitsPerPixel, flags);
     if (!surface && (flags & SDL_FULLSCREEN))
         surface = SDL_SetVideoMode(w, h, bitsPerPixel, flags & ~uint32_t(SDL_FULLSCREEN));
     if (!surface) FatalError("Couldn't set video mode:", SDL_GetError());
     video_ = true;
     ownsMode_ = true;
     Init(w, h);
+}
+
+SurfaceSize VideoSurfaceSize(int w, int h, bool fullscreen, int desktopW, int desktopH) {
+    if (fullscreen && desktopW >= w && desktopH >= h) return SurfaceSize{desktopW, desktopH};
+    return SurfaceSize{w, h};
+}
+
+void DesktopSize(int* w, int* h) {
+    const SDL_VideoInfo* info = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoInfo() : nullptr;
+    *w = info ? info->current_w : 0;
+    *h = info ? info->current_h : 0;
 }
 
 void TScreen::SendBlankFrame() {

@@ -155,11 +155,16 @@ void TControlDialog::Idle() {
         changed = true;
     }
     UnlockDrawing();
+    // Written back at every change: the program may end with the dialog
+    // open (Ctrl+Q, a closed window, a signal), and the main menu stores
+    // the settings before the dialog is destroyed.
+    StoreArrangement(settings, arrangement);
     if (changed) Redraw();
 }
 
 void TControlDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
+    StoreArrangement(settings, arrangement);
     // This dialog sees events again only once the test above it has closed.
     if (testDevice) {
         CloseExternalDevice();

@@ -1,8 +1,8 @@
 // The control dialog: whether the child uses external switches, which device
 // gives them, the switch arrangement, the serial port of a switch box and
-// the hold and scan times. Every control writes the pupil's settings at once
-// except the arrangement, which is written back when the dialog closes or
-// the test starts.
+// the hold and scan times. Every control writes the pupil's settings at
+// once; the arrangement, held in the dialog as one choice of three, is
+// written back after every event and idle step.
 #pragma once
 #include <cstdint>
 
@@ -51,7 +51,7 @@ public:
     TExtDev* testDevice = nullptr;         // owned while the test runs
 
     explicit TControlDialog(ControlSettings* settings);
-    ~TControlDialog() override;   // writes the arrangement back
+    ~TControlDialog() override;
     // Shows and hides the controls that the current choices make sense for.
     void Idle() override;
     void HandleEvent(TEvent* e) override;

@@ -1,5 +1,6 @@
 #include "screens/mainmenu.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "ui/uicommands.h"
 #include "app/core/display.h"
 #include "app/core/event.h"
+#include "base/folder.h"
 #include "numberline/activitylog.h"
 #include "numberline/dorvagame.h"
 #include "numberline/usersettings.h"
@@ -18,6 +20,7 @@
 #include "screens/lastuser.h"
 #include "screens/minibrowser.h"
 #include "screens/options.h"
+#include "screens/profile.h"
 #include "screens/profiledialog.h"
 #include "screens/savefailed.h"
 #include "settings/diffselect.h"
@@ -48,13 +51,6 @@ public:
         return TInputLine::FilterChar(c);
     }
 };
-
-// A name of blanks only counts as no name.
-bool NameIsEmpty(const char* name) {
-    for (; *name; ++name)
-        if (*name != ' ') return false;
-    return true;
-}
 
 // The four levels, each text two lines split at '|'.
 TSItem* LevelItems() {
@@ -107,7 +103,15 @@ const Row kColumn[TMainDialog::kRows] = {
 void TMainMenuContext::Start() {
     TRidiMenuContext::Start();
     LoadLastUser(currentUserName, &currentSettings, kRecordSize);
-    OpenDialog(this, new TMainDialog());
+    TMainDialog* menu = new TMainDialog();
+    OpenDialog(this, menu);
+    // The class's pupils are out of sight in another folder: say where.
+    if (TakeStandInNotice()) {
+        fprintf(stderr, "%s %s\n", GetText(0, 14), DataFolder());
+        TDialog* message =
+            new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 14), DataFolder(), 0);
+        if (!menu->OpenChild(message)) delete message;
+    }
 }
 
 void TMainMenuContext::HandleEvent(TEvent* e) {
@@ -168,7 +172,7 @@ void TMainDialog::HandleEvent(TEvent* e) {
         OpenChild(new TQueryDialog(S(320), S(400), GetText(0, 5), &quitAnswer, 0));
     } else if (e->command == kCmdStartGame && !demoMode) {
         startAllowed = 1;
-        if (NameIsEmpty(currentUserName)) {
+        if (NameIsBlank(currentUserName)) {
             OpenChild(new TMessageDialog(S(320), S(240), GetText(0, 10), GetText(4, 22), 0));
             ClearCommand(e);
         } else {

@@ -4,6 +4,12 @@
 
 #include "base/datafile.h"
 
+bool NameIsBlank(const char* name) {
+    for (; name && *name; ++name)
+        if (*name != ' ' && *name != '\t') return false;
+    return true;
+}
+
 int LoadProfile(const char* folder, const char* name, char* nameOut, void* settingsOut, int32_t size) {
     if (!name || !nameOut || !settingsOut || size < 0) return 0;
     TDataFile store(folder, size);

@@ -9,6 +9,10 @@
 // user's `size` payload bytes into settingsOut, and returns 1; otherwise
 // changes nothing and returns 0. `folder` is the data folder prefix; the
 // short form uses DataFolder().
+// A name of blanks only counts as no name: the users dialog does not store
+// it and the main menu starts no game with it.
+bool NameIsBlank(const char* name);
+
 int LoadProfile(const char* folder, const char* name, char* nameOut, void* settingsOut, int32_t size);
 inline int LoadProfile(const char* name, char* nameOut, void* settingsOut, int32_t size) {
     return LoadProfile(DataFolder(), name, nameOut, settingsOut, size);

@@ -91,7 +91,7 @@ void TProfileDialog::HandleEvent(TEvent* e) {
 }
 
 void TProfileDialog::Store() {
-    if (!nameBuffer[0]) {
+    if (NameIsBlank(nameBuffer)) {
         Message(GetText(0, 11), GetText(4, 22));
         return;
     }

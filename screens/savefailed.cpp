@@ -1,10 +1,13 @@
 #include "screens/savefailed.h"
 
+#include <cstdio>
+
 #include "app/core/commands.h"
 #include "numberline/gamecommands.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
 #include "app/core/display.h"
+#include "app/core/event.h"
 #include "platform/config.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"
@@ -25,6 +28,12 @@ void ReportSaveFailure(TDialog* over) {
 
 void ReportSaveFailure(TContext* leaving) {
     if (!leaving) return;
+    // A logout or shutdown waits for nobody's answer: say it where a log
+    // keeps it, and go on ending.
+    if (EndingBySignal()) {
+        fprintf(stderr, "%s\n", GetText(0, 13));
+        return;
+    }
     TMenuContext* modal = new TMenuContext(kCmdEndModal);
     OpenDialog(modal, NewFailureMessage());
     RunModal(leaving, modal);

@@ -11,8 +11,13 @@ namespace {
 // Set by the signal handler, taken by the pump; nothing else happens in the
 // handler.
 volatile sig_atomic_t quitSignal = 0;
+// Stays set: the program is being ended from outside (a logout, a shutdown).
+volatile sig_atomic_t endedBySignal = 0;
 
-void NoteQuitSignal(int) { quitSignal = 1; }
+void NoteQuitSignal(int) {
+    quitSignal = 1;
+    endedBySignal = 1;
+}
 
 std::function<bool()> numLockSource;
 
@@ -231,6 +236,8 @@ void InstallQuitSignals() {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
 }
 
+bool EndingBySignal() { return endedBySignal != 0; }
+
 void ClearKeyPart(TEvent* e) {
     e->keyFlags = 0;
     e->keyCode = 0;
@@ -298,5 +305,7 @@ void ResetInputState() {
     reportedX = reportedY = -1;
     ignoreMotion = 0;
     resync = false;
+    quitSignal = 0;
+    endedBySignal = 0;
     ClearCommands();
 }

@@ -98,6 +98,9 @@ void InstallEventFilter();
 // file is written whole. Install after SDL_Init, which sets handlers of its
 // own.
 void InstallQuitSignals();
+// True once one of those signals came: nobody may be there to answer a
+// dialog on the way out.
+bool EndingBySignal();
 void ClearKeyPart(TEvent* e);
 void ClearMousePart(TEvent* e);
 void ClearCommand(TEvent* e);

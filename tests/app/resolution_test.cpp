@@ -71,3 +71,17 @@ TEST_F(ResolutionTest, KeyOfAnotherSectionIsNotRead) {
 }
 
 }  // namespace
+
+// Full screen keeps the desktop's mode, so a picture larger than the desktop
+// steps down to the largest standard size that fits it.
+TEST(ResolutionThatFits, LargestStandardSizeTheDesktopHolds) {
+    struct Case {
+        int index, desktopW, desktopH, expect;
+    } cases[] = {
+        {3, 1920, 1080, 3}, {3, 1024, 768, 3}, {3, 1024, 600, 2}, {3, 800, 600, 2}, {2, 800, 480, 1},
+        {3, 640, 480, 1},   {2, 320, 240, 1},  {1, 1920, 1080, 1}, {3, 0, 0, 3},   {7, 1920, 1080, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolutionThatFits(c.index, c.desktopW, c.desktopH), c.expect)
+            << c.index << " on " << c.desktopW << "x" << c.desktopH;
+}

@@ -89,3 +89,33 @@ TEST_F(UserConfigTest, ResolutionFromTheUsersFile) {
     EXPECT_EQ(SelectResolution(1), 2);
     EXPECT_EQ(screenWidth, 800);
 }
+
+// A current folder that cannot be written sends the data to the per-user
+// folder: the teacher is told once where it is, and only then.
+TEST_F(UserConfigTest, AStandInDataFolderIsToldOnce) {
+    struct KeepXdg {
+        const char* old = getenv("XDG_DATA_HOME");
+        std::string value = old ? old : "";
+        ~KeepXdg() {
+            if (old) setenv("XDG_DATA_HOME", value.c_str(), 1);
+            else unsetenv("XDG_DATA_HOME");
+        }
+    } keep;
+    setenv("XDG_DATA_HOME", userDir.c_str(), 1);
+    ChooseDataFolder("DORVA2");
+    EXPECT_STREQ(DataFolder(), "");
+    EXPECT_FALSE(TakeStandInNotice()) << "the current folder is the one set up";
+    chmod(dir.c_str(), 0555);
+    const bool writesEverywhere = access(".", W_OK) == 0;
+    if (!writesEverywhere) {
+        ChooseDataFolder("DORVA2");
+        ChooseDataFolder("DORVA2");   // start-up chooses twice
+        EXPECT_EQ(std::string(DataFolder()), userDir + "Talvereno/DORVA2/");
+        EXPECT_TRUE(TakeStandInNotice());
+        EXPECT_FALSE(TakeStandInNotice()) << "once";
+        ChooseDataFolder("DORVA2");
+        EXPECT_FALSE(TakeStandInNotice()) << "the same folder again is not news";
+    }
+    chmod(dir.c_str(), 0755);
+    if (writesEverywhere) GTEST_SKIP() << "running as a user who writes everywhere";
+}

@@ -30,6 +30,33 @@ if [ -f "$game/dorva.str" ]; then
     mv "$WORK/dorva.str" "$game/dorva.str"
 fi
 
+# A damaged string file (cut in half, then random bytes) ends as a missing
+# one does, not with a program that shows no text.
+if [ -f "$game/dorva.str" ]; then
+    cp "$game/dorva.str" "$WORK/dorva.str"
+    size=$(stat -c %s "$WORK/dorva.str")
+    for damage in cut random; do
+        if [ $damage = cut ]; then
+            head -c $((size / 2)) "$WORK/dorva.str" >"$game/dorva.str"
+        else
+            head -c "$size" /dev/urandom >"$game/dorva.str"
+        fi
+        run_headless "$game"
+        [ "$STATUS" -eq 1 ] || fail "$damage dorva.str: status $STATUS, expected 1"
+        grep -q "Can't load resources: dorva.str" <<<"$ERRTEXT" || fail "$damage dorva.str: message missing in: $ERRTEXT"
+    done
+    cp "$WORK/dorva.str" "$game/dorva.str"
+fi
+
+# An archive cut in half (a copy that stopped) ends the same way.
+if [ -f "$game/resource.bin" ]; then
+    head -c $(($(stat -c %s "$game/resource.bin") / 2)) "$game/resource.bin" >"$WORK/half.bin"
+    mv "$WORK/half.bin" "$game/resource.bin"
+    run_headless "$game"
+    [ "$STATUS" -eq 1 ] || fail "half resource.bin: status $STATUS, expected 1"
+    grep -q "Can't load resources: resource.bin" <<<"$ERRTEXT" || fail "half resource.bin: message missing in: $ERRTEXT"
+fi
+
 # A foreign file in place of the archive, then no archive at all.
 head -c 5000 /dev/urandom >"$game/resource.bin"
 run_headless "$game"

@@ -43,14 +43,20 @@ TEST(UserSettingsTest, BadRecordsAreBroughtIntoRange) {
     } cases[] = {
         {"level 9", [](UserSettings& s) { s.level = 9; }, [](const UserSettings& s) { EXPECT_EQ(s.level, 1); }},
         {"level -3", [](UserSettings& s) { s.level = -3; }, [](const UserSettings& s) { EXPECT_EQ(s.level, 1); }},
-        {"no operation at level 2",
+        // A teacher's choice the dialogs allow; the main menu refuses the game.
+        {"no operation at level 3",
          [](UserSettings& s) {
-             s.level = 2;
+             s.level = 3;
              memset(s.opEnabled, 0, 5);
          },
          [](const UserSettings& s) {
-             EXPECT_EQ(s.level, 2);
-             for (int i = 0; i < 5; ++i) EXPECT_EQ(s.opEnabled[i], 1) << i;
+             EXPECT_EQ(s.level, 3);
+             for (int i = 0; i < 5; ++i) EXPECT_EQ(s.opEnabled[i], 0) << i;
+         }},
+        {"no demonstration family",
+         [](UserSettings& s) { memset(s.demoFamilies, 0, 4); },
+         [](const UserSettings& s) {
+             for (int i = 0; i < 4; ++i) EXPECT_EQ(s.demoFamilies[i], 0) << i;
          }},
         {"rangeMax below rangeMin",
          [](UserSettings& s) {
@@ -102,7 +108,6 @@ TEST(UserSettingsTest, BadRecordsAreBroughtIntoRange) {
              s.backgroundColour = 256;
              s.level1Stretch = 7;
              s.musicNumber = 12;
-             s.demoFamilies[0] = s.demoFamilies[1] = s.demoFamilies[2] = 0;
          },
          [](const UserSettings& s) {
              EXPECT_EQ(s.character, 1);
@@ -110,7 +115,6 @@ TEST(UserSettingsTest, BadRecordsAreBroughtIntoRange) {
              EXPECT_EQ(s.backgroundColour, 255);
              EXPECT_EQ(s.level1Stretch, 1);
              EXPECT_EQ(s.musicNumber, 1);
-             EXPECT_EQ(memcmp(s.demoFamilies, defaultSettings.demoFamilies, 4), 0);
          }},
         {"flags other than 0 and 1",
          [](UserSettings& s) {

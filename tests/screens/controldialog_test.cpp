@@ -204,7 +204,7 @@ TEST_P(ControlDialogTest, TextsStayInsideTheirBoxes) {
     }
 }
 
-TEST_P(ControlDialogTest, ArrangementReachesTheSettingsOnClosing) {
+TEST_P(ControlDialogTest, ArrangementReachesTheSettingsAtOnce) {
     const struct {
         int32_t arrangement, count;
         uint8_t directions;
@@ -217,7 +217,9 @@ TEST_P(ControlDialogTest, ArrangementReachesTheSettingsOnClosing) {
         OpenControls();
         dialog->arrangement = c.arrangement;
         menu->Idle();
-        EXPECT_EQ(cs.switchCount, 2) << "held in the dialog until it closes";
+        // The program may end with the dialog still open.
+        EXPECT_EQ(cs.switchCount, c.count) << "arrangement " << c.arrangement << " while open";
+        EXPECT_EQ(cs.directionSwitches, c.directions) << "arrangement " << c.arrangement << " while open";
         Press(SDLK_ESCAPE);   // Esc: the close button
         EXPECT_EQ(menu->topDialog, nullptr);
         EXPECT_EQ(cs.switchCount, c.count) << "arrangement " << c.arrangement;

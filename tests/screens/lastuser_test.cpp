@@ -111,7 +111,7 @@ TEST_F(LastUserTest, ALoadedRecordIsBroughtIntoRange) {
     char name[24];
     LoadLastUserFrom(file().c_str(), name, &loaded, sizeof loaded);
     EXPECT_EQ(loaded.level, 1);
-    EXPECT_EQ(loaded.opEnabled[0] + loaded.opEnabled[4], 2);
+    EXPECT_EQ(loaded.opEnabled[0] + loaded.opEnabled[4], 0) << "no operation is a teacher's choice";
     EXPECT_EQ(loaded.rangeMax[4], 10);
 }
 

@@ -3,11 +3,14 @@
 // checks, the quit question and the last-user file on the way in and out.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "menufixture.h"
 #include "menuhelpers.h"
 #include "numberline/dorvagame.h"
+#include "screens/controldialog.h"
 #include "screens/lastuser.h"
 #include "screens/mainmenu.h"
 #include "settings/diffselect.h"
@@ -244,6 +247,41 @@ TEST_F(MainMenuTest, StartRefusalsAndStartsByLevelOperationsAndFamilies) {
     }
 }
 
+// A teacher unticks every operation for a level-1 game; after the game the
+// main menu reads the pupil back from the last-user file, and F10 at level 3
+// must still refuse.
+TEST_F(MainMenuTest, NoOperationSurvivesTheLastUserFile) {
+    strcpy(currentUserName, "Anna");
+    Open();
+    memset(currentSettings.opEnabled, 0, 5);
+    Leave();
+    currentSettings = defaultSettings;
+    Open();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(currentSettings.opEnabled[i], 0) << i;
+    currentSettings.level = 3;
+    Press(SDLK_F10);
+    EXPECT_TRUE(Refused(61));
+    EXPECT_FALSE(GameStarted());
+}
+
+// The program ends (Ctrl+Q, a closed window, a signal) while F6 is open: the
+// arrangement chosen there is in the last-user file.
+TEST_F(MainMenuTest, TheSwitchArrangementIsKeptWhenTheProgramEndsInItsDialog) {
+    strcpy(currentUserName, "Anna");
+    currentSettings.control.switchControl = 1;
+    Open();
+    Press(SDLK_F6);
+    TControlDialog* controls = TopAs<TControlDialog>();
+    ASSERT_NE(controls, nullptr);
+    ASSERT_EQ(controls->arrangement, kArrangementOneSwitch);
+    Press(SDLK_w, 'w');   // "Two switches"
+    ASSERT_EQ(controls->arrangement, kArrangementTwoSwitches);
+    Leave();
+    currentSettings = defaultSettings;
+    Open();
+    EXPECT_EQ(currentSettings.control.switchCount, 2);
+}
+
 TEST_F(MainMenuTest, EscapeAsksAndOnlyYesEndsWritingTheLastUser) {
     Open();
     currentSettings.level = 2;
@@ -307,6 +345,52 @@ TEST_F(MainMenuTest, LeavingWhenTheFolderCannotBeWrittenSaysSoAndKeepsTheOldFile
     EXPECT_EQ(LastUserBytes(), before);
     EXPECT_NE(env.Grab(200, 200, 440, 280), centre) << "a message was shown";
     EXPECT_FALSE(CommandsPending()) << "the message took its OK";
+}
+
+// The class's data folder cannot be written and the program keeps pupils
+// and results in the per-user folder: the main menu says where, once.
+TEST_F(MainMenuTest, AStandInDataFolderIsNamedOnce) {
+    const std::string own = dir + "own/";
+    ASSERT_EQ(mkdir(own.c_str(), 0755), 0);
+    SetDataFolder(own.c_str(), true);
+    testing::internal::CaptureStderr();
+    SetAbove(&root, new TMainMenuContext());
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_NE(TopAs<TMessageDialog>(), nullptr);
+    menu = dynamic_cast<TMainDialog*>(TopDialog()->below);
+    ASSERT_NE(menu, nullptr) << "the message is over the main menu";
+    EXPECT_TRUE(ShowsText(TopDialog(), GetText(0, 14)));
+    EXPECT_TRUE(ShowsText(TopDialog(), own.c_str()));
+    EXPECT_NE(err.find(own), std::string::npos) << err;
+    Press(SDLK_RETURN);
+    EXPECT_EQ(TopDialog(), menu);
+    Leave();
+    Open();
+    EXPECT_EQ(TopDialog(), menu) << "told once";
+    SetDataFolder("");
+}
+
+// A logout or shutdown (a signal) with a data folder that cannot be written:
+// nobody is there to answer, so the failure goes to standard error and the
+// program ends without waiting.
+TEST_F(MainMenuTest, LeavingOnASignalReportsTheFailureOnStandardError) {
+    Open();
+    strcpy(currentUserName, "New");
+    std::vector<uint32_t> centre = env.Grab(200, 200, 440, 280);
+    PostCommand(kCmdCloseDialog);   // what a message would take as its OK
+    InstallQuitSignals();
+    raise(SIGTERM);
+    // A folder that is not there (a size limit would stop the capture too).
+    SetDataFolder((dir + "gone/").c_str());
+    testing::internal::CaptureStderr();
+    Leave();
+    std::string err = testing::internal::GetCapturedStderr();
+    SetDataFolder("");
+    signal(SIGTERM, SIG_DFL);
+    EXPECT_NE(err.find(GetText(0, 13)), std::string::npos) << err;
+    EXPECT_EQ(env.Grab(200, 200, 440, 280), centre) << "no message was shown";
+    EXPECT_TRUE(CommandsPending()) << "no dialog waited for an answer";
+    ResetInputState();
 }
 
 }  // namespace

@@ -146,11 +146,15 @@ TEST_F(ProfileDialogTest, EmptyStoreAndEmptyNameOnlyExplain) {
         EXPECT_TRUE(ShowsText(TopDialog(), GetText(7, 13)));
         Ok();
     }
-    Press(SDLK_s, 's');
-    ASSERT_NE(TopAs<TMessageDialog>(), nullptr);
-    EXPECT_TRUE(ShowsText(TopDialog(), GetText(4, 22)));
-    Ok();
-    EXPECT_TRUE(StoredNames().empty());
+    // A name of blanks only is no name, as F10 in the main menu has it.
+    for (const char* name : {"", "   "}) {
+        strcpy(currentUserName, name);
+        Press(SDLK_s, 's');
+        ASSERT_NE(TopAs<TMessageDialog>(), nullptr) << "'" << name << "'";
+        EXPECT_TRUE(ShowsText(TopDialog(), GetText(4, 22))) << "'" << name << "'";
+        Ok();
+        EXPECT_TRUE(StoredNames().empty()) << "'" << name << "'";
+    }
 }
 
 TEST_F(ProfileDialogTest, EscapeInThePickerChangesNothing) {
