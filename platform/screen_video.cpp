@@ -5,17 +5,7 @@
 #include "base/fatal.h"
 #include "platform/screen.h"
 
-namespace {
-// The first version number of the SDL 1.2 layer built on SDL2.
-constexpr int kFirstLayerOnSdl2 = 50;
-}  // namespace
-
 TScreen::TScreen(int w, int h, int bitsPerPixel, uint32_t flags) {
-    // Frames go to the window system without waiting for it to take them;
-    // the next drawing into the window's image waits instead. The classic
-    // library does that on more than one processor; the layer on SDL2
-    // ignores the flag.
-    flags |= SDL_ASYNCBLIT;
     int desktopW = 0, desktopH = 0;
     DesktopSize(&desktopW, &desktopH);
     const SurfaceSize size = VideoSurfaceSize(w, h, (flags & SDL_FULLSCREEN) != 0, desktopW, desktopH);
@@ -37,14 +27,6 @@ void DesktopSize(int* w, int* h) {
     const SDL_VideoInfo* info = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoInfo() : nullptr;
     *w = info ? info->current_w : 0;
     *h = info ? info->current_h : 0;
-}
-
-void TScreen::SendBlankFrame() {
-    // The layer on SDL2 (which reports 1.2.50 and later) has already shown
-    // the blank window while setting the mode, and would wait for this one.
-    const SDL_version* linked = SDL_Linked_Version();
-    if (!video_ || (linked->major == 1 && linked->minor == 2 && linked->patch >= kFirstLayerOnSdl2)) return;
-    SDL_UpdateRect(surface, 0, 0, 0, 0);
 }
 
 void PreferPlainFramebuffer() {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "app/core/commands.h"
-#include "numberline/gamecommands.h"
+#include "core/commands.h"
+#include "game/model/gamecommands.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "platform/config.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"

@@ -10,8 +10,8 @@
 #include <strings.h>
 #include <unistd.h>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/text.h"
 #include "platform/font.h"
 #include "platform/screen.h"

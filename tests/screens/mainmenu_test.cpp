@@ -9,7 +9,7 @@
 
 #include "menufixture.h"
 #include "menuhelpers.h"
-#include "numberline/dorvagame.h"
+#include "game/play/dorvagame.h"
 #include "screens/controldialog.h"
 #include "screens/lastuser.h"
 #include "screens/mainmenu.h"
