@@ -25,8 +25,9 @@ const unsigned char markTag[4] = {'I', 'D', 'S', 0x1A};
 const int nameBytes = 24;
 const int nameChars = TDataFile::kNameLength;
 // A torn entry is what a cut write leaves: the game's entries are a few dozen
-// bytes. An unreadable rest longer than this is damage, not a torn write.
-const long long kMaxTornTail = 4096;
+// bytes. An unreadable rest longer than this is damage, not a torn write, and
+// is kept (aside) rather than cut.
+const long long kMaxTornTail = 256;
 // A temporary file of a store this old is no live store's, lock or not.
 const time_t kStaleTempSeconds = 60;
 
