@@ -7,9 +7,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "app/core/commands.h"
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/commands.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/fatal.h"
 #include "base/folder.h"
 #include "base/installation.h"

@@ -7,7 +7,7 @@
 
 #include "base/atomicfile.h"
 #include "base/datafile.h"
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 #include "platform/config.h"
 
 static_assert(TDataFile::kNameLength == 20, "the last-user file holds 20 bytes of the name");
