@@ -594,7 +594,9 @@ bool TDataFile::AppendJournal(int32_t kind, const void* data, int32_t size) {
     const int flags = O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC;
     int fd = open(journalPath.c_str(), flags, 0666);
     if (fd < 0) return failed(errno);
-    switch (MendJournal(fd)) {
+    // Without the lock another copy may be appending right now: what looks
+    // torn may be its entry on the way, so nothing is mended then.
+    switch (lock.Held() ? MendJournal(fd) : kMended) {
     case kReopen:
         close(fd);
         fd = open(journalPath.c_str(), flags, 0666);

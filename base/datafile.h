@@ -110,11 +110,11 @@ public:
     // Appends (currentUserId, kind, size, data) when journalEnabled and a
     // current user is set. Appends are whole or not at all. Before the
     // first append, and whenever the file changed since, the journal is
-    // checked: a torn last entry (a few bytes from a write cut short) is
-    // cut off; a file that does not start as a journal, or whose unreadable
-    // rest is longer than a torn entry, is renamed aside (never deleted) and
-    // a new journal holding its readable entries is begun. False when
-    // nothing could be written (a notice says why).
+    // checked when the lock is held: a torn last entry (a few bytes from a
+    // write cut short) is cut off; a file that does not start as a journal,
+    // or whose unreadable rest is longer than a torn entry, is renamed aside
+    // (never deleted) and a new journal holding its readable entries is
+    // begun. False when nothing could be written (a notice says why).
     bool AppendJournal(int32_t kind, const void* data, int32_t size);
     // Writes the report of one user's entries to exportPath; *exportPathOut
     // (when given) receives exportPath.

@@ -845,6 +845,19 @@ TEST_F(DataFileTest, AppendMendsATornOrDamagedJournal) {
         EXPECT_EQ(ReadBytes(std::string("DATA/") + aside), Image().raw("not a journal").b);
     }
     EXPECT_EQ(Describe(store.TakeNotices()), "2:0: 3:0:USERS-DAMAGED-1.DAT 3:0:USERS-DAMAGED-2.DAT ");
+
+    // Without the lock (its file cannot be written) what looks torn may be
+    // another copy's entry on its way: nothing is cut or moved.
+    unlink(Path("DATA/USERS.LCK").c_str());
+    ASSERT_EQ(mkdir(Path("DATA/USERS.LCK").c_str(), 0755), 0);
+    Bytes torn = join(Image().journal().b, Image().le(2).le(4).b);
+    WriteBytes("DATA/USERS.DAT", torn);
+    TDataFile unlocked(dir.c_str(), 4);
+    unlocked.AddUser("Red", nullptr);
+    unlocked.SetCurrentUser("Red");
+    EXPECT_TRUE(unlocked.AppendJournal(9, "n", 1));
+    EXPECT_EQ(Hex(ReadBytes("DATA/USERS.DAT")), Hex(join(torn, added)));
+    EXPECT_EQ(Describe(unlocked.TakeNotices()), "");
 }
 
 // An entry that cannot be written says why, once for a run of failures.
