@@ -24,10 +24,9 @@ int main(int argc, char** argv) {
     SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
     // A game ends in the main menu.
-    SetGameEndHook([]() -> TContext* { return new TMainMenuContext(); });
-    // A child named on the command line plays at once. The main menu after
-    // the game restores the last user: make that this pupil, or it would bring
-    // back an older pupil's settings and store them over this one's profile.
+    SetGameEndHook(NewMainMenuAfterGame);
+    // A child named on the command line plays at once; the next plain start
+    // shows this pupil, as if chosen in the main menu.
     if (userLoaded) {
         SaveLastUser(currentUserName, &currentSettings, sizeof currentSettings);
         SetAbove(application, new TDorvaGameContext());

@@ -1,7 +1,10 @@
 // The journal: every user's report, then one user's entries purged. The
 // first input byte picks the user to purge; the rest is the journal. After
 // the purge that user has no entries left and every other report reads
-// exactly as before.
+// exactly as before. An entry appended then lands after the last whole
+// entry, whatever the journal held: the journal reads whole to its end, the
+// new entry last (a damaged one is kept aside, removed here).
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A new entry after whatever is there.
     store.SetCurrentUser(victim);
     int32_t answer = 42;
-    store.AppendJournal(LogKindAnswer, &answer, 4);
+    FUZZ_CHECK(store.AppendJournal(LogKindAnswer, &answer, 4));
+    std::string j = GetFile((folder + "DATA/USERS.DAT").c_str());
+    FUZZ_CHECK(j.size() >= 4 + 16 && j.compare(0, 4, "DAT\x1A", 4) == 0);
+    size_t at = 4, last = 0;
+    while (at + 12 <= j.size()) {
+        int32_t s = static_cast<int32_t>(static_cast<unsigned char>(j[at + 8]) |
+                                         static_cast<unsigned char>(j[at + 9]) << 8 |
+                                         static_cast<unsigned char>(j[at + 10]) << 16 |
+                                         static_cast<uint32_t>(static_cast<unsigned char>(j[at + 11])) << 24);
+        if (s < 0 || static_cast<size_t>(s) > j.size() - at - 12) break;
+        last = at;
+        at += 12 + static_cast<size_t>(s);
+    }
+    FUZZ_CHECK(at == j.size());
+    FUZZ_CHECK(j.compare(last + 4, 12, std::string("\x07\0\0\0\x04\0\0\0\x2a\0\0\0", 12)) == 0);
+    for (const TDataFile::Notice& n : store.TakeNotices())
+        if (n.kind == TDataFile::JournalSetAside) std::remove((folder + "DATA/" + n.file).c_str());
     return 0;
 }

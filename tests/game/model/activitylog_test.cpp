@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "base/tempfolder.h"
 #include "base/datafile.h"
 #include "game/model/activitylog.h"
+#include "game/play/dorvagame.h"
 #include "platform/config.h"
 
 namespace {
@@ -208,6 +210,37 @@ TEST_F(ActivityLogTest, NothingIsWrittenWithoutAUserOrWithLoggingOff) {
     log.journalEnabled = 0;
     LogLevel(log, 1);
     EXPECT_TRUE(ReadBytes("DATA/USERS.DAT").empty());
+}
+
+// What the teacher is told about a notice of the store: the reason follows
+// the error the system gave.
+TEST(JournalMessageTest, TheReasonFollowsTheError) {
+    std::vector<std::pair<std::pair<int, int>, std::string>> texts;
+    for (int n = 20; n <= 26; ++n) texts.push_back({{12, n}, n == 26 ? "kept as %F." : "t" + std::to_string(n)});
+    StringTable table(texts);
+    const struct Case {
+        TDataFile::NoticeKind kind;
+        int error;
+        const char* file;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {TDataFile::JournalNotWritten, EROFS, "", "t20", "t21"},
+        {TDataFile::JournalNotWritten, EACCES, "", "t20", "t21"},
+        {TDataFile::UserNotStored, EPERM, "", "t20", "t21"},
+        {TDataFile::JournalNotWritten, ENOSPC, "", "t20", "t22"},
+        {TDataFile::UserNotStored, EDQUOT, "", "t20", "t22"},
+        {TDataFile::JournalNotWritten, EFBIG, "", "t20", "t22"},
+        {TDataFile::JournalNotWritten, EISDIR, "", "t20", "t23"},
+        {TDataFile::JournalNotWritten, EIO, "", "t20", "t23"},
+        {TDataFile::JournalCut, 0, "", "t24", "t25"},
+        {TDataFile::JournalSetAside, 0, "USERS-DAMAGED-2.DAT", "t24", "kept as USERS-DAMAGED-2.DAT."},
+    };
+    for (const Case& c : cases) {
+        TJournalMessage m = JournalMessage({c.kind, c.error, c.file});
+        EXPECT_EQ(m.title, c.title) << c.kind << " " << c.error;
+        EXPECT_EQ(m.text, c.text) << c.kind << " " << c.error;
+    }
 }
 
 }  // namespace

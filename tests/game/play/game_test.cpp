@@ -4,6 +4,7 @@
 #include "tests/game/gamescript.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "game/controls/answerfield.h"
 #include "game/controls/cont.h"
@@ -514,6 +515,89 @@ std::string DamagedJournal() {
     return std::string("DAT\x1a" "\x07\0\0\0" "\x09\0\0\0" "\xff\xff\xff\x7f" "garbage", 23);
 }
 
+// A logged game whose records cannot be kept tells the teacher so, once and
+// with the reason; a journal mended before the first record is told once.
+TEST_F(Game, TheTeacherIsToldOnceWhatBecomesOfTheResults) {
+    auto spoilJournal = [](GameTest& t, const std::string& bytes) {
+        mkdir(t.Path("DATA").c_str(), 0755);
+        FILE* f = fopen(t.Path("DATA/USERS.DAT").c_str(), "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    };
+    struct Told {
+        int title, text;
+        const char* file;
+    };
+    // The texts as the string file has them (readable while the game runs).
+    auto texts = [](const std::vector<Told>& told) {
+        std::vector<std::string> out;
+        for (const Told& m : told) {
+            std::string t = GetText(12, m.text);
+            if (m.file && t.find("%F") != std::string::npos) t.replace(t.find("%F"), 2, m.file);
+            out.push_back(std::string(GetText(12, m.title)) + "|" + t);
+        }
+        return out;
+    };
+    const struct Case {
+        const char* what;
+        bool logged;
+        std::function<void(GameTest&)> spoil;
+        std::vector<Told> messages;
+    } cases[] = {
+        {"the journal cannot be opened", true,
+         [](GameTest& t) {
+             mkdir(t.Path("DATA").c_str(), 0755);
+             mkdir(t.Path("DATA/USERS.DAT").c_str(), 0755);
+         },
+         {{20, 23, nullptr}}},
+        {"the disk is full", true,
+         [](GameTest& t) {
+             mkdir(t.Path("DATA").c_str(), 0755);
+             symlink("/dev/full", t.Path("DATA/USERS.DAT").c_str());
+         },
+         {{20, 22, nullptr}}},
+        {"not logged", false,
+         [](GameTest& t) {
+             mkdir(t.Path("DATA").c_str(), 0755);
+             mkdir(t.Path("DATA/USERS.DAT").c_str(), 0755);
+         },
+         {}},
+        {"a torn journal", true, [&](GameTest& t) { spoilJournal(t, DamagedJournal()); }, {{24, 25, nullptr}}},
+        {"not a journal", true, [&](GameTest& t) { spoilJournal(t, std::string(300, 'x')); },
+         {{24, 26, "USERS-DAMAGED-1.DAT"}}},
+    };
+    std::vector<std::string> shown;
+    SetJournalMessageWatcher([&](const TJournalMessage& m) {
+        EXPECT_FALSE(m.title.empty() || m.text.empty()) << "texts of the string file";
+        shown.push_back(m.title + "|" + m.text);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        settings = Only(defaultSettings, OpAdd);
+        settings.logExercises = c.logged ? 1 : 0;
+        settings.level = 2;
+        settings.exercisesPerGame = 3;
+        c.spoil(*this);
+        bool finished = false;
+        std::vector<std::string> expected;
+        Play([&](ScriptApp& app) {
+            if (expected.empty()) expected = texts(c.messages);
+            if (CloseDialogs(app)) return;
+            TCangaroo* a = app.Animal();
+            TDorvaContext* s = app.Screen();
+            if (!s || !a) return;
+            if (a->state == kStateFinished) finished = true;
+            if (a->state == kStateWaiting && a->ready && app.Quiet()) WalkAndConfirm(a, s->placement.targetNumber);
+        });
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(shown, expected);
+        TearDown();
+        SetUp();
+    }
+    SetJournalMessageWatcher(nullptr);
+}
+
 // Bad files around the game: it still runs a whole game, loses nothing that
 // was stored and never crashes.
 TEST_F(Game, BadFilesAroundTheGame) {
@@ -556,14 +640,12 @@ TEST_F(Game, BadFilesAroundTheGame) {
              fclose(f);
          },
          [](GameTest& t) {
-             FILE* f = fopen(t.Path("DATA/USERS.DAT").c_str(), "rb");
-             ASSERT_NE(f, nullptr);
-             std::string bytes = DamagedJournal();
-             std::string head(bytes.size(), '\0');
-             size_t n = fread(&head[0], 1, head.size(), f);
-             fclose(f);
-             EXPECT_EQ(n, head.size());
-             EXPECT_EQ(head, bytes) << "what was stored stays";
+             // The entry torn at the end is cut off; the game's records follow
+             // where a report reads them.
+             std::vector<Record> journal = t.Journal();
+             ASSERT_FALSE(journal.empty());
+             EXPECT_EQ(journal[0].kind, LogKindDate);
+             EXPECT_EQ(journal.back().kind, LogKindAnswerTime);
          }},
         {"a journal that cannot be written", false,
          [](GameTest& t) {
