@@ -34,6 +34,7 @@ struct Arrangement {
     int32_t device;       // kDevice...
     int32_t switchCount;  // 1 or 2
     uint8_t directions;   // four direction switches as well
+    uint8_t storedDirections = 0;   // the record asks for directions the device does not have
 };
 
 // The child's hand on the switches: a press of a logical switch becomes the
@@ -312,13 +313,15 @@ UserSettings SwitchSettings(const Arrangement& a, int level) {
     s.control.switchControl = 1;
     s.control.inputDevice = a.device;
     s.control.switchCount = a.switchCount;
-    s.control.directionSwitches = a.directions;
+    s.control.directionSwitches = a.directions || a.storedDirections;
     return s;
 }
 
 const Arrangement kOneSwitchKeys{"one switch with scanning (Space)", kDeviceKeyboard, 1, 0};
 const Arrangement kTwoSwitchesBox{"two switches on the serial box", kDeviceSerialBox, 2, 0};
 const Arrangement kDirectionsJoystick{"joystick buttons and directions", kDeviceJoystick, 1, 1};
+const Arrangement kBoxWithStoredDirections{"two switches on the serial box, directions stored", kDeviceSerialBox, 2, 0,
+                                           1};
 
 }  // namespace
 
@@ -341,6 +344,8 @@ TEST_F(SwitchGame, WholeGamesWithSwitchesOnly) {
         {&kTwoSwitchesBox, 4, 0, false, 1},
         {&kDirectionsJoystick, 2, 0, true, 2},      // pause, continue
         {&kDirectionsJoystick, 4, 1, false, 1},
+        {&kBoxWithStoredDirections, 2, 0, false, 1},
+        {&kBoxWithStoredDirections, 4, 0, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.wiring->name) + ", level " + std::to_string(c.level));

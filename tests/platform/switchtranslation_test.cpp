@@ -184,6 +184,16 @@ TEST_F(TranslationTest, HoldTimeFiltersShortPresses) {
     for (const Scenario& sc : scenarios) Run(sc);
 }
 
+// The pause and the exit question stop the game clock; the hold time runs
+// on, so a held switch can still close or answer them.
+TEST_F(TranslationTest, HoldTimeRunsWhileTheGameClockStands) {
+    PauseClock();
+    Run({"hold 3 while the game clock stands",
+         Settings(kDeviceSerialBox, 2, false, 3),
+         {Box(1000, kLineCTS, 0), Box(1300, kLineCTS, 0), Box(1301, kLineCTS, S0p | S0h), Box(1400, 0, S0r)}});
+    ResumeClock();
+}
+
 TEST_F(TranslationTest, AutomaticStepWithOneSwitch) {
     const Scenario scenarios[] = {
         {"scan 10: step down 800 ms into the interval, up at its end, then a new interval",
