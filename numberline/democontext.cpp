@@ -519,6 +519,9 @@ void TDorvaDemoContext::FamilyTwo() {
     case 7:
         if (Silent() && repeatExercise) {
             OnlyOperation(OpDiv);
+            // A new exercise is drawn: the multiplication's numbers are no
+            // division.
+            repeatExercise = 0;
             // The help jumps once beyond the dividend: it must stay on the line.
             PrepareExercise();
             for (int tries = 1; tries < kMaxRedraws && exercise.a + exercise.b > kDemoRangeMax; ++tries)
@@ -571,6 +574,7 @@ void TDorvaDemoContext::FamilyTwo() {
                 familyDone = 1;
             }
         } else if (repeatExercise && animal) {
+            bool showHow = false;
             if (animal->previousState == kStateShown) {
                 Say(kSoundGroupHelpSteps, kClipAfterHelp);
                 ShowMessage(kMsgShown);
@@ -583,9 +587,12 @@ void TDorvaDemoContext::FamilyTwo() {
             } else if (scriptStep == 10) {
                 Say(kSoundGroupHelpSteps, kClipBeforeHelp);
                 ShowMessage(kMsgHelp);
+                showHow = true;
             }
-            // The screen solves it itself after the third mistake.
+            // The screen solves it itself after the third mistake; after a
+            // later one the message's promise is kept here.
             Restart();
+            if (showHow && animal && animal->state != kStateSelfMoving) SolveByItself();
         }
         break;
     default:
