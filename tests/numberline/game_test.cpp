@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <set>
+
 #include "numberline/answerfield.h"
 #include "numberline/cont.h"
 #include "numberline/counterbubble.h"
@@ -598,4 +600,35 @@ TEST_F(Game, BadFilesAroundTheGame) {
         TearDown();
         SetUp();
     }
+}
+
+// Level 4 with division with remainder among other operations: the answer
+// box stands where each exercise's layout writes the result.
+TEST_F(Game, LevelFourAnswerBoxFollowsEachExercisesLayout) {
+    settings = Only(settings, OpAdd);
+    settings.opEnabled[OpDivRem] = 1;
+    settings.level = 4;
+    settings.exercisesPerGame = 8;
+    std::set<int> operations;
+    int misplaced = 0, checked = 0;
+    int16_t lastCount = 0;
+    uint32_t last = 0;
+    Play([&](ScriptApp& app) {
+        if (CloseDialogs(app)) return;
+        TDorvaContext* s = app.Screen();
+        TCangaroo* a = app.Animal();
+        if (!s || !a || !s->answer || !s->answer->editable || a->state != kStateWaiting || !app.Quiet()) return;
+        if (s->exerciseCount != lastCount) {
+            lastCount = s->exerciseCount;
+            operations.insert(s->exercise.operation);
+            ++checked;
+            if (s->answer->x != s->answerX || s->answer->y != s->answerY) ++misplaced;
+        }
+        if (!Thought(last, 300)) return;
+        for (char ch : std::to_string(s->exercise.c)) PushKey(static_cast<SDLKey>(ch), static_cast<uint16_t>(ch));
+        PushKey(SDLK_RETURN, 13);
+    });
+    EXPECT_EQ(operations, (std::set<int>{OpAdd, OpDivRem})) << "the game must mix both layouts";
+    EXPECT_EQ(checked, 8);
+    EXPECT_EQ(misplaced, 0);
 }

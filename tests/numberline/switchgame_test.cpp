@@ -11,6 +11,7 @@
 
 #include "numberline/answerfield.h"
 #include "numberline/commandpanel.h"
+#include "numberline/cont.h"
 #include "numberline/panelbutton.h"
 #include "numberline/scannumber.h"
 #include "platform/controlsettings.h"
@@ -380,6 +381,32 @@ TEST_F(SwitchGame, WholeGamesWithSwitchesOnly) {
         TearDown();
         SetUp();
     }
+}
+
+// Level 4: the help button that a mistake brought is scanned by the keypad
+// only while it is shown; in the next exercise, without a mistake, it is
+// neither scanned nor pressed.
+TEST_F(SwitchGame, AHiddenHelpButtonIsNotScanned) {
+    settings = SwitchSettings(kTwoSwitchesBox, 4);
+    settings.exercisesPerGame = 2;
+    Hand hand(kTwoSwitchesBox);
+    Plan plan;
+    plan.level = 4;
+    plan.wrongAnswers = 1;
+    Child child(kTwoSwitchesBox, hand, plan);
+    int scannedShown = 0, scannedHidden = 0;
+    Play([&](ScriptApp& app) {
+        TDorvaContext* s = app.Screen();
+        if (s && s->helpButton && s->answer && s->answer->keypad) {
+            bool scanned = s->answer->keypad->children->IndexOf(s->helpButton->button) >= 0;
+            if (scanned) ++(s->helpButton->visible ? scannedShown : scannedHidden);
+        }
+        child(app);
+    });
+    EXPECT_EQ(plan.lines.size(), 2u);
+    EXPECT_GT(scannedShown, 0) << "the help button was never scanned";
+    EXPECT_EQ(scannedHidden, 0) << "the hidden help button was scanned";
+    for (const Record& r : Journal()) EXPECT_NE(r.kind, LogKindToButtons);
 }
 
 // A child who keeps the switch down after typing Enter and lets go only
