@@ -286,7 +286,7 @@ void TDorvaDemoContext::HandleEvent(TEvent* e) {
         FamilyThree(e);
         break;
     }
-    if (above || !animal) return;
+    if (above || !animal || ended_ || QuitAsked(this)) return;
 
     bool panelHeld = holdCommands || (family >= 3 && scriptStep == 10 && !Silent());
     if ((animal->flags & TCangaroo::UseCommands) && !panelHeld && commands) commands->HandleEvent(e);
@@ -334,6 +334,17 @@ void TDorvaDemoContext::NextFamily() {
     ended_ = true;
     StopSounds();
     PostCommand(kCmdGameOver);
+}
+
+bool TDorvaDemoContext::LeftDuringFlash() {
+    if (QuitAsked(this)) return true;
+    if (!quitGame) return false;
+    // "Yes" to the exit question while the result blinked: the lesson
+    // ends as a game does.
+    ended_ = true;
+    StopSounds();
+    PostCommand(kCmdGameOver);
+    return true;
 }
 
 void TDorvaDemoContext::WrongCommand(std::initializer_list<SoundClip> hint, int hintMessage, bool putBack) {
@@ -672,6 +683,7 @@ void TDorvaDemoContext::FamilyThree(TEvent* e) {
     case 6:
         if (repeatExercise) {
             FlashResult();
+            if (LeftDuringFlash()) return;
             if (scriptStep == 2) {
                 OnlyOperation(OpSub);
                 Restart();
@@ -695,6 +707,7 @@ void TDorvaDemoContext::FamilyThree(TEvent* e) {
     case 8:
         if (repeatExercise) {
             FlashResult();
+            if (LeftDuringFlash()) return;
             OnlyOperation(RandomRange(OpAdd, OpDivRem));
             if (animal) animal->flags &= ~TCangaroo::UseCommands;
             delete commands;

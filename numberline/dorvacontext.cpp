@@ -822,6 +822,9 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
             FinishExercise();
         }
     }
+    // The program is ending (a quit during the flash or the continue
+    // dialog): nothing new starts, nothing more is said.
+    if (QuitAsked(this)) return;
     if (!quitGame) {
         if (exerciseDone) {
             if (level == 1)

@@ -419,6 +419,30 @@ TEST_F(Demo, FamilyTwoShowsHowAfterEveryHelpMessage) {
     ExpectSettingsBack();
 }
 
+// "Yes" to the exit question asked while a result blinks leaves the lesson
+// as it leaves a game: nothing more is said or shown.
+TEST_F(Demo, YesDuringTheResultFlashLeavesTheLesson) {
+    for (int f = 0; f < 4; ++f) settings.demoFamilies[f] = 0;
+    settings.demoFamilies[2] = settings.demoFamilies[3] = 1;
+    before = settings;
+    bool asked = false;
+    auto obedient = Scripted(Child::Obedient);
+    Play([&](ScriptApp& app) {
+        TDorvaDemoContext* s = Lesson(app);
+        // The first flash: the addition of the tour has been solved.
+        if (!asked && s && ModalDepth() == 1 && s->scriptStep == 2 && app.Quiet()) {
+            asked = true;
+            PushKey(SDLK_ESCAPE, 27);
+            return;
+        }
+        obedient(app);   // Enter on the question: yes
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(heard.messages, (std::vector<int>{270})) << Show(heard.messages);
+    EXPECT_EQ(typedAnswers, 0);
+    ExpectSettingsBack();
+}
+
 // The lesson's exercises: within its difficulty, never with a 1 for an
 // operand, and in family 2 never at the range's end; settings that allow
 // nothing else still give an exercise.
