@@ -345,4 +345,26 @@ TEST_F(TranslationTest, NothingIsTouchedWithoutAUsableDevice) {
     }
 }
 
+// The screens' controls follow the settings the device really has: the
+// serial box and the fifth device have no direction switches whatever the
+// record says, with the device open or not.
+TEST_F(TranslationTest, ControlsFollowTheDevicesCorrectedSettings) {
+    const struct Case {
+        const char* name;
+        ControlSettings stored;
+        uint8_t directions;
+    } cases[] = {
+        {"keyboard with directions", Settings(kDeviceKeyboard, 2, true), 1},
+        {"serial box, directions stored", Settings(kDeviceSerialBox, 2, true), 0},
+        {"fifth device, directions stored", Settings(kDevicePlaceholder, 1, true), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ActiveControls(c.stored).directionSwitches, c.directions) << "no device open";
+        ASSERT_TRUE(OpenExternalDevice(c.stored));
+        EXPECT_EQ(ActiveControls(c.stored).directionSwitches, c.directions) << "the device open";
+        CloseExternalDevice();
+    }
+}
+
 }  // namespace
