@@ -6,10 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <set>
+
 #include "game/controls/answerfield.h"
 #include "game/controls/cont.h"
 #include "game/scene/counterbubble.h"
 #include "game/scene/numberline.h"
+#include "game/scene/speech.h"
 #include "game/scene/tree.h"
 #include "platform/config.h"
 #include "platform/frame.h"
@@ -680,4 +684,98 @@ TEST_F(Game, BadFilesAroundTheGame) {
         TearDown();
         SetUp();
     }
+}
+
+// A quit during the result flash, however it is asked (Ctrl+Q, the
+// window's close button, a signal of the system), ends the program at
+// once: no continue dialog, no next exercise read aloud or logged.
+TEST_F(Game, AQuitDuringTheResultFlashEndsTheProgramAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const Case cases[] = {
+        {"Ctrl+Q", [] { PushKey(SDLK_q, 'q', KMOD_LCTRL); }},
+        {"window closed",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             SDL_PushEvent(&e);
+         }},
+        {"SIGTERM", [] { raise(SIGTERM); }},
+        {"SIGINT", [] { raise(SIGINT); }},
+        {"SIGHUP", [] { raise(SIGHUP); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings = Only(settings, OpAdd);
+        settings.level = 3;
+        settings.exercisesPerGame = 3;
+        uint32_t last = 0, flashSince = 0;
+        long quitAt = -1, endedAt = -1;
+        int modalsAfterQuit = 0, phrasesAfterQuit = 0;
+        bool inModal = false;
+        SetSpeechWatcher([&](const TSoundChain&) { phrasesAfterQuit += quitAt >= 0; });
+        Play([&](ScriptApp& app) {
+            endedAt = app.iterations;
+            bool modal = ModalDepth() > 0;
+            if (modal && !inModal) {
+                modalsAfterQuit += quitAt >= 0;
+                flashSince = GameTicks();
+            }
+            inModal = modal;
+            TDorvaContext* s = app.Screen();
+            TCangaroo* a = app.Animal();
+            if (!s || quitAt >= 0) return;
+            // Well inside the flash of the first exercise.
+            if (modal && s->exerciseDone && GameTicks() - flashSince > 1000) {
+                quitAt = app.iterations;
+                c.quit();
+                return;
+            }
+            if (a && a->state == kStateWaiting && a->ready && app.Quiet() && Thought(last, 300))
+                WalkAndConfirm(a, s->placement.targetNumber);
+        });
+        SetSpeechWatcher(nullptr);
+        ASSERT_GE(quitAt, 0) << "no result flash";
+        EXPECT_LE(endedAt - quitAt, 5) << "the program went on after the quit";
+        EXPECT_EQ(modalsAfterQuit, 0) << "a dialog opened after the quit";
+        EXPECT_EQ(phrasesAfterQuit, 0) << "something was read aloud after the quit";
+        int exercises = 0;
+        for (const Record& r : Journal()) exercises += r.kind == LogKindExercise;
+        EXPECT_EQ(exercises, 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Level 4 with division with remainder among other operations: the answer
+// box stands where each exercise's layout writes the result.
+TEST_F(Game, LevelFourAnswerBoxFollowsEachExercisesLayout) {
+    settings = Only(settings, OpAdd);
+    settings.opEnabled[OpDivRem] = 1;
+    settings.level = 4;
+    settings.exercisesPerGame = 8;
+    std::set<int> operations;
+    int misplaced = 0, checked = 0;
+    int16_t lastCount = 0;
+    uint32_t last = 0;
+    Play([&](ScriptApp& app) {
+        if (CloseDialogs(app)) return;
+        TDorvaContext* s = app.Screen();
+        TCangaroo* a = app.Animal();
+        if (!s || !a || !s->answer || !s->answer->editable || a->state != kStateWaiting || !app.Quiet()) return;
+        if (s->exerciseCount != lastCount) {
+            lastCount = s->exerciseCount;
+            operations.insert(s->exercise.operation);
+            ++checked;
+            if (s->answer->x != s->answerX || s->answer->y != s->answerY) ++misplaced;
+        }
+        if (!Thought(last, 300)) return;
+        for (char ch : std::to_string(s->exercise.c)) PushKey(static_cast<SDLKey>(ch), static_cast<uint16_t>(ch));
+        PushKey(SDLK_RETURN, 13);
+    });
+    EXPECT_EQ(operations, (std::set<int>{OpAdd, OpDivRem})) << "the game must mix both layouts";
+    EXPECT_EQ(checked, 8);
+    EXPECT_EQ(misplaced, 0);
 }
