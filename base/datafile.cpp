@@ -399,7 +399,7 @@ void TDataFile::AppendJournal(int32_t kind, const void* data, int32_t size) {
 }
 
 bool TDataFile::ExportJournal(const char* name, std::string* exportPathOut, TJournalFormatter formatter, void* arg,
-                             std::string* failure) {
+                             std::string* failure, TJournalFinisher finish) {
     if (exportPathOut) exportPathOut->clear();
     if (failure) failure->clear();
     TElement* user = FindElement(name);
@@ -424,7 +424,7 @@ bool TDataFile::ExportJournal(const char* name, std::string* exportPathOut, TJou
             met = true;
             if (formatter) put(formatter(kind, size ? payload : nullptr, size, arg));
         }
-        if (met && formatter) put(formatter(kJournalEndOfReport, nullptr, 0, arg));
+        if (met && finish) put(finish(arg));
     }
     fclose(in);
     errno = 0;

@@ -1,7 +1,6 @@
 // The user data store: one fixed-size record per user (USERS.VQX) and the
 // activity journal (USERS.DAT), both in <data folder>DATA/.
 #pragma once
-#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,12 +9,12 @@
 #include "base/folder.h"
 
 // Turns one journal entry into a report line, written to the report
-// unchanged; nothing for no line. After the user's last entry it is called
-// once more with kJournalEndOfReport (no data), so that a formatter that
-// keeps a running state in `arg` can close it.
+// unchanged; nothing for no line.
 typedef std::optional<std::string> (*TJournalFormatter)(int32_t kind, const unsigned char* data, int32_t size,
                                                         void* arg);
-constexpr int32_t kJournalEndOfReport = INT32_MIN;
+// The report's last lines, after the user's last entry, for a formatter
+// that keeps a running state in `arg`; nothing for none.
+typedef std::optional<std::string> (*TJournalFinisher)(void* arg);
 
 // Sees one journal entry of any user, in file order.
 typedef void (*TJournalVisitor)(int32_t id, int32_t kind, const unsigned char* data, int32_t size, void* arg);
@@ -99,8 +98,9 @@ public:
     // *failure (when given) says why, *exportPathOut is emptied and no
     // earlier report is left at exportPath where it can be removed: a stale
     // report must never pass for this one. *failure is empty on success.
+    // `finish`, when given, adds the last lines of a report that met the user.
     bool ExportJournal(const char* name, std::string* exportPathOut, TJournalFormatter formatter, void* arg,
-                       std::string* failure = nullptr);
+                       std::string* failure = nullptr, TJournalFinisher finish = nullptr);
     // Removes every entry of that user; other entries keep their order. Bytes
     // after an unreadable entry are kept as they are. False when the journal
     // could not be rewritten (it is then unchanged); true otherwise, also

@@ -166,14 +166,11 @@ std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data,
     char number[16];
     std::string before;   // the totals of the game this record closes
     if (report && report->gameOpen &&
-        (kind == LogKindGameLeft || kind == LogKindDate || kind == kJournalEndOfReport)) {
+        (kind == LogKindGameLeft || kind == LogKindDate)) {
         before = Totals(*report);
         report->gameOpen = false;
     }
     switch (kind) {
-    case kJournalEndOfReport:
-        if (before.empty()) return std::nullopt;
-        return before;
     case LogKindGameLeft:
         return Join({before, " - ", GetText(12, 0), "\n\n"});
     case LogKindDate:
@@ -207,4 +204,11 @@ std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data,
     default:
         return Join({GetText(12, 10)});
     }
+}
+
+std::optional<std::string> FinishReport(void* arg) {
+    TReportState* report = static_cast<TReportState*>(arg);
+    if (!report || !report->gameOpen) return std::nullopt;
+    report->gameOpen = false;
+    return Totals(*report);
 }

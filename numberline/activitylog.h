@@ -60,6 +60,9 @@ struct TReportState {
 // zeros. A division with a remainder gets it written out ("7 : 2 = 3 r 1").
 // With a TReportState as `arg`, every answer is marked right or wrong
 // (against the exercise above it) and every game ends with a line of its
-// totals: before the game-left line, before the next game's start, or at
-// the end of the report.
+// totals: before the game-left line, before the next game's start, or (by
+// FinishReport) at the end of the report.
 std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data, int32_t size, void* arg);
+// The totals of a game still open at the end (the finisher for
+// TDataFile::ExportJournal, with the same TReportState).
+std::optional<std::string> FinishReport(void* arg);

@@ -4,6 +4,7 @@
 // the journal in one pass; the screen, the spreadsheet and the printed page
 // only read them.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
