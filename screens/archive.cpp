@@ -1,11 +1,14 @@
 #include "screens/archive.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
 #include "app/core/display.h"
 #include "app/core/event.h"
 #include "base/dstring.h"
+#include "numberline/activitylog.h"
 #include "platform/config.h"
 #include "platform/desktop.h"
 #include "screens/menucommands.h"
@@ -62,13 +65,22 @@ void TArchiveDialog::RunPending() {
     case kCmdShowReport:
     case kCmdPrintReport:
     case kCmdDeleteLog: {
+        std::string failure;
         {
             TDataFile store(static_cast<int32_t>(recordSize));
-            reportMade = store.ExportJournal(chosenName.c_str(), &reportPath, formatter, nullptr) ? 1 : 0;
+            TReportState state;
+            reportMade = store.ExportJournal(chosenName.c_str(), &reportPath, formatter, &state, &failure,
+                                             FinishReport) ? 1 : 0;
         }
         if (!reportMade) {
             RemoveReport();
             Message(GetText(0, 11), GetText(9, 12));
+            return;
+        }
+        // The report could not be written: say so, and neither show nor
+        // print a file that may be an older report (a deletion needs none).
+        if (!failure.empty() && action != kCmdDeleteLog) {
+            Message(GetText(0, 11), (std::string(GetText(9, 20)) + " " + failure).c_str());
             return;
         }
         auto S = ScaleToScreen;
@@ -94,7 +106,11 @@ void TArchiveDialog::RunPending() {
     case kDeleteAsked:
         if (confirmAnswer == 1) {
             TDataFile store(static_cast<int32_t>(recordSize));
-            store.PurgeJournal(chosenName.c_str());
+            errno = 0;
+            if (!store.PurgeJournal(chosenName.c_str())) {
+                std::string why = strerror(errno ? errno : EIO);
+                Message(GetText(0, 11), (std::string(GetText(9, 21)) + " " + why).c_str());
+            }
         }
         break;
     }
