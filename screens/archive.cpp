@@ -11,6 +11,7 @@
 #include "numberline/activitylog.h"
 #include "platform/config.h"
 #include "platform/desktop.h"
+#include "screens/classoverview.h"
 #include "screens/menucommands.h"
 #include "screens/minibrowser.h"
 #include "screens/profiledialog.h"
@@ -24,13 +25,14 @@ TArchiveDialog::TArchiveDialog(void* /*settings*/, uint32_t size, TJournalFormat
     x1 = S(350);
     y1 = S(200);
     x2 = S(620);
-    y2 = S(340);
+    y2 = S(372);   // room for the class overview's line
     PlaceCloseButton();
     TMenuLine* first = nullptr;
-    for (int i = 0; i < 3; ++i) {
+    const int commands[] = {kCmdShowReport, kCmdPrintReport, kCmdDeleteLog, kCmdClassOverview};
+    for (int i = 0; i < 4; ++i) {
         TRect q;
         RelativeRect(&q, S(5), S(40 + 30 * i), -S(5), S(40 + 30 * i + 29));
-        TMenuLine* line = new TMenuLine(q.x1, q.y1, q.x2, q.y2, GetText(9, 1 + i), -1, kCmdShowReport + i, 0);
+        TMenuLine* line = new TMenuLine(q.x1, q.y1, q.x2, q.y2, GetText(9, 1 + i), -1, commands[i], 0);
         Insert(line);
         if (!first) first = line;
     }
@@ -119,6 +121,10 @@ void TArchiveDialog::RunPending() {
 void TArchiveDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
     if (pendingAction != kNothingPending && !chosenName.empty()) RunPending();
+    if (e->command == kCmdClassOverview) {
+        OpenChild(new TClassOverviewDialog(static_cast<int32_t>(recordSize)));
+        return;
+    }
     if (e->command != kCmdShowReport && e->command != kCmdPrintReport && e->command != kCmdDeleteLog) return;
     chosenName.clear();
     int32_t users;
