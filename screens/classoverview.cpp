@@ -9,6 +9,7 @@
 #include "app/core/event.h"
 #include "base/datafile.h"
 #include "numberline/classexport.h"
+#include "numberline/classpage.h"
 #include "platform/config.h"
 #include "platform/desktop.h"
 #include "screens/menucommands.h"
@@ -16,29 +17,6 @@
 #include "ui/statictext.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"
-
-// Orange to purple, light in the middle: apart for red-green and blue-yellow
-// colour blindness alike, and the percentage is written in every cell.
-const TScaleBand kScaleBands[kBandCount] = {
-    {0, 0xE6, 0x61, 0x01, true},
-    {50, 0xFD, 0xB8, 0x63, true},
-    {70, 0xB2, 0xAB, 0xD2, true},
-    {90, 0x5E, 0x3C, 0x99, false},
-};
-
-const TSeriesStyle kSeriesStyles[kOperationCount] = {
-    {0x00, 0x72, 0xB2, kMarkerSquare},     // blue
-    {0xE6, 0x9F, 0x00, kMarkerCircle},     // orange
-    {0x00, 0x9E, 0x73, kMarkerTriangle},   // bluish green
-    {0xCC, 0x79, 0xA7, kMarkerCross},      // reddish purple
-    {0x56, 0xB4, 0xE9, kMarkerDiamond},    // sky blue
-};
-
-const TScaleBand& BandOf(int percent) {
-    int i = kBandCount - 1;
-    while (i > 0 && percent < kScaleBands[i].lowest) --i;
-    return kScaleBands[i];
-}
 
 namespace {
 
@@ -48,6 +26,7 @@ enum : int {
     kTextReplace = 17,
     kTextTitle = 30,
     kTextSpreadsheetButton = 31,
+    kTextPageButton = 32,
     kTextPupil = 33,
     kTextFirstHeader = 34,   // .. 38, one per operation
     kTextWeakest = 39,
@@ -56,9 +35,12 @@ enum : int {
     kTextAxisWeeks = 42,
     kTextSaved = 43,
     kTextNotSaved = 44,
+    kTextPageOpened = 45,
     kTextDamaged = 46,
     kTextUnreadable = 47,
     kTextNoExercises = 48,
+    kTextPageNotSaved = 49,
+    kTextPageNotOpened = 50,
     kTextFirstOperation = 52,   // .. 56, the operations' names
     kTextNoData = 57,
 };
@@ -378,6 +360,8 @@ TClassOverviewDialog::TClassOverviewDialog(int32_t recordSize) : TDialog(0, 0, 1
     table->chart = chart;
     RelativeRect(&q, S(12), -S(46), S(300), -S(10));
     Insert(new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(9, kTextSpreadsheetButton), -1, kCmdExportClass, 3));
+    RelativeRect(&q, -S(300), -S(46), -S(12), -S(10));
+    Insert(new TTextButton(q.x1, q.y1, q.x2, q.y2, GetText(9, kTextPageButton), -1, kCmdPrintClass, 3));
     SelectControl(table);
 }
 
@@ -385,13 +369,16 @@ void TClassOverviewDialog::Message(const std::string& text) {
     OpenChild(new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), text.c_str(), 0));
 }
 
-void TClassOverviewDialog::Export(const std::string& path, const std::string& bytes, bool replace) {
+void TClassOverviewDialog::Export(bool page, const std::string& path, const std::string& bytes, bool replace) {
     std::string failure;
     switch (WriteExport(path.c_str(), bytes, replace, &failure)) {
     case TExportResult::Written:
-        Message(std::string(GetText(9, kTextSaved)) + " " + path);
+        if (!page) Message(std::string(GetText(9, kTextSaved)) + " " + path);
+        else if (OpenDocument(path.c_str())) Message(std::string(GetText(9, kTextPageOpened)) + " " + path);
+        else Message(std::string(GetText(9, kTextPageNotOpened)) + " " + path);
         break;
     case TExportResult::Exists:
+        pendingPage = page;
         pendingPath = path;
         pendingBytes = bytes;
         replaceAnswer = 0;
@@ -400,7 +387,7 @@ void TClassOverviewDialog::Export(const std::string& path, const std::string& by
                                    0));
         break;
     case TExportResult::Failed:
-        Message(std::string(GetText(9, kTextNotSaved)) + " " + failure);
+        Message(std::string(GetText(9, page ? kTextPageNotSaved : kTextNotSaved)) + " " + failure);
         break;
     }
 }
@@ -413,15 +400,17 @@ void TClassOverviewDialog::HandleEvent(TEvent* e) {
         std::string path, bytes;
         path.swap(pendingPath);
         bytes.swap(pendingBytes);
-        if (replaceAnswer == 1) Export(path, bytes, true);
+        if (replaceAnswer == 1) Export(pendingPage, path, bytes, true);
     }
-    if (e->command == kCmdExportClass) {
+    if (e->command == kCmdExportClass || e->command == kCmdPrintClass) {
+        bool page = e->command == kCmdPrintClass;
         e->command = 0;
         char day[16];
         time_t now = time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
         strftime(day, sizeof day, "%Y-%m-%d", &local);
-        Export(DocumentsFolder() + "dorva-class-" + day + ".csv", ClassCsv(figures), false);
+        std::string path = DocumentsFolder() + "dorva-class-" + day + (page ? ".html" : ".csv");
+        Export(page, path, page ? ClassPage(figures) : ClassCsv(figures), false);
     }
 }

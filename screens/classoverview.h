@@ -8,29 +8,8 @@
 #include <string>
 
 #include "numberline/classfigures.h"
+#include "numberline/classstyle.h"
 #include "ui/dialog.h"
-
-// The scale: four bands of the share right at the first try, orange to
-// purple (told apart by every common kind of colour blindness, and by
-// lightness), each with the text colour that reads on it.
-struct TScaleBand {
-    int lowest;                  // percent
-    uint8_t r, g, b;
-    bool darkText;
-};
-const TScaleBand& BandOf(int percent);
-constexpr int kBandCount = 4;
-extern const TScaleBand kScaleBands[kBandCount];
-
-// One line style per operation in the chart: a colour of a palette made
-// for colour-blind readers, and a marker shape that tells them apart in
-// print or without colour at all.
-enum TMarker : int { kMarkerSquare, kMarkerCircle, kMarkerTriangle, kMarkerCross, kMarkerDiamond };
-struct TSeriesStyle {
-    uint8_t r, g, b;
-    TMarker marker;
-};
-extern const TSeriesStyle kSeriesStyles[kOperationCount];
 
 class TClassTable : public TView {
 public:
@@ -75,7 +54,8 @@ public:
     TWeekChart* chart = nullptr;
     uint8_t replaceAnswer = 0;
     bool replaceAsked = false;
-    std::string pendingPath;   // the export that waits for the replace answer
+    bool pendingPage = false;  // the export that waits for the replace answer
+    std::string pendingPath;
     std::string pendingBytes;
 
     // Reads the user data store of `recordSize` and its journal.
@@ -83,6 +63,7 @@ public:
     void HandleEvent(TEvent* e) override;
 
 private:
-    void Export(const std::string& path, const std::string& bytes, bool replace);
+    // The spreadsheet, or the page (then opened in the browser).
+    void Export(bool page, const std::string& path, const std::string& bytes, bool replace);
     void Message(const std::string& text);
 };

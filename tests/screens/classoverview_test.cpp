@@ -152,6 +152,31 @@ TEST_P(ClassOverviewTest, TheSpreadsheetGoesToTheDocumentsFolderAndReplacesOnlyA
     setenv("HOME", oldHome.c_str(), 1);
 }
 
+// The page to print is written beside the spreadsheet and handed to the
+// desktop's browser, the path as one argument (no shell between).
+TEST_P(ClassOverviewTest, ThePageIsSavedAndOpenedInTheBrowser) {
+    classfixture::Write("", kSize, &defaultSettings);
+    mkdir((dir + "fakes").c_str(), 0755);
+    mkdir((dir + "my docs").c_str(), 0755);
+    FakeDesktop desktop(dir + "fakes", {"xdg-open"});
+    FILE* f = fopen((dir + "fakes/xdg-user-dir").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fprintf(f, "#!/bin/sh\n[ \"$1\" = DOCUMENTS ] && echo '%smy docs'\n", dir.c_str());
+    fclose(f);
+    chmod((dir + "fakes/xdg-user-dir").c_str(), 0755);
+    Open();
+    Press(SDLK_p, 'p');
+    auto calls = desktop.Calls("xdg-open");
+    ASSERT_EQ(calls.size(), 1u);
+    ASSERT_EQ(calls[0].size(), 1u);
+    const std::string& path = calls[0][0];
+    EXPECT_EQ(path.rfind(dir + "my docs/dorva-class-", 0), 0u) << path;
+    EXPECT_EQ(path.substr(path.size() - 5), ".html");
+    EXPECT_NE(ReadFile(path.substr(dir.size())).find("<svg"), std::string::npos);
+    ASSERT_NE(TopAs<TMessageDialog>(), nullptr);
+    EXPECT_TRUE(ShowsText(TopDialog(), std::string(GetText(9, 45)) + " " + path));
+}
+
 INSTANTIATE_TEST_SUITE_P(Resolutions, ClassOverviewTest, ::testing::Values(640, 800, 1024));
 
 }  // namespace
