@@ -116,11 +116,12 @@ struct Pass {
     TClassFigures* figures;
     std::vector<Reading> readings;
     std::unordered_map<int32_t, size_t> byId;
+    bool haveLast = false;   // lastId is one of the readings
     int32_t lastId = 0;
     size_t lastReading = 0;
 
     Reading& For(int32_t id) {
-        if (id == lastId && !readings.empty()) return readings[lastReading];
+        if (haveLast && id == lastId) return readings[lastReading];
         auto it = byId.find(id);
         if (it == byId.end()) {
             TPupilFigures p;
@@ -131,6 +132,7 @@ struct Pass {
             readings.push_back(std::move(r));
             it = byId.emplace(id, readings.size() - 1).first;
         }
+        haveLast = true;
         lastId = id;
         lastReading = it->second;
         return readings[it->second];
@@ -250,7 +252,7 @@ void TClassFigures::Compute(const TDataFile& store) {
     pupils.clear();
     unreadableExercises = 0;
     undatedExercises = 0;
-    Pass pass{this, {}, {}, 0, 0};
+    Pass pass{this, {}, {}, false, 0, 0};
     // Every stored pupil has a row, played or not.
     for (TElement* e = store.first; e; e = e->next) {
         if (!e->data) continue;
