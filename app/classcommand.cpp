@@ -4,9 +4,9 @@
 #include <string>
 
 #include "base/datafile.h"
-#include "numberline/classexport.h"
-#include "numberline/classfigures.h"
-#include "numberline/usersettings.h"
+#include "game/model/classexport.h"
+#include "game/model/classfigures.h"
+#include "game/model/usersettings.h"
 
 int RunClassExport(const char* path) {
     if (!path || !*path) {

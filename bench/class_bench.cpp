@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "base/datafile.h"
-#include "numberline/activitylog.h"
-#include "numberline/classexport.h"
-#include "numberline/classfigures.h"
+#include "game/model/activitylog.h"
+#include "game/model/classexport.h"
+#include "game/model/classfigures.h"
 
 namespace {
 

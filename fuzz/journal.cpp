@@ -7,9 +7,9 @@
 
 #include "base/datafile.h"
 #include "fuzzsupport.h"
-#include "numberline/activitylog.h"
-#include "numberline/classexport.h"
-#include "numberline/classfigures.h"
+#include "game/model/activitylog.h"
+#include "game/model/classexport.h"
+#include "game/model/classfigures.h"
 #include "platform/config.h"
 #include "tools/lib/strcompiler.h"
 

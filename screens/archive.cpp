@@ -5,10 +5,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/dstring.h"
-#include "numberline/activitylog.h"
+#include "game/model/activitylog.h"
 #include "platform/config.h"
 #include "platform/desktop.h"
 #include "screens/classoverview.h"

@@ -5,11 +5,11 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/datafile.h"
-#include "numberline/classexport.h"
-#include "numberline/classpage.h"
+#include "game/model/classexport.h"
+#include "game/model/classpage.h"
 #include "platform/config.h"
 #include "platform/desktop.h"
 #include "screens/menucommands.h"

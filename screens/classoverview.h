@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "numberline/classfigures.h"
-#include "numberline/classstyle.h"
+#include "game/model/classfigures.h"
+#include "game/model/classstyle.h"
 #include "ui/dialog.h"
 
 class TClassTable : public TView {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "platform/joinfile.h"
 
 TButton::TButton(int ax1, int ay1, int ax2, int ay2, int hk, int cmd, uint32_t opts)

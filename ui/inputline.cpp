@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/event.h"
+#include "core/event.h"
 #include "ui/group.h"
 #include "ui/uicommands.h"
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "../base/tempfolder.h"
-#include "../numberline/classfixture.h"
+#include "../game/model/classfixture.h"
 
 namespace {
 

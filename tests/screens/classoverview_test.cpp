@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../numberline/classfixture.h"
+#include "../game/model/classfixture.h"
 #include "fakedesktop.h"
 #include "menufixture.h"
 #include "menuhelpers.h"
-#include "numberline/exercise.h"
+#include "game/model/exercise.h"
 #include "screens/archive.h"
 #include "screens/classoverview.h"
 #include "screens/mainmenu.h"

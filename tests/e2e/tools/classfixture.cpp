@@ -3,8 +3,8 @@
 //   classfixture DATAFOLDER EXPECTED_CSV
 #include <cstdio>
 
-#include "../../numberline/classfixture.h"
-#include "numberline/usersettings.h"
+#include "../../game/model/classfixture.h"
+#include "game/model/usersettings.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
