@@ -20,7 +20,7 @@ void TButton::Activate() {
 void TButton::HandleEvent(TEvent* e) {
     TView::HandleEvent(e);
     if (!Has(Active | Enabled)) return;
-    bool ours = (e->keyCode == 13 && (state & Focused)) || MatchesHotKey(e, hotKey);
+    bool ours = (e->keyCode == SDLK_RETURN && (state & Focused)) || MatchesHotKey(e, hotKey);
     bool press = (e->keyFlags & kKeyDown) || ((options & AutoRepeat) && (e->keyFlags & kKeyRepeat));
     if (press && ours && !(state & Pressed)) {
         if (!(state & Focused)) Select();

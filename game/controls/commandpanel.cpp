@@ -1,5 +1,6 @@
 #include "game/controls/commandpanel.h"
 
+#include "generated/archivegroups.h"
 #include "core/clock.h"
 #include "core/display.h"
 #include "core/commands.h"
@@ -21,7 +22,7 @@ constexpr int kConfirmFirst[2] = {0, 3};   // the kangaroo's, the other animals'
 constexpr int kRightFirst = 6;
 constexpr int kLeftFirst = 9;
 
-int PanelGroup() { return 31 + ResolutionIndex; }
+int PanelGroup() { return kGroupCommandButtons + ResolutionIndex; }
 
 // A button of three pictures (normal, pressed, focused) as large as its
 // normal picture, with its top-left corner at (x, y), on the panel picture.

@@ -1,5 +1,6 @@
 #include "game/controls/cont.h"
 
+#include "generated/archivegroups.h"
 #include "core/display.h"
 #include "core/commands.h"
 #include "game/model/gamecommands.h"
@@ -17,7 +18,7 @@ TCont::TCont(const TRect& panel, int first, int hotKey, int command, SDL_Surface
     : TDialog(panel.x1, panel.y1, panel.x2, panel.y2, NoCloseButton), panelPicture(picture) {
     TRect r;
     RelativeRect(&r, ScaleToScreen(10), ScaleToScreen(15), -ScaleToScreen(10), -ScaleToScreen(10));
-    auto* b = new TPanelButton(r.x1, r.y1, r.x2, r.y2, 31 + ResolutionIndex, first, first + 1, first + 2, hotKey,
+    auto* b = new TPanelButton(r.x1, r.y1, r.x2, r.y2, kGroupCommandButtons + ResolutionIndex, first, first + 1, first + 2, hotKey,
                                command, 0);
     if (picture) b->SetBackdrop(picture, PanelPictureX(picture), y1);
     button = b;

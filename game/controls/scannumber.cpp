@@ -1,5 +1,6 @@
 #include "game/controls/scannumber.h"
 
+#include "generated/archivegroups.h"
 #include "core/clock.h"
 #include "core/display.h"
 #include "core/commands.h"
@@ -17,7 +18,6 @@
 namespace {
 
 
-constexpr int kBackgroundGroup = 41;
 constexpr int kKeyMinus = 9, kKeyZero = 10, kKeyBack = 11, kKeyEnter = 12;
 
 // Left edge, top edge and the row step beyond the key height, per
@@ -52,7 +52,7 @@ int KeypadKeyCode(int command) {
 
 TScanNumber::TScanNumber() : TDialog(0, 0, 0, 0, NoCloseButton | SaveUnder) {
     int r = ResolutionIndex >= 1 && ResolutionIndex <= 3 ? ResolutionIndex : 1;
-    background = LoadImage(nullptr, kBackgroundGroup, r - 1);
+    background = LoadImage(nullptr, kGroupKeypadBackground, r - 1);
     int w = background ? background->w : 0, h = background ? background->h : 0;
     x1 = 0;
     y1 = screenHeight - h;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "generated/archivegroups.h"
 #include "core/clock.h"
 #include "core/commands.h"
 #include "ui/uicommands.h"
@@ -30,15 +31,11 @@
 
 namespace {
 
-// Archive groups (plus the resolution index) of the screen's pictures.
-constexpr uint16_t kHomeGroups[3] = {19, 59, 79};
-constexpr uint16_t kInstructionGroup = 25;
-constexpr uint16_t kOperationGroup = 28;
-constexpr uint16_t kPanelGroup = 31;
+// Each animal's bottom panel (plus the resolution index).
+constexpr uint16_t kHomeGroups[3] = {kGroupAnimal1Home, kGroupAnimal2Home, kGroupAnimal3Home};
 constexpr int kPanelPicture = 12;   // then 13, the empty panel
 constexpr int kHotKeySpace = SDLK_SPACE;
 constexpr int kHotKeyA = 'A';
-constexpr uint16_t kPointerGroup = 4;
 constexpr int kGamePointer = 10;
 constexpr uint32_t kPointerKey = 24;
 
@@ -132,7 +129,7 @@ void TDorvaContext::Start() {
     textFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(16));
     stepFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(20));
 
-    gamePointer_ = LoadImageKeyed(nullptr, kPointerGroup, kGamePointer, kPointerKey);
+    gamePointer_ = LoadImageKeyed(nullptr, kGroupPointers, kGamePointer, kPointerKey);
     if (gamePointer_ && mouse) {
         savedPointer_ = SetPointerImage(gamePointer_);
         pointerSet_ = true;
@@ -146,11 +143,11 @@ void TDorvaContext::Start() {
     snprintf(music, sizeof music, "music/Music%d.ogg", piece);
     if (LoadMusic(music)) PlayMusicLooped();
 
-    LoadImages(nullptr, instructionPictures, static_cast<uint16_t>(kInstructionGroup + ResolutionIndex), 0, 3,
+    LoadImages(nullptr, instructionPictures, static_cast<uint16_t>(kGroupInstructionButton + ResolutionIndex), 0, 3,
                kKeyTopLeft);
-    LoadImages(nullptr, operationPictures, static_cast<uint16_t>(kOperationGroup + ResolutionIndex), 0, 3,
+    LoadImages(nullptr, operationPictures, static_cast<uint16_t>(kGroupOperationPanel + ResolutionIndex), 0, 3,
                kKeyNone);
-    LoadImages(nullptr, panelPictures, static_cast<uint16_t>(kPanelGroup + ResolutionIndex), kPanelPicture, 2,
+    LoadImages(nullptr, panelPictures, static_cast<uint16_t>(kGroupCommandButtons + ResolutionIndex), kPanelPicture, 2,
                kKeyNone);
 
     int w = screen ? screen->width : screenWidth, h = screen ? screen->height : screenHeight;
