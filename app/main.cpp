@@ -1,6 +1,8 @@
+#include <cstdio>
 #include <string>
 
 #include "app/app.h"
+#include "app/classcommand.h"
 #include "base/fatal.h"
 #include "base/installation.h"
 #include "game/play/dorvagame.h"
@@ -15,6 +17,13 @@ int main(int argc, char** argv) {
     // folder the application will keep.
     EnterInstalledData();
     ChooseDataFolder("DORVA2");
+    if (argc > 1 && std::string(argv[1]) == kExportClassOption) {
+        if (argc != 3) {
+            fprintf(stderr, "usage: dorva %s FILE\n", kExportClassOption);
+            return 2;
+        }
+        return RunClassExport(argv[2]);
+    }
     bool userLoaded = false;
     if (argc > 1) {
         std::string name = JoinArguments(argc, argv);

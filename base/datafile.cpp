@@ -646,42 +646,54 @@ bool TDataFile::AppendJournal(int32_t kind, const void* data, int32_t size) {
     return true;
 }
 
-bool TDataFile::ExportJournal(const char* name, std::string* exportPathOut, TJournalFormatter formatter, void* arg) {
+bool TDataFile::ExportJournal(const char* name, std::string* exportPathOut, TJournalFormatter formatter, void* arg,
+                             std::string* failure, TJournalFinisher finish) {
+    if (exportPathOut) exportPathOut->clear();
+    if (failure) failure->clear();
     TElement* user = FindElement(name);
     if (!user || access(journalPath.c_str(), R_OK) != 0) return false;
     int32_t id = RecordId(user->data);
-    if (exportPathOut) *exportPathOut = exportPath;
     TFileLock lock(lockPath.c_str(), TFileLock::Shared);
     FILE* in = fopen(journalPath.c_str(), "rb");
     if (!in) return false;
     TAtomicFile out(exportPath.c_str(), nullptr, false);   // a report, made again on demand
+    int writeError = out.IsOpen() ? 0 : (errno ? errno : EIO);
+    auto put = [&](const std::optional<std::string>& line) {
+        if (line && !line->empty() && !out.Write(line->data(), line->size()) && !writeError)
+            writeError = errno ? errno : EIO;
+    };
     bool met = false;
-    if (out.IsOpen()) {
-        JournalReader reader(in);
-        if (reader.MagicMatches()) {
-            int32_t entryId, kind, size;
-            const unsigned char *payload, *raw;
-            while (reader.Next(entryId, kind, size, payload, raw)) {
-                if (entryId != id) continue;
-                met = true;
-                if (!formatter) continue;
-                if (std::optional<std::string> line = formatter(kind, size ? payload : nullptr, size, arg))
-                    out.Write(line->data(), line->size());
-            }
+    JournalReader reader(in);
+    if (reader.MagicMatches()) {
+        int32_t entryId, kind, size;
+        const unsigned char *payload, *raw;
+        while (reader.Next(entryId, kind, size, payload, raw)) {
+            if (entryId != id) continue;
+            met = true;
+            if (formatter) put(formatter(kind, size ? payload : nullptr, size, arg));
         }
-        out.Commit();
+        if (met && finish) put(finish(arg));
     }
     fclose(in);
+    errno = 0;
+    if (!writeError && !out.Commit()) writeError = errno ? errno : EIO;
+    if (writeError) {
+        unlink(exportPath.c_str());   // whatever an earlier report left there
+        if (failure) *failure = strerror(writeError);
+    } else if (exportPathOut) {
+        *exportPathOut = exportPath;
+    }
     return met;
 }
 
-void TDataFile::PurgeJournal(const char* name) {
+bool TDataFile::PurgeJournal(const char* name) {
     TElement* user = FindElement(name);
-    if (!user || access(journalPath.c_str(), R_OK) != 0) return;
+    if (!user || access(journalPath.c_str(), R_OK) != 0) return true;
     int32_t id = RecordId(user->data);
     TFileLock lock(lockPath.c_str(), TFileLock::Exclusive);
     FILE* in = fopen(journalPath.c_str(), "rb");
-    if (!in) return;
+    if (!in) return false;
+    bool done = true;
     JournalReader reader(in);
     if (reader.MagicMatches()) {
         TAtomicFile out(journalPath.c_str(), tempPath.c_str());
@@ -692,8 +704,29 @@ void TDataFile::PurgeJournal(const char* name) {
             while (reader.Next(entryId, kind, size, payload, raw))
                 if (entryId != id) out.Write(raw, 12 + static_cast<size_t>(size));
             reader.CopyRest([&out](const unsigned char* p, size_t n) { out.Write(p, n); });
-            out.Commit();
+            done = out.Commit();
+        } else {
+            done = false;
         }
     }
     fclose(in);
+    return done;
+}
+
+TJournalState TDataFile::ReadJournal(TJournalVisitor visit, void* arg) const {
+    TFileLock lock(lockPath.c_str(), TFileLock::Shared);
+    FILE* in = fopen(journalPath.c_str(), "rb");
+    if (!in) return TJournalState::Missing;
+    TJournalState state = TJournalState::Foreign;
+    JournalReader reader(in);
+    if (reader.MagicMatches()) {
+        int32_t id, kind, size;
+        const unsigned char *payload, *raw;
+        while (reader.Next(id, kind, size, payload, raw)) visit(id, kind, size ? payload : nullptr, size, arg);
+        state = reader.AtEnd() ? TJournalState::Whole : TJournalState::Damaged;
+    } else if (reader.AtEnd()) {
+        state = TJournalState::Missing;   // an empty file: nothing was ever logged
+    }
+    fclose(in);
+    return state;
 }

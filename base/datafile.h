@@ -14,6 +14,20 @@ struct stat;
 // unchanged; nothing for no line.
 typedef std::optional<std::string> (*TJournalFormatter)(int32_t kind, const unsigned char* data, int32_t size,
                                                         void* arg);
+// The report's last lines, after the user's last entry, for a formatter
+// that keeps a running state in `arg`; nothing for none.
+typedef std::optional<std::string> (*TJournalFinisher)(void* arg);
+
+// Sees one journal entry of any user, in file order.
+typedef void (*TJournalVisitor)(int32_t id, int32_t kind, const unsigned char* data, int32_t size, void* arg);
+
+// What a reading of the whole journal met.
+enum class TJournalState {
+    Missing,   // no journal (or not readable): no entries
+    Foreign,   // not a journal: nothing read
+    Whole,     // read to its end
+    Damaged,   // an unreadable entry ended the reading; what came before was read
+};
 
 // Each element is a bare TElement whose data block is one user record of
 // RecordBytes() = 28 + recordSize bytes: name (24 bytes, NUL-terminated),
@@ -118,11 +132,21 @@ public:
     bool AppendJournal(int32_t kind, const void* data, int32_t size);
     // Writes the report of one user's entries to exportPath; *exportPathOut
     // (when given) receives exportPath.
-    // True when the user had at least one entry.
-    bool ExportJournal(const char* name, std::string* exportPathOut, TJournalFormatter formatter, void* arg);
+    // True when the user had at least one entry, whether or not the report
+    // could be written. When it could not (a full disk, a read-only folder),
+    // *failure (when given) says why, *exportPathOut is emptied and no
+    // earlier report is left at exportPath where it can be removed: a stale
+    // report must never pass for this one. *failure is empty on success.
+    // `finish`, when given, adds the last lines of a report that met the user.
+    bool ExportJournal(const char* name, std::string* exportPathOut, TJournalFormatter formatter, void* arg,
+                       std::string* failure = nullptr, TJournalFinisher finish = nullptr);
     // Removes every entry of that user; other entries keep their order. Bytes
-    // after an unreadable entry are kept as they are.
-    void PurgeJournal(const char* name);
+    // after an unreadable entry are kept as they are. False when the journal
+    // could not be rewritten (it is then unchanged); true otherwise, also
+    // when there was nothing to remove.
+    bool PurgeJournal(const char* name);
+    // Every entry of every user, in one pass under a shared lock.
+    TJournalState ReadJournal(TJournalVisitor visit, void* arg) const;
 
     // Names of all users in store order, appended to `names` as dstrings.
     void ListNames(TStringList& names) const;

@@ -11,6 +11,8 @@
 #include "base/datafile.h"
 #include "fuzzsupport.h"
 #include "game/model/activitylog.h"
+#include "game/model/classexport.h"
+#include "game/model/classfigures.h"
 #include "platform/config.h"
 #include "tools/lib/strcompiler.h"
 
@@ -23,8 +25,28 @@ std::vector<unsigned char> strings;
 
 std::string Report(TDataFile& store, const char* name, bool* met) {
     std::string path;
-    *met = store.ExportJournal(name, &path, FormatRecord, nullptr);
+    TReportState state;
+    *met = store.ExportJournal(name, &path, FormatRecord, &state, nullptr, FinishReport);
     return path.empty() ? std::string() : GetFile(path.c_str());
+}
+
+// The class overview's figures of whatever the journal holds: counts that
+// add up, and a spreadsheet of them.
+void Overview(const TDataFile& store) {
+    TClassFigures figures;
+    figures.Compute(store);
+    for (const TPupilFigures& p : figures.pupils) {
+        for (int op = 0; op < kOperationCount; ++op) {
+            const TOperationFigures& f = p.operations[op];
+            FUZZ_CHECK(f.rightFirstTry >= 0 && f.rightFirstTry <= f.exercises);
+            FUZZ_CHECK(f.PercentRight() <= 100);
+            long inWeeks = 0;
+            for (const TWeekFigures& w : p.weeks) inWeeks += w.exercises[op];
+            FUZZ_CHECK(inWeeks <= f.exercises);
+        }
+        for (size_t i = 1; i < p.weeks.size(); ++i) FUZZ_CHECK(p.weeks[i - 1].monday < p.weeks[i].monday);
+    }
+    FUZZ_CHECK(ClassCsv(figures).rfind("pupil,operation,", 0) == 0);
 }
 
 }  // namespace
@@ -33,7 +55,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The report texts, so that the formatter's lines are not empty.
     std::string error;
     if (!CompileStrings("4\t26\tLevel\n12\t0\tLeft\n12\t1\tStarted\n12\t7\tAnswer\n12\t8\tTime\n"
-                        "12\t9\tButtons\n12\t10\tUnknown record\n",
+                        "12\t9\tButtons\n12\t10\tUnknown record\n12\t11\tright\n12\t12\twrong\n"
+                        "12\t13\tExercises\n12\t14\tright at once\n",
                         "fuzz", strings, error))
         abort();
     SetStringTable(strings.data(), strings.size());
@@ -54,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string before[3];
     bool met;
     for (int u = 0; u < 3; ++u) before[u] = Report(store, kUsers[u], &met);
+    Overview(store);
     store.PurgeJournal(victim);
     for (int u = 0; u < 3; ++u) {
         std::string after = Report(store, kUsers[u], &met);

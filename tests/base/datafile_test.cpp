@@ -411,6 +411,45 @@ TEST_F(DataFileTest, PurgeRemovesOneUserAndKeepsTheOthersInOrder) {
     EXPECT_NE(access(Path("DATA/TEMP.TMP").c_str(), F_OK), 0);
 }
 
+// A full disk (every write fails): the export still tells that the user has
+// entries, says why the report is missing, hands out no path, and leaves no
+// earlier report to pass for this one; a purge says it failed and changes
+// nothing. The finisher's lines end a report that met the user.
+TEST_F(DataFileTest, AReportThatCannotBeWrittenIsSaidToBeMissing) {
+    TDataFile store(dir.c_str(), 4);
+    store.AddUser("Red", nullptr);
+    store.AddUser("Blue", nullptr);
+    store.SetCurrentUser("Red");
+    store.AppendJournal(1, "r", 1);
+    store.SetCurrentUser("Blue");
+    store.AppendJournal(2, "b", 1);
+    auto finish = [](void*) -> std::optional<std::string> { return std::string("end\n"); };
+    std::string path, failure = "x";
+    ASSERT_TRUE(store.ExportJournal("Red", &path, Collect, nullptr, &failure, finish));
+    EXPECT_EQ(failure, "");
+    Bytes report = ReadBytes("DATA/LAST.TXT");
+    EXPECT_EQ(std::string(report.begin(), report.end()), "1:r\nend\n");
+    Bytes journal = ReadBytes("DATA/USERS.DAT");
+
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    bool met = store.ExportJournal("Blue", &path, Collect, nullptr, &failure, finish);
+    bool purged = store.PurgeJournal("Blue");
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(met) << "Blue has entries, written or not";
+    EXPECT_EQ(failure, strerror(EFBIG));
+    EXPECT_EQ(path, "");
+    EXPECT_NE(access(Path("DATA/LAST.TXT").c_str(), F_OK), 0) << "Red's report is gone";
+    EXPECT_FALSE(purged);
+    EXPECT_EQ(ReadBytes("DATA/USERS.DAT"), journal);
+}
+
 TEST_F(DataFileTest, ExportAndPurgeOfUnknownUsersOrMissingJournal) {
     TDataFile store(dir.c_str(), 4);
     store.AddUser("Red", nullptr);
