@@ -28,10 +28,10 @@ void ReportSaveFailure(TDialog* over) {
 
 void ReportSaveFailure(TContext* leaving) {
     if (!leaving) return;
-    // A logout or shutdown waits for nobody's answer: say it where a log
-    // keeps it, and go on ending.
-    if (EndingBySignal()) {
-        fprintf(stderr, "%s\n", GetText(0, 13));
+    // The program is ending (a quit, a signal such as a logout or shutdown):
+    // no loop waits for an answer, so the message goes where it is still read.
+    if (QuitAsked(leaving) || EndingBySignal()) {
+        fprintf(stderr, "%s %s\n", GetText(0, 11), GetText(0, 13));
         return;
     }
     TMenuContext* modal = new TMenuContext(kCmdEndModal);

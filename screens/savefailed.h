@@ -9,5 +9,6 @@ class TContext;
 void ReportSaveFailure(TDialog* over);
 // A message shown in a loop of its own while `leaving` is being left (from
 // its Stop): the program waits for OK before it goes on. When the program
-// is being ended by a signal, the text goes to standard error instead.
+// is ending on a quit, or being ended by a signal, it is written to
+// standard error instead.
 void ReportSaveFailure(TContext* leaving);
