@@ -4,6 +4,8 @@
 #include "base/fatal.h"
 #include "base/installation.h"
 #include "numberline/dorvagame.h"
+#include "platform/config.h"
+#include "platform/language.h"
 #include "numberline/usersettings.h"
 #include "screens/lastuser.h"
 #include "screens/mainmenu.h"
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
     bool userLoaded = false;
     if (argc > 1) {
         std::string name = JoinArguments(argc, argv);
-        if (!LoadCommandLineUser(name.c_str())) FatalError("Non esiste il profilo di ", name.c_str());
+        // The message is the teacher's to read: in the program's language.
+        if (!UseLanguage(ProgramLanguage())) FatalError("Can't load resources:", "dorva.str");
+        if (!LoadCommandLineUser(name.c_str())) FatalError(GetText(0, 14), name.c_str());
         userLoaded = true;
     }
     SelectResolution(1);

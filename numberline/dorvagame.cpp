@@ -12,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/extdev.h"
 #include "platform/externaldevice.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ TDorvaGameContext::TDorvaGameContext() = default;
 TDorvaGameContext::~TDorvaGameContext() = default;
 
 void TDorvaGameContext::Start() {
+    // The game speaks and writes the pupil's language; the teacher's screens
+    // come back in the program's.
+    UseLanguage(PupilLanguage(currentSettings));
     // The sound archive first: a game that cannot talk stops before it has
     // written anything.
     OpenSoundArchive();
@@ -60,7 +64,7 @@ void TDorvaGameContext::Start() {
     LogTime(*journal, now);
     LogLevel(*journal, currentSettings.level);
 
-    LoadExerciseTexts();
+    LoadLocalExerciseTexts();
     TDorvaContext* exercises = demoMode ? static_cast<TDorvaContext*>(new TDorvaDemoContext()) : new TDorvaNormalContext();
     exercises->link.journal = journal.get();
     SetAbove(this, exercises);
@@ -82,6 +86,7 @@ void TDorvaGameContext::HandleEvent(TEvent* e) {
 }
 
 void TDorvaGameContext::EndGame() {
+    UseLanguage(ProgramLanguage());
     TContext* next = endHook ? endHook() : nullptr;
     if (next) {
         ReplaceWith(this, next);
@@ -102,4 +107,5 @@ void TDorvaGameContext::Stop() {
     journal.reset();
     ReleaseExerciseTexts();
     CloseExternalDevice();
+    if (CurrentLanguage() != ProgramLanguage()) UseLanguage(ProgramLanguage());
 }

@@ -4,6 +4,7 @@
 #include "base/fatal.h"
 #include "platform/audio.h"
 #include "platform/joinfile.h"
+#include "platform/language.h"
 #include "numberline/usersettings.h"
 
 int32_t soundBase = 10;
@@ -146,7 +147,7 @@ void OpenSoundArchive(const char* path) {
     soundBase = SoundBaseFor(currentSettings.character);
 }
 
-void OpenSoundArchive() { OpenSoundArchive("wave.bin"); }
+void OpenSoundArchive() { OpenSoundArchive(LocalFile("wave.bin").c_str()); }
 
 void CloseSoundArchive() {
     ReleaseSounds();

@@ -112,6 +112,11 @@ void TMainMenuContext::Start() {
 
 void TMainMenuContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
+    if (e->command == kCmdLanguageChanged) {
+        // Every text of the menu and its dialogs was taken in the old language.
+        ReplaceWith(this, new TMainMenuContext());
+        return;
+    }
     if (e->command != kCmdStartGame) return;
     ReplaceWith(this, new TDorvaGameContext());
 }
