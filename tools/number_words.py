@@ -7,10 +7,11 @@ EN_TENS = "- - twenty thirty forty fifty sixty seventy eighty ninety".split()
 
 
 def english(n):
-    """'one hundred and fifteen', 'forty-two'."""
+    """'one hundred-and-fifteen', 'forty-two'. The hyphens keep the
+    synthesiser from pausing after "hundred", as no one does."""
     if n >= 100:
         rest = n % 100
-        return EN_SMALL[n // 100] + " hundred" + (" and " + english(rest) if rest else "")
+        return EN_SMALL[n // 100] + " hundred" + ("-and-" + english(rest) if rest else "")
     if n < 20:
         return EN_SMALL[n]
     return EN_TENS[n // 10] + ("-" + EN_SMALL[n % 10] if n % 10 else "")

@@ -25,7 +25,7 @@ def chain_add(a, b):
 
 def chain_mul(a, b):
     """Type 2: b jumps of a from zero."""
-    c = [(P, 7)] if b == 1 else [(P, 4), (N, b), (P, 8)]
+    c = [(P, 7)] if b == 1 else [(P, 21), (N, b), (P, 8)]
     c += [(P, 9)] if a == 1 else [(N, a), (P, 10)]
     return c + [(P, 12), (P, 15)]
 
@@ -78,7 +78,7 @@ EXPECTED = {
 }
 
 NUMBERS = {
-    "en": {13: "thirteen", 21: "twenty-one", 100: "one hundred", 117: "one hundred and seventeen", 200: "two hundred"},
+    "en": {13: "thirteen", 21: "twenty-one", 100: "one hundred", 117: "one hundred-and-seventeen", 200: "two hundred"},
     "it": {13: "tredici", 21: "ventuno", 23: "ventitré", 28: "ventotto", 100: "cento", 108: "centotto",
            181: "centottantuno", 200: "duecento"},
     "de": {13: "dreizehn", 17: "siebzehn", 21: "einundzwanzig", 30: "dreißig", 101: "hunderteins",
