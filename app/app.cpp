@@ -7,9 +7,9 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include "app/core/commands.h"
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/commands.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/fatal.h"
 #include "base/folder.h"
 #include "base/installation.h"
@@ -21,8 +21,6 @@
 #include "platform/language.h"
 #include "platform/font.h"
 #include "platform/frame.h"
-#include "platform/heapwarmup.h"
-#include "platform/inputlocale.h"
 #include "platform/joinfile.h"
 #include "platform/joystick.h"
 #include "platform/screen.h"
@@ -41,8 +39,6 @@ int audioRequired = 1;
 namespace {
 
 constexpr int32_t kProfileRecordSize = 160;
-// Memory the window and the first screen take, per pixel of the display.
-constexpr size_t kStartupBytesPerPixel = 10;
 // Palette index of the pointers' clear parts (the data build keeps it out of the art).
 constexpr uint32_t kPointerClear = 24;
 
@@ -211,18 +207,10 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
         videoFlags &= ~static_cast<uint32_t>(SDL_FULLSCREEN);
     bool audio = ConfigIsOne("AUDIO");
     bool joysticks = ConfigIsOne("JOYSTICK");
-    // DIRECTX picks a video driver that only exists on another platform:
-    // the key is read for compatibility and has no effect here.
-    ConfigIsOne("DIRECTX");
 
     PreferPlainFramebuffer();
-    // Made ready before SDL starts: about what the window and the first
-    // screen take (frame buffers, pictures).
-    THeapWarmup warmup(static_cast<size_t>(screenWidth) * screenHeight * kStartupBytesPerPixel);
     TSessionBusHold busHold;
-    TInputLocaleHold inputLocale;
     bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
-    inputLocale.Release();
     busHold.Release();
     if (!started) FatalError(GetText(1, 1), SDL_GetError());
     std::atexit(QuitSDL);
@@ -232,7 +220,6 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
         FatalError(GetText(1, 1), why.c_str());
     }
 
-    warmup.Finish();
     screen = new TScreen(screenWidth, screenHeight, bitsPerPixel, videoFlags);
 
     if (audio) RequestMixer();
@@ -252,9 +239,6 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     LoadDefaultFont();
 
     mouse = new TMouse(defaultPointer);
-    // The last call that waits for the window system (the pointer warp)
-    // is behind.
-    screen->SendBlankFrame();
     InstallEventFilter();
     InstallQuitSignals();
     SetFramePresenter([this] { return PresentAndBringUpTheRest(); });
@@ -273,7 +257,6 @@ bool TApp::PresentAndBringUpTheRest() {
         restUp_ = true;
         if (!OpenRequestedAudio() && audioRequired == 1) FatalError(GetText(1, 2), SDL_GetError());
         OpenRequestedJoysticks();
-        THeapWarmup::ReleaseUnused();
     }
     return shown;
 }

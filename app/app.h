@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <SDL/SDL.h>
-#include "app/core/context.h"
+#include "core/context.h"
 #include "platform/config.h"   // ReadSetting
 
 class TApp : public TContext {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/datafile.h"
-#include "numberline/activitylog.h"
+#include "game/model/activitylog.h"
 
 namespace {
 

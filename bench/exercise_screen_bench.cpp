@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/clock.h"
-#include "app/core/display.h"
-#include "numberline/dorvacontext.h"
-#include "numberline/usersettings.h"
+#include "core/clock.h"
+#include "core/display.h"
+#include "game/play/dorvacontext.h"
+#include "game/model/usersettings.h"
 #include "platform/config.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"

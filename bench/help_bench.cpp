@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "base/datafile.h"
-#include "numberline/activitylog.h"
+#include "game/model/activitylog.h"
 #include "screens/minibrowser.h"
 #include "tests/ui/support.h"
 #include "ui/htmlviewer.h"

@@ -4,7 +4,7 @@
 
 #include <SDL/SDL.h>
 
-#include "app/core/event.h"
+#include "core/event.h"
 #include "platform/actor.h"
 #include "platform/frame.h"
 #include "platform/screen.h"

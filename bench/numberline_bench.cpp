@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/clock.h"
-#include "app/core/display.h"
-#include "app/core/event.h"
-#include "numberline/cangaroo.h"
-#include "numberline/landscape.h"
-#include "numberline/numberline.h"
+#include "core/clock.h"
+#include "core/display.h"
+#include "core/event.h"
+#include "game/scene/cangaroo.h"
+#include "game/scene/landscape.h"
+#include "game/scene/numberline.h"
 #include "platform/font.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"

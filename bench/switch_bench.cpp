@@ -3,9 +3,8 @@
 // system call each: SDL's joystick update, one modem-line query).
 #include <benchmark/benchmark.h>
 
-#include "app/core/clock.h"
-#include "app/core/event.h"
-#include "platform/externaldevice.h"
+#include "core/clock.h"
+#include "core/event.h"
 #include "platform/extdev.h"
 #include "tests/platform/switchfakes.h"
 

@@ -3,8 +3,8 @@
 // the page is drawn, scrolled down by pages and drawn again.
 #include <SDL/SDL.h>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "fuzzsupport.h"
 #include "platform/font.h"
 #include "platform/screen.h"

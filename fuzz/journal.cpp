@@ -7,7 +7,7 @@
 
 #include "base/datafile.h"
 #include "fuzzsupport.h"
-#include "numberline/activitylog.h"
+#include "game/model/activitylog.h"
 #include "platform/config.h"
 #include "tools/lib/strcompiler.h"
 

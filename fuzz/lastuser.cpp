@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "fuzzsupport.h"
-#include "numberline/exercise.h"
-#include "numberline/usersettings.h"
+#include "game/model/exercise.h"
+#include "game/model/usersettings.h"
 #include "screens/lastuser.h"
 
 namespace {

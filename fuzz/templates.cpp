@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzzsupport.h"
-#include "numberline/exercise.h"
+#include "game/model/exercise.h"
 
 namespace {
 

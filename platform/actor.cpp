@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/core/clock.h"
-#include "app/core/event.h"
+#include "core/clock.h"
+#include "core/event.h"
 
 TMouse* mouse = nullptr;
 SDL_Surface* defaultPointer = nullptr;

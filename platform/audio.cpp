@@ -1,7 +1,7 @@
 #include "platform/audio.h"
 
 #include <cstring>
-#include "app/core/clock.h"
+#include "core/clock.h"
 #include "platform/joinfile.h"
 #include "platform/mixerlibrary.h"
 

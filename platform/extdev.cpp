@@ -1,7 +1,6 @@
 #include "platform/extdev.h"
 
-#include "app/core/clock.h"
-#include "platform/externaldevice.h"
+#include "core/clock.h"
 #include "platform/joystick.h"
 #include "platform/serialswitch.h"
 
@@ -216,8 +215,9 @@ TExtDev* BuildExtDev(const ControlSettings& settings) {
         if (CurrentSerialSwitch()->status != 0) dev->status = -1;
         break;
     case kDevicePlaceholder:
+        // Kept so that stored settings naming it stay valid: it opens and
+        // reads nothing.
         s.directionSwitches = 0;
-        OpenPlaceholderDevice();
         break;
     default:
         dev->status = -1;   // no such device
@@ -248,4 +248,34 @@ void TranslateSwitches(TExtDev* dev, TEvent* e) {
         dev->wasDown[i] = dev->isDown[i];
     }
     e->switchFlags = flags;
+}
+
+namespace {
+TExtDev* current = nullptr;
+}  // namespace
+
+bool OpenExternalDevice(const ControlSettings& settings) {
+    CloseExternalDevice();
+    if (!settings.switchControl) return false;
+    TExtDev* dev = BuildExtDev(settings);
+    if (dev->status != 0) {
+        CloseDeviceHandles();
+        delete dev;
+        return false;
+    }
+    current = dev;
+    return true;
+}
+
+TExtDev* ExternalDevice() { return current; }
+
+void CloseDeviceHandles() {
+    CloseSerialSwitch();
+    CloseJoystick();
+}
+
+void CloseExternalDevice() {
+    CloseDeviceHandles();
+    delete current;
+    current = nullptr;
 }

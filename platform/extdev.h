@@ -1,11 +1,18 @@
-// Switch translation: turns the chosen device (keys, mouse buttons and
-// movement, joystick, serial switch box) into the six logical switches of
-// the event record, with the pupil's hold time and, with a single switch,
-// the automatic step that makes scanning possible.
+// Switch devices and the translation of their switches: turns the chosen
+// device (keys, mouse buttons and movement, joystick, serial switch box)
+// into the six logical switches of the event record, with the pupil's hold
+// time and, with a single switch, the automatic step that makes scanning
+// possible.
+//
+// The process-wide external switch device is the device object built from
+// the pupil's control settings, and the handles it reads (at most one
+// joystick and one serial switch box open at a time). The game opens it when
+// it starts and closes it when it ends; its screens translate every event
+// with TranslateSwitches(ExternalDevice(), event).
 #pragma once
 #include <cstdint>
 
-#include "app/core/event.h"
+#include "core/event.h"
 #include "platform/controlsettings.h"
 
 // Timing of the translation (game-clock milliseconds).
@@ -15,7 +22,7 @@ constexpr uint32_t kMouseDirectionMs = 200;  // a direction stays pressed this l
 constexpr uint32_t kMouseRestMs = 100;       // a pointer still for this long starts a new movement
 
 // A switch device object: one for the game, one for the switch test. Plain
-// record; its handles are the process-wide ones of externaldevice.h.
+// record; its handles are the process-wide ones below.
 struct TExtDev {
     int32_t status = 0;          // 0 usable; not 0: opening failed, nothing is translated
     ControlSettings settings{};  // copy taken when built, brought into range
@@ -39,3 +46,15 @@ TExtDev* BuildExtDev(const ControlSettings& settings);
 // once per event, first thing in HandleEvent. Null or unusable devices and
 // settings without switch control leave the event untouched.
 void TranslateSwitches(TExtDev* dev, TEvent* e);
+
+// Builds the current device from `settings` (closing any open before).
+// False, and no current device, when the settings use no switches or the
+// device cannot be opened: keyboard and mouse then work as usual.
+bool OpenExternalDevice(const ControlSettings& settings);
+// The current device, or null.
+TExtDev* ExternalDevice();
+// Closes the serial switch box and the joystick, in this order, and frees
+// the current device object when there is one.
+void CloseExternalDevice();
+// Closes the serial switch box and the joystick only.
+void CloseDeviceHandles();

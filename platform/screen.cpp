@@ -2,7 +2,7 @@
 
 #include <SDL/SDL_ttf.h>
 
-#include "app/core/display.h"
+#include "core/display.h"
 #include "platform/font.h"
 #include "platform/keyedcopy.h"
 #include "platform/pixelbatch.h"

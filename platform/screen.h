@@ -49,13 +49,6 @@ public:
     TScreen& operator=(const TScreen&) = delete;
     ~TScreen();
 
-    // Sends the blank window to the window system ahead of the first
-    // screen. Its first copy of a frame is slow (the window image's pages
-    // come into its memory one by one); sent early, the classic library
-    // has it done while the first screen is being prepared. Calls that wait
-    // for the window system (caption, icon, pointer) go before it.
-    void SendBlankFrame();
-
     // Grows `changed` by the part of the rectangle inside `clip`.
     void MarkChanged(int x1, int y1, int x2, int y2);
     void ShowChanged();

@@ -5,17 +5,7 @@
 #include "base/fatal.h"
 #include "platform/screen.h"
 
-namespace {
-// The first version number of the SDL 1.2 layer built on SDL2.
-constexpr int kFirstLayerOnSdl2 = 50;
-}  // namespace
-
 TScreen::TScreen(int w, int h, int bitsPerPixel, uint32_t flags) {
-    // Frames go to the window system without waiting for it to take them;
-    // the next drawing into the window's image waits instead. The classic
-    // library does that on more than one processor; the layer on SDL2
-    // ignores the flag.
-    flags |= SDL_ASYNCBLIT;
     surface = SDL_SetVideoMode(w, h, bitsPerPixel, flags);
     if (!surface && (flags & SDL_FULLSCREEN))
         surface = SDL_SetVideoMode(w, h, bitsPerPixel, flags & ~uint32_t(SDL_FULLSCREEN));
@@ -23,14 +13,6 @@ TScreen::TScreen(int w, int h, int bitsPerPixel, uint32_t flags) {
     video_ = true;
     ownsMode_ = true;
     Init(w, h);
-}
-
-void TScreen::SendBlankFrame() {
-    // The layer on SDL2 (which reports 1.2.50 and later) has already shown
-    // the blank window while setting the mode, and would wait for this one.
-    const SDL_version* linked = SDL_Linked_Version();
-    if (!video_ || (linked->major == 1 && linked->minor == 2 && linked->patch >= kFirstLayerOnSdl2)) return;
-    SDL_UpdateRect(surface, 0, 0, 0, 0);
 }
 
 void PreferPlainFramebuffer() {

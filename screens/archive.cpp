@@ -3,8 +3,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/dstring.h"
 #include "platform/config.h"
 #include "platform/desktop.h"

@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "platform/config.h"
-#include "platform/externaldevice.h"
 #include "platform/extdev.h"
 #include "screens/extdevtest.h"
 #include "screens/menucommands.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "platform/config.h"
 #include "platform/extdev.h"
 #include "ui/statictext.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/atomicfile.h"
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 #include "platform/config.h"
 
 std::string LastUserPath(const char* folder) {

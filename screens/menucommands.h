@@ -1,6 +1,6 @@
 // Command codes of the menus and the dialogs they open: main menu, users,
 // options and controls, results archive, help browser (the map of every
-// owner: app/core/commands.h). Start is the game's kCmdStartGame (14).
+// owner: core/commands.h). Start is the game's kCmdStartGame (14).
 // New menu codes: 44..59 and 510..599.
 #pragma once
 

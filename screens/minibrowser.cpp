@@ -4,8 +4,8 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/element.h"
 #include "base/folder.h"
 #include "platform/config.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/display.h"
+#include "core/display.h"
 #include "base/dstring.h"
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 #include "platform/config.h"
 #include "ui/selector.h"
 

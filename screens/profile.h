@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "base/folder.h"
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 
 // Looks `name` up in the user data store (record size `size`). When found,
 // copies `name` (at most 20 characters) into nameOut (24 bytes) and the

@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/commands.h"
-#include "numberline/gamecommands.h"
+#include "core/commands.h"
+#include "game/model/gamecommands.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/datafile.h"
 #include "base/dstring.h"
 #include "platform/config.h"

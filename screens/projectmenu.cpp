@@ -2,13 +2,13 @@
 
 #include <unistd.h>
 
-#include "app/core/commands.h"
+#include "core/commands.h"
 #include "generated/archivegroups.h"
-#include "numberline/gamecommands.h"
+#include "game/model/gamecommands.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/fatal.h"
 #include "platform/config.h"
 #include "platform/font.h"

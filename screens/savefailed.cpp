@@ -1,10 +1,10 @@
 #include "screens/savefailed.h"
 
-#include "app/core/commands.h"
-#include "numberline/gamecommands.h"
+#include "core/commands.h"
+#include "game/model/gamecommands.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
-#include "app/core/display.h"
+#include "core/display.h"
 #include "platform/config.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"

@@ -13,6 +13,11 @@ echo "== include direction"
 python3 tools/check_layers.py
 
 scripts/build.sh
+# The sanitizer build takes the data folder the first build made, before any
+# test has run the program in it.
+BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DDORVA_SANITIZE=ON -DDORVA_BENCHMARKS=OFF \
+  -DDORVA_DATA_FROM="$PWD/build/gamedata"
+
 # -noreset: an X server that resets when its last client leaves can swallow
 # the connection of a program starting at that moment (no window, ever).
 echo "== tests (normal build)"
@@ -20,7 +25,6 @@ xvfb-run -a -s "-noreset -screen 0 1280x1024x24" \
   ctest --test-dir build --output-on-failure -j"$(nproc)" --timeout 300
 
 echo "== tests (sanitizer build)"
-BUILD_DIR=build-asan BUILD_TYPE=Debug scripts/build.sh -DDORVA_SANITIZE=ON -DDORVA_BENCHMARKS=OFF
 # Leaks fail the run; tests/leak-suppressions.txt lists the few the system
 # libraries make by themselves (the build passes the same settings to ctest).
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

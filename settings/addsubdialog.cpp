@@ -1,6 +1,6 @@
 #include "settings/addsubdialog.h"
 
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 #include "platform/config.h"
 #include "settings/dialoglayout.h"
 #include "ui/scrollbar.h"

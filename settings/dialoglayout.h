@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "app/core/display.h"
+#include "core/display.h"
 #include "ui/dialog.h"
 
 // A control placed at design offsets (x1, y1, x2, y2) of the dialog, scaled

@@ -1,6 +1,6 @@
 #include "settings/diffselect.h"
 
-#include "app/core/event.h"
+#include "core/event.h"
 #include "platform/config.h"
 #include "settings/addsubdialog.h"
 #include "settings/dialoglayout.h"

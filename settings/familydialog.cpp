@@ -1,10 +1,10 @@
 #include "settings/familydialog.h"
 
-#include "app/core/event.h"
-#include "numberline/usersettings.h"
+#include "core/event.h"
+#include "game/model/usersettings.h"
 #include "platform/config.h"
 #include "settings/dialoglayout.h"
-#include "numberline/gamecommands.h"
+#include "game/model/gamecommands.h"
 #include "ui/uicommands.h"
 #include "settings/startcheck.h"
 #include "ui/button.h"

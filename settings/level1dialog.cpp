@@ -1,8 +1,8 @@
 #include "settings/level1dialog.h"
 
-#include "numberline/gamecommands.h"
-#include "app/core/event.h"
-#include "numberline/usersettings.h"
+#include "game/model/gamecommands.h"
+#include "core/event.h"
+#include "game/model/usersettings.h"
 #include "platform/config.h"
 #include "settings/dialoglayout.h"
 #include "ui/button.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/core/event.h"
-#include "numberline/usersettings.h"
+#include "core/event.h"
+#include "game/model/usersettings.h"
 #include "platform/config.h"
 #include "settings/dialoglayout.h"
 #include "ui/uicommands.h"

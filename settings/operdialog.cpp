@@ -1,6 +1,6 @@
 #include "settings/operdialog.h"
 
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 #include "platform/config.h"
 #include "settings/dialoglayout.h"
 #include "ui/selector.h"

@@ -1,5 +1,5 @@
 // Command codes of the exercise-settings dialogs (the map of every owner:
-// app/core/commands.h). The difficulty menu's lines open one dialog each.
+// core/commands.h). The difficulty menu's lines open one dialog each.
 // New settings codes: 700..799.
 #pragma once
 

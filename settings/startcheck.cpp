@@ -1,6 +1,6 @@
 #include "settings/startcheck.h"
 
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 #include "settings/dialoglayout.h"
 
 bool AnyDemoFamily(const UserSettings& s) {

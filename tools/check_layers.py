@@ -16,10 +16,13 @@ import sys
 # Bottom to top: a folder may include only itself and folders before it.
 LAYERS = [
     "base",
-    "app/core",
+    "core",
     "platform",
     "ui",
-    "numberline",
+    "game/model",
+    "game/scene",
+    "game/controls",
+    "game/play",
     "settings",
     "screens",
     "app",

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "platform/joinfile.h"
 
 TButton::TButton(int ax1, int ay1, int ax2, int ay2, int hk, int cmd, uint32_t opts)
@@ -20,7 +20,7 @@ void TButton::Activate() {
 void TButton::HandleEvent(TEvent* e) {
     TView::HandleEvent(e);
     if (!Has(Active | Enabled)) return;
-    bool ours = (e->keyCode == 13 && (state & Focused)) || MatchesHotKey(e, hotKey);
+    bool ours = (e->keyCode == SDLK_RETURN && (state & Focused)) || MatchesHotKey(e, hotKey);
     bool press = (e->keyFlags & kKeyDown) || ((options & AutoRepeat) && (e->keyFlags & kKeyRepeat));
     if (press && ours && !(state & Pressed)) {
         if (!(state & Focused)) Select();

@@ -1,6 +1,6 @@
 #include "ui/colorselector.h"
 
-#include "app/core/event.h"
+#include "core/event.h"
 
 TColorSelector::TColorSelector(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int32_t* value)
     : TView(ax1, ay1, ax2, ay2, opts), valuePtr(value) {

@@ -1,7 +1,7 @@
 #include "ui/dialog.h"
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "ui/button.h"
 #include "ui/menucontext.h"
 #include "ui/uicommands.h"

@@ -1,6 +1,6 @@
 #include "ui/group.h"
 
-#include "app/core/event.h"
+#include "core/event.h"
 
 TGroup::TGroup(int ax1, int ay1, int ax2, int ay2, uint32_t opts) : TView(ax1, ay1, ax2, ay2, opts) {
     children = new TViewList();

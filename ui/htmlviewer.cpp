@@ -7,8 +7,8 @@
 #include <memory>
 #include <strings.h>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/text.h"
 #include "platform/font.h"
 #include "platform/screen.h"

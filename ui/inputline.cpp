@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/core/event.h"
+#include "core/event.h"
 #include "ui/group.h"
 #include "ui/uicommands.h"
 
@@ -53,7 +53,7 @@ void TInputLine::SetState(uint32_t mask, bool on) {
 
 void TInputLine::HandleEvent(TEvent* e) {
     TView::HandleEvent(e);
-    if (!buffer || !(state & Focused) || !(e->keyFlags & (kKeyDown | kKeyRepeat)) || (e->keyMods & 0x3C0)) return;
+    if (!buffer || !(state & Focused) || !(e->keyFlags & (kKeyDown | kKeyRepeat)) || (e->keyMods & (kModCtrl | kModAlt))) return;
     uint32_t len = Length();
     if (cursor > len) cursor = len;
     int c = e->keyCode <= 255 ? FilterChar(static_cast<int>(e->keyCode)) : 0;

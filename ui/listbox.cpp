@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/filelist.h"
 #include "platform/font.h"
 #include "ui/scrollbar.h"

@@ -1,6 +1,6 @@
 #include "ui/menucontext.h"
 
-#include "app/core/event.h"
+#include "core/event.h"
 #include "ui/dialog.h"
 #include "ui/uicommands.h"
 

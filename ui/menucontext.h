@@ -1,7 +1,7 @@
 // The menu context: a context that shows a stack of dialogs.
 #pragma once
 #include <cstdint>
-#include "app/core/context.h"
+#include "core/context.h"
 
 class TDialog;
 

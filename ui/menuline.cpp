@@ -1,6 +1,6 @@
 #include "ui/menuline.h"
 
-#include "app/core/event.h"
+#include "core/event.h"
 #include "ui/group.h"
 #include "ui/uicommands.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "ui/uicommands.h"
 
 TScrollBar::TScrollBar(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int32_t* value, int mn, int mx, int st,

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "ui/uicommands.h"
 
 TSelectorItem::TSelectorItem(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, void* value,

@@ -1,6 +1,6 @@
 #include "ui/statictext.h"
 
-#include "app/core/event.h"
+#include "core/event.h"
 #include "ui/group.h"
 
 TStaticText::TStaticText(int ax1, int ay1, int ax2, int ay2, const char* t, uint32_t opts)

@@ -1,5 +1,5 @@
 // Command codes of the toolkit: what its controls post and what its dialogs
-// and the menu context act on (the map of every owner: app/core/commands.h).
+// and the menu context act on (the map of every owner: core/commands.h).
 // New toolkit codes: 60..99.
 #pragma once
 

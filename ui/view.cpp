@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "platform/font.h"
 #include "ui/dialog.h"
 #include "ui/group.h"

@@ -4,11 +4,11 @@
 #include <SDL/SDL.h>
 
 #include "app/app.h"
-#include "app/core/commands.h"
-#include "app/core/event.h"
+#include "core/commands.h"
+#include "core/event.h"
 #include "base/datafile.h"
 #include "base/folder.h"
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 #include "../base/tempfolder.h"
 
 namespace {

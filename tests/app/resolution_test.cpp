@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
-#include "app/core/display.h"
+#include "core/display.h"
 
 namespace {
 

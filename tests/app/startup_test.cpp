@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include "app/app.h"
-#include "app/core/commands.h"
-#include "app/core/context.h"
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/commands.h"
+#include "core/context.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/folder.h"
 #include "generated/archivegroups.h"
 #include "platform/actor.h"

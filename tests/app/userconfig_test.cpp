@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
-#include "app/core/display.h"
+#include "core/display.h"
 #include "base/folder.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <SDL/SDL.h>
 
-#include "app/core/clock.h"
-#include "app/core/event.h"
+#include "core/clock.h"
+#include "core/event.h"
 #include "platform/actor.h"
 #include "platform/frame.h"
 #include "platform/screen.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/clock.h"
+#include "core/clock.h"
 #include "platform/audio.h"
 #include "platform/joinfile.h"
 #include "platform/soundfixture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/display.h"
+#include "core/display.h"
 #include "offscreen.h"
 #include "platform/screen.h"
 

@@ -15,10 +15,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "app/core/clock.h"
-#include "app/core/event.h"
+#include "core/clock.h"
+#include "core/event.h"
 #include "base/folder.h"
-#include "platform/externaldevice.h"
 #include "platform/extdev.h"
 #include "switchfakes.h"
 

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/clock.h"
-#include "app/core/event.h"
-#include "platform/externaldevice.h"
+#include "core/clock.h"
+#include "core/event.h"
 #include "platform/extdev.h"
 #include "switchfakes.h"
 

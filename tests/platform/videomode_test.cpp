@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/core/display.h"
+#include "core/display.h"
 #include "platform/screen.h"
 
 namespace {

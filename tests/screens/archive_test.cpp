@@ -14,7 +14,7 @@
 #include "fakedesktop.h"
 #include "menufixture.h"
 #include "menuhelpers.h"
-#include "numberline/activitylog.h"
+#include "game/model/activitylog.h"
 #include "screens/archive.h"
 #include "screens/mainmenu.h"
 #include "screens/minibrowser.h"

@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 
-#include "platform/externaldevice.h"
 #include "platform/extdev.h"
 #include "platform/switchfakes.h"
 #include "screens/controldialog.h"

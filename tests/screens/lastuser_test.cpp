@@ -4,7 +4,7 @@
 #include <string>
 
 #include "../base/tempfolder.h"
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 #include "screens/lastuser.h"
 
 namespace {

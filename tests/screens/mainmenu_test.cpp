@@ -7,7 +7,7 @@
 
 #include "menufixture.h"
 #include "menuhelpers.h"
-#include "numberline/dorvagame.h"
+#include "game/play/dorvagame.h"
 #include "screens/lastuser.h"
 #include "screens/mainmenu.h"
 #include "settings/diffselect.h"

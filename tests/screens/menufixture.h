@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "app/core/clock.h"
-#include "app/core/commands.h"
+#include "core/clock.h"
+#include "core/commands.h"
 #include "generated/archivegroups.h"
-#include "numberline/gamecommands.h"
+#include "game/model/gamecommands.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
-#include "app/core/context.h"
-#include "app/core/event.h"
+#include "core/context.h"
+#include "core/event.h"
 #include "base/folder.h"
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 #include "platform/config.h"
 #include "platform/font.h"
 #include "platform/joinfile.h"

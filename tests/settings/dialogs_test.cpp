@@ -14,7 +14,7 @@
 #include "settings/level1dialog.h"
 #include "settings/muldivdialog.h"
 #include "settings/operdialog.h"
-#include "numberline/gamecommands.h"
+#include "game/model/gamecommands.h"
 #include "settings/dialoglayout.h"
 #include "settings/settingscommands.h"
 #include "settingsfixture.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ui/uicommands.h"
-#include "app/core/display.h"
-#include "numberline/usersettings.h"
+#include "core/display.h"
+#include "game/model/usersettings.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
 #include "ui/menucontext.h"

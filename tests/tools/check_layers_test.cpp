@@ -53,19 +53,19 @@ std::string Inc(const std::string& header) { return "#include \"" + header + "\"
 TEST(CheckLayers, PassesADownwardGraphAndCountsItsEdges) {
     CheckRun r = Check({
         {"base/a.h", "#pragma once\n"},
-        {"app/core/event.h", Inc("base/a.h")},
-        {"platform/screen.cpp", Inc("base/a.h") + Inc("app/core/event.h") + Inc("platform/screen.h")},
+        {"core/event.h", Inc("base/a.h")},
+        {"platform/screen.cpp", Inc("base/a.h") + Inc("core/event.h") + Inc("platform/screen.h")},
         {"platform/screen.h", "#pragma once\n#include <SDL/SDL.h>\n"},
         {"ui/view.cpp", Inc("platform/screen.h") + Inc("platform/screen.h") + Inc("generated/steps.h")},
-        {"app/main.cpp", Inc("ui/view.h") + Inc("app/core/event.h")},
+        {"app/main.cpp", Inc("ui/view.h") + Inc("core/event.h")},
         // Tests, benchmarks, tools and build trees may include anything.
         {"tests/ui/view_test.cpp", Inc("app/main.h")},
         {"build-asan/generated/steps.cpp", Inc("app/main.h")},
     });
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("ui -> platform: 2"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("platform -> app/core: 1"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("app -> app/core: 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("platform -> core: 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("app -> core: 1"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("generated"), std::string::npos) << "not a folder of the tree\n" << r.out;
     EXPECT_EQ(r.out.find("tests"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("build-asan"), std::string::npos) << r.out;
@@ -82,12 +82,15 @@ TEST(CheckLayers, FailsOnCyclesUpwardEdgesAndStrayFolders) {
          "cycle through ui, ui/html"},
         {"base includes the platform", {{"base/text.cpp", Inc("platform/font.h")}, {"platform/font.h", ""}},
          "base includes platform"},
-        {"the core reaches up for the pointer", {{"app/core/event.cpp", Inc("platform/actor.h")}, {"platform/actor.h", ""}},
-         "app/core includes platform"},
+        {"the core reaches up for the pointer", {{"core/event.cpp", Inc("platform/actor.h")}, {"platform/actor.h", ""}},
+         "core includes platform"},
         {"the toolkit includes the shell", {{"ui/dialog.cpp", Inc("app/app.h")}, {"app/app.h", ""}},
          "ui includes app"},
-        {"the game includes the screens", {{"numberline/game.cpp", Inc("screens/menu.h")}, {"screens/menu.h", ""}},
-         "numberline includes screens"},
+        {"the game includes the screens", {{"game/play/game.cpp", Inc("screens/menu.h")}, {"screens/menu.h", ""}},
+         "game/play includes screens"},
+        {"the scene reaches up for a game control",
+         {{"game/scene/tree.cpp", Inc("game/controls/panel.h")}, {"game/controls/panel.h", ""}},
+         "game/scene includes game/controls"},
         {"the toolkit includes the settings dialogs",
          {{"ui/group.cpp", Inc("settings/ops.h")}, {"settings/ops.h", ""}}, "ui includes settings"},
         {"a folder in no layer", {{"extra/x.cpp", Inc("base/a.h")}, {"base/a.h", ""}}, "folder extra is in no layer"},

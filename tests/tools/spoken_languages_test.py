@@ -2,7 +2,7 @@
 """The spoken sentences of every language, as the game chains them from the
 clip tables of data/: singular and plural, word order, and numbers read as
 the language reads them. The clip lists below are those ExerciseChain and
-SolvedChain (numberline/speech.cpp) make for the cases named."""
+SolvedChain (game/scene/speech.cpp) make for the cases named."""
 import os
 import sys
 import unittest

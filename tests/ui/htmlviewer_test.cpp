@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "base/dstring.h"
 #include "platform/font.h"
 #include "support.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/clock.h"
-#include "app/core/display.h"
-#include "app/core/event.h"
+#include "core/clock.h"
+#include "core/display.h"
+#include "core/event.h"
 #include "platform/font.h"
 #include "platform/screen.h"
 #include "ui/view.h"

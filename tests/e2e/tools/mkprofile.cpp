@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/datafile.h"
-#include "numberline/usersettings.h"
+#include "game/model/usersettings.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

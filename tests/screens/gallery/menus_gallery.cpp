@@ -9,7 +9,7 @@
 
 #include "../menufixture.h"
 #include "base/datafile.h"
-#include "numberline/activitylog.h"
+#include "game/model/activitylog.h"
 #include "screens/mainmenu.h"
 #include "screens/projectmenu.h"
 

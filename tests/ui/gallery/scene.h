@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/core/clock.h"
-#include "app/core/display.h"
+#include "core/clock.h"
+#include "core/display.h"
 #include "base/dstring.h"
 #include "platform/screen.h"
 #include "screens/menucommands.h"

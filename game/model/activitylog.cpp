@@ -1,0 +1,124 @@
+#include "game/model/activitylog.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <charconv>
+#include <initializer_list>
+#include <string_view>
+
+#include "base/datafile.h"
+#include "platform/config.h"
+
+namespace {
+
+void PutInt(TDataFile& log, int32_t kind, int32_t v) {
+    unsigned char b[4];
+    uint32_t u = static_cast<uint32_t>(v);
+    for (int i = 0; i < 4; ++i) b[i] = (u >> (8 * i)) & 0xFF;
+    log.AppendJournal(kind, b, 4);
+}
+
+void PutField(TDataFile& log, int32_t kind, const char* text, size_t fieldSize) {
+    char field[20] = {};
+    if (fieldSize > sizeof field) fieldSize = sizeof field;
+    if (text) memcpy(field, text, strnlen(text, fieldSize));
+    log.AppendJournal(kind, field, static_cast<int32_t>(fieldSize));
+}
+
+int32_t GetInt(const unsigned char* data, int32_t size) {
+    if (!data || size < 4) return 0;
+    return static_cast<int32_t>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24);
+}
+
+// The stored text up to its zero or the end of the data.
+std::string_view GetString(const unsigned char* data, int32_t size) {
+    if (!data || size <= 0) return std::string_view();
+    const void* end = memchr(data, 0, static_cast<size_t>(size));
+    size_t n = end ? static_cast<const unsigned char*>(end) - data : static_cast<size_t>(size);
+    return std::string_view(reinterpret_cast<const char*>(data), n);
+}
+
+// The parts joined in one string (this runs once per report line).
+std::string Join(std::initializer_list<std::string_view> parts) {
+    size_t n = 0;
+    for (std::string_view p : parts) n += p.size();
+    std::string out;
+    out.reserve(n);
+    for (std::string_view p : parts) out += p;
+    return out;
+}
+
+std::string_view Number(char (&buf)[16], int32_t v) {
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
+}
+
+}  // namespace
+
+void LogGameLeft(TDataFile& log) { log.AppendJournal(LogKindGameLeft, nullptr, 0); }
+
+void LogDate(TDataFile& log, const std::tm& now) {
+    char text[32];
+    snprintf(text, sizeof text, "%02d/%02d/%04d", now.tm_mday, now.tm_mon + 1, now.tm_year + 1900);
+    PutField(log, LogKindDate, text, 11);
+}
+
+void LogTime(TDataFile& log, const std::tm& now) {
+    char text[32];
+    snprintf(text, sizeof text, "%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
+    PutField(log, LogKindTime, text, 9);
+}
+
+void LogLevel(TDataFile& log, int32_t level) { PutInt(log, LogKindLevel, level); }
+
+void LogExercise(TDataFile& log, const char* line) { PutField(log, LogKindExercise, line, 20); }
+
+void LogAnswer(TDataFile& log, int32_t answer) { PutInt(log, LogKindAnswer, answer); }
+
+void LogAnswerTime(TDataFile& log, uint32_t milliseconds) {
+    char text[10];
+    FormatAnswerTime(milliseconds, text);
+    PutField(log, LogKindAnswerTime, text, 10);
+}
+
+void LogSwitchedToButtons(TDataFile& log) { PutField(log, LogKindToButtons, GetText(12, 9), 20); }
+
+void FormatAnswerTime(uint32_t t, char out[10]) {
+    uint32_t s = t / 1000, m = 0, h = 0;
+    if (s >= 60) {
+        m = t / 60000;
+        s %= 60;
+        if (m >= 60) {
+            m %= 60;
+            h = t / 3600000;
+        }
+    }
+    char text[40];
+    snprintf(text, sizeof text, "%u:%u:%u", h, m, s);
+    memset(out, 0, 10);
+    memcpy(out, text, strnlen(text, 9));
+}
+
+std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data, int32_t size, void*) {
+    char number[16];
+    switch (kind) {
+    case LogKindGameLeft:
+        return Join({" - ", GetText(12, 0), "\n\n"});
+    case LogKindDate:
+        return Join({GetText(12, 1), " : ", GetString(data, size), " - "});
+    case LogKindTime:
+    case LogKindExercise:
+        return Join({GetString(data, size), "\n"});
+    case LogKindLevel:
+        return Join({GetText(4, 26), " - ", Number(number, GetInt(data, size)), "\n"});
+    case LogKindAnswer:
+        return Join({GetText(12, 7), " - ", Number(number, GetInt(data, size)), "\n"});
+    case LogKindAnswerTime:
+        return Join({GetText(12, 8), " - ", GetString(data, size), "\n"});
+    case LogKindToButtons:
+        return Join({GetText(12, 9), "\n"});
+    default:
+        return Join({GetText(12, 10)});
+    }
+}

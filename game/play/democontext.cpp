@@ -1,0 +1,765 @@
+#include "game/play/democontext.h"
+
+#include <SDL/SDL.h>
+
+#include <cstring>
+#include <initializer_list>
+
+#include "core/clock.h"
+#include "core/commands.h"
+#include "core/display.h"
+#include "core/event.h"
+#include "base/element.h"
+#include "game/controls/answerfield.h"
+#include "game/scene/cangaroo.h"
+#include "game/controls/commandpanel.h"
+#include "game/controls/cont.h"
+#include "game/model/exercise.h"
+#include "game/controls/infomessage.h"
+#include "game/controls/instrbtn.h"
+#include "game/scene/numberline.h"
+#include "game/scene/speech.h"
+#include "game/scene/tree.h"
+#include "platform/audio.h"
+#include "platform/screen.h"
+
+void (*TDorvaDemoContext::wait)(uint32_t ms) = SDL_Delay;
+
+namespace {
+
+// Help messages of the lesson (first texts of group 10).
+enum : int {
+    kMsgCountUpTen = 70,
+    kMsgCountUpTwenty = 410,
+    kMsgBeforeDownFromZero = 80,
+    kMsgBeforeDownFromTen = 420,
+    kMsgChildUpTen = 90,
+    kMsgChildUpTwenty = 460,
+    kMsgChildDownZero = 100,
+    kMsgChildDownTen = 440,
+    kMsgWellCounted = 110,
+    kMsgAllDone = 120,
+    kMsgHintRight = 130,
+    kMsgHintLeft = 140,
+    kMsgHintConfirm = 150,
+    kMsgWatchAgain = 160,
+    kMsgIdleUpTen = 170,
+    kMsgIdleUpTwenty = 430,
+    kMsgIdleDownZero = 180,
+    kMsgIdleDownTen = 450,
+    kMsgWatch = 190,
+    kMsgYourTurn = 200,
+    kMsgMultiplication = 210,
+    kMsgDivisionSecond = 220,
+    kMsgWithButtons = 230,
+    kMsgMulMistake = 250,
+    kMsgDivMistake = 260,
+    kMsgTour = 270,
+    kMsgTypeIt = 280,
+    kMsgRightFirstTry = 290,
+    kMsgMistake = 300,
+    kMsgHelpButton = 310,
+    kMsgRightAfterMistakes = 320,
+    kMsgDivisionFirst = 330,
+    kMsgHelp = 50,
+    kMsgShown = 60,
+};
+
+// Clips of the lesson's group (kSoundGroupDemo).
+enum : int32_t {
+    kClipWellDone = 15,
+    kClipAllDone = 16,
+    kClipHintStart = 17,
+    kClipHintRight = 11,
+    kClipHintLeft = 12,
+    kClipHintOnIt = 13,
+    kClipHintEnd = 4,
+    kClipWatch = 21,
+    kClipYourTurn = 22,
+    kClipGood = 28,
+    kClipNowYou = 14,
+    kClipTour = 33,
+    kClipTypeIt = 34,
+    kClipRightFirst = 35,
+    kClipRightFirstEnd = 36,
+    kClipMistake = 37,
+    kClipHelpButton = 38,
+    kClipRightAfterMistakes = 39,
+    kClipDivisionHelp = 40,
+    kClipUpTo = 6,
+    kClipDownTo = 7,
+    kClipChildUp = 11,
+    kClipChildDown = 12,
+};
+
+// Clips of group 11 the lesson shares with the exercise screen.
+constexpr int32_t kClipBeforeHelp = 18;
+constexpr int32_t kClipAfterHelp = 19;
+
+// Phrases of the spoken-exercise table used by the lesson.
+enum : int32_t {
+    kPhraseMultiplication = 5,
+    kPhraseMistake = 6,
+    kPhraseDivision = 7,
+    kPhraseCountTo = 8,
+    kPhraseIdle = 9,
+    kPhraseChildCounts = 10,
+    kPhraseWatchAgain = 11,
+};
+
+constexpr int kWrongBeforeShowing = 3;
+constexpr int kStepsBack = 3;
+constexpr int kDemoRangeMax = 20;
+constexpr int kDemoAddStep = 10;
+constexpr int kMaxRedraws = 1000;     // settings that allow nothing else end the search
+constexpr uint32_t kDivisionPauseMs = 300;
+
+int ExerciseOperation(const TExercise& x) {
+    int op = x.operation;
+    return op >= OpAdd && op <= OpDivRem ? op : static_cast<int>(OpAdd);
+}
+
+// Announcements stop whatever is being read, so no two phrases overlap.
+void Say(int32_t group, int32_t clip) {
+    StopSounds();
+    SayClip(group, clip);
+}
+
+void SayChain(std::initializer_list<SoundClip> clips) {
+    StopSounds();
+    TSoundChain chain;
+    for (const SoundClip& c : clips) chain.Add(c.group, c.clip);
+    SaySequence(chain);
+}
+
+void Phrase(int32_t type, int32_t a, int32_t b, int32_t c) {
+    StopSounds();
+    SayExercise(type, a, b, c);
+}
+
+void ReadExercise(const TExercise& x) { SayExercise(ExerciseOperation(x), x.a, x.b, x.c); }
+
+}  // namespace
+
+TDorvaDemoContext::TDorvaDemoContext() { demonstration = 1; }
+
+TDorvaDemoContext::~TDorvaDemoContext() { RestoreSettings(); }
+
+void TDorvaDemoContext::RestoreSettings() {
+    if (!saved_) return;
+    currentSettings = savedSettings;
+    saved_ = false;
+}
+
+void TDorvaDemoContext::Start() {
+    // The copy is taken before anything of the lesson's difficulty is
+    // written into the record.
+    savedSettings = currentSettings;
+    saved_ = true;
+    demonstration = 1;
+    family = 1;
+    for (int f = 0; f < 3; ++f) {
+        if (currentSettings.demoFamilies[f]) {
+            family = static_cast<int16_t>(f + 1);
+            break;
+        }
+    }
+    scriptStep = 1;
+    demoScript = 0;
+    scriptFlag = 0;
+    typedAnswerStarted = 0;
+    TDorvaContext::Start();
+}
+
+void TDorvaDemoContext::Stop() {
+    RestoreSettings();
+    TDorvaContext::Stop();
+}
+
+void TDorvaDemoContext::ApplyDifficulty() {
+    UserSettings& s = currentSettings;
+    s.level = family;
+    if (family >= 1 && family <= 4 && s.demoFamilies[family - 1]) {
+        memcpy(s.opEnabled, defaultSettings.opEnabled, sizeof s.opEnabled);
+        memcpy(s.mulTables, defaultSettings.mulTables, sizeof s.mulTables);
+        for (int op = 0; op < 5; ++op) {
+            s.rangeMin[op] = 0;
+            s.rangeMax[op] = kDemoRangeMax;
+        }
+        s.maxStep[OpAdd] = kDemoAddStep;
+        s.demoFamilies[3] = defaultSettings.demoFamilies[3];
+    }
+    OnlyOperation(OpAdd);
+}
+
+void TDorvaDemoContext::OnlyOperation(int op) {
+    for (int i = 0; i < 5; ++i) currentSettings.opEnabled[i] = i == op ? 1 : 0;
+    exercise.operation = static_cast<int16_t>(op);
+}
+
+void TDorvaDemoContext::StartExercise() {
+    if (rebuild) ApplyDifficulty();
+    if (!repeatExercise) PrepareExercise();
+    StartExerciseShared();
+    if (family == 1 && animal) animal->flags |= TCangaroo::SucceedOnArrival;
+}
+
+void TDorvaDemoContext::PrepareExercise() {
+    TDorvaContext::PrepareExercise();
+    if (currentSettings.level == 1) return;
+    // Ones make a poor example, and so does a product at the line's end.
+    for (int tries = 1; tries < kMaxRedraws; ++tries) {
+        bool dull = exercise.a == 1 || exercise.b == 1 ||
+                    (family == 2 && exercise.c == currentSettings.rangeMax[ExerciseOperation(exercise)]);
+        if (!dull) break;
+        TDorvaContext::PrepareExercise();
+    }
+}
+
+void TDorvaDemoContext::NewExercise() {
+    repeatExercise = 0;
+    exerciseDone = 0;
+    StartExercise();
+}
+
+void TDorvaDemoContext::Restart() {
+    repeatExercise = 1;
+    StartExercise();
+}
+
+void TDorvaDemoContext::SolveByItself() {
+    if (!animal) return;
+    animal->flags |= TCangaroo::AutoSolve | TCangaroo::RepeatAfterSuccess;
+    solveTimer_ = GameTicks();
+    SetState(kStateSelfMoving);
+}
+
+void TDorvaDemoContext::StepTheChild() {
+    if (!animal) return;
+    animal->flags &= ~(TCangaroo::AutoSolve | TCangaroo::RepeatAfterSuccess);
+    SetState(kStateStepping);
+    retryCount = 0;
+    idleTimeout = 0;
+    idleTimer = GameTicks();
+    holdCommands = 0;
+}
+
+void TDorvaDemoContext::PutBackOnStart() {
+    if (!animal || !line) return;
+    animal->Restore();
+    line->ResetNumberLine(placement);
+    animal->PlaceAnimal(placement.startNumber, placement.facingRight != 0);
+    DrawScreen();
+    RedrawPanels();
+}
+
+bool TDorvaDemoContext::Silent() const { return !SoundBusy(); }
+
+void TDorvaDemoContext::RedrawPanels() {
+    if (!screen) return;
+    if (family <= 2) {
+        if (family == 2 && operationPictures[1] && bottomPanel)
+            screen->Blit(bottomPanel->w, panelTop, operationPictures[1]);
+    } else {
+        DrawOperationPanel(0);
+    }
+    if (instructionShown && instruction) instruction->Redraw();
+}
+
+void TDorvaDemoContext::HandleEvent(TEvent* e) {
+    if (above) return;
+    if (ended_) {
+        ClearKeyPart(e);
+        ClearMousePart(e);
+        return;
+    }
+    familyDone = 0;
+    bool delivered = movePosted_ && (e->command == kCmdMoveRight || e->command == kCmdMoveLeft);
+    switch (family) {
+    case 1:
+        FamilyOne();
+        break;
+    case 2:
+        FamilyTwo();
+        break;
+    default:
+        FamilyThree(e);
+        break;
+    }
+    if (above || !animal) return;
+
+    bool panelHeld = holdCommands || (family >= 3 && scriptStep == 10 && !Silent());
+    if ((animal->flags & TCangaroo::UseCommands) && !panelHeld && commands) commands->HandleEvent(e);
+    RunAnimal(e);
+    if (delivered) {
+        movePosted_ = false;
+        // A turn leaves the animal where it was: the next step still waits
+        // for a pause.
+        if (animal && animal->state == kStateSelfMoving) SetState(kStatePause);
+    }
+    if (!animal) return;
+    bool bubbleShown = animal->bubble || animal->state == kStateCounting || animal->state == kStateClosing;
+    if ((demoScript && !bubbleShown) || e->command == kCmdRedrawScreen) {
+        if (e->command == kCmdRedrawScreen) {
+            DrawScreen();
+            if (helpButton && helpButton->visible) helpButton->Redraw();
+            ClearCommand(e);
+        }
+        RedrawPanels();
+    }
+    if (currentSettings.level == 1 && tree) tree->TreeStep();
+    if (familyDone) NextFamily();
+}
+
+void TDorvaDemoContext::NextFamily() {
+    int next = 0;
+    for (int f = family + 1; f <= 4; ++f) {
+        if (currentSettings.demoFamilies[f - 1]) {
+            next = f;
+            break;
+        }
+    }
+    if (next && next < 4) {
+        family = static_cast<int16_t>(next);
+        scriptStep = 1;
+        scriptFlag = 0;
+        retryCount = 0;
+        readAgain = 0;
+        demoScript = 0;
+        holdCommands = 0;
+        rebuild = 1;
+        NewExercise();
+        return;
+    }
+    ended_ = true;
+    StopSounds();
+    PostCommand(kCmdGameOver);
+}
+
+void TDorvaDemoContext::WrongCommand(std::initializer_list<SoundClip> hint, int hintMessage, bool putBack) {
+    repeatExercise = 0;
+    if (++retryCount >= kWrongBeforeShowing) {
+        Phrase(kPhraseWatchAgain, placement.targetNumber, 0, 0);
+        ShowMessage(kMsgWatchAgain);
+        retryCount = 0;
+        scriptStep = static_cast<int16_t>(scriptStep - kStepsBack);
+        if (putBack) Restart();
+        return;
+    }
+    SayChain(hint);
+    ShowMessage(hintMessage);
+    if (putBack) PutBackOnStart();
+    if (animal && animal->state != kStateStepping) SetState(kStateStepping);
+    idleTimer = GameTicks();
+}
+
+// Family 1: the animal counts up to the line's end with the apple tree,
+// the child does it after; then the same downwards.
+void TDorvaDemoContext::FamilyOne() {
+    int32_t top = currentSettings.rangeMax[OpAdd], bottom = currentSettings.rangeMin[OpAdd];
+    switch (scriptStep) {
+    case 1:
+        rebuild = 1;
+        NewExercise();
+        top = currentSettings.rangeMax[OpAdd];
+        bottom = currentSettings.rangeMin[OpAdd];
+        Phrase(kPhraseCountTo, top, kClipUpTo, 0);
+        ShowMessage(top == 10 ? kMsgCountUpTen : kMsgCountUpTwenty);
+        scriptStep = 2;
+        break;
+    case 2:
+    case 7:
+        SolveByItself();
+        ++scriptStep;
+        break;
+    case 3:
+    case 8:
+        if (repeatExercise) {
+            holdCommands = 1;
+            ++scriptStep;
+        }
+        break;
+    case 4:
+        repeatExercise = 0;
+        exerciseDone = 0;
+        Phrase(kPhraseChildCounts, top, kClipChildUp, 0);
+        ShowMessage(top == 10 ? kMsgChildUpTen : kMsgChildUpTwenty);
+        Restart();
+        StepTheChild();
+        scriptStep = 5;
+        break;
+    case 5:
+        if (exerciseDone) {
+            Say(kSoundGroupDemo, kClipWellDone);
+            ShowMessage(kMsgWellCounted);
+            // Back down from the top to the line's lower end.
+            placement.startNumber = top;
+            placement.facingRight = 0;
+            placement.targetNumber = bottom;
+            scriptStep = 6;
+        } else if (repeatExercise) {
+            WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintRight},
+                          {kSoundGroupDemo, kClipHintEnd}},
+                         kMsgHintRight, false);
+        } else if (idleTimeout) {
+            idleTimeout = 0;
+            Phrase(kPhraseIdle, kClipChildUp, top, 0);
+            ShowMessage(top == 10 ? kMsgIdleUpTen : kMsgIdleUpTwenty);
+            idleTimer = GameTicks();
+        }
+        break;
+    case 6:
+        Phrase(kPhraseCountTo, bottom, kClipDownTo, 0);
+        ShowMessage(bottom == 0 ? kMsgBeforeDownFromZero : kMsgBeforeDownFromTen);
+        scriptStep = 7;
+        break;
+    case 9:
+        repeatExercise = 0;
+        exerciseDone = 0;
+        Phrase(kPhraseChildCounts, bottom, kClipChildDown, 0);
+        ShowMessage(bottom == 0 ? kMsgChildDownZero : kMsgChildDownTen);
+        // The tree gets its apples back; the animal stands on the top again.
+        Restart();
+        StepTheChild();
+        scriptStep = 10;
+        break;
+    case 10:
+        if (exerciseDone) {
+            exerciseDone = 0;
+            if (currentSettings.demoFamilies[1] || currentSettings.demoFamilies[2]) {
+                Say(kSoundGroupDemo, kClipWellDone);
+                ShowMessage(kMsgWellCounted);
+            } else {
+                Say(kSoundGroupDemo, kClipAllDone);
+                ShowMessage(kMsgAllDone);
+            }
+            familyDone = 1;
+        } else if (repeatExercise) {
+            WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintLeft},
+                          {kSoundGroupDemo, kClipHintEnd}},
+                         kMsgHintLeft, false);
+        } else if (idleTimeout) {
+            idleTimeout = 0;
+            Phrase(kPhraseIdle, kClipChildDown, bottom, 0);
+            ShowMessage(bottom == 0 ? kMsgIdleDownZero : kMsgIdleDownTen);
+            idleTimer = GameTicks();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Family 2: an addition shown, then tried; a multiplication shown; the
+// division with the scripted help; then multiplication and division with
+// the buttons.
+void TDorvaDemoContext::FamilyTwo() {
+    switch (scriptStep) {
+    case 1:
+        Say(kSoundGroupDemo, kClipWatch);
+        ShowMessage(kMsgWatch);
+        DrawScreen();
+        RedrawPanels();
+        ReadExercise(exercise);
+        scriptStep = 2;
+        break;
+    case 2:
+        if (Silent()) {
+            SolveByItself();
+            scriptStep = 3;
+        }
+        break;
+    case 3:
+        if (repeatExercise) {
+            repeatExercise = 0;
+            scriptStep = 4;
+        }
+        break;
+    case 4:
+        NewExercise();
+        Say(kSoundGroupDemo, kClipYourTurn);
+        ShowMessage(kMsgYourTurn);
+        StepTheChild();
+        scriptStep = 5;
+        break;
+    case 5:
+        idleTimeout = 0;
+        if (exerciseDone) {
+            OnlyOperation(OpMul);
+            NewExercise();
+            scriptFlag = 0;
+            scriptStep = 6;
+        } else if (repeatExercise && animal) {
+            int32_t pos = animal->position, target = placement.targetNumber;
+            if (pos < target)
+                WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintRight},
+                              {kSoundGroupDemo, kClipHintEnd}},
+                             kMsgHintRight, true);
+            else if (pos > target)
+                WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintLeft},
+                              {kSoundGroupDemo, kClipHintEnd}},
+                             kMsgHintLeft, true);
+            else
+                WrongCommand({{kSoundGroupDemo, kClipHintOnIt}, {kSoundGroupDemo, kClipHintEnd}}, kMsgHintConfirm,
+                             true);
+        }
+        break;
+    case 6:
+        if (!scriptFlag) {
+            scriptFlag = 1;
+            Phrase(kPhraseMultiplication, exercise.a, exercise.b, exercise.c);
+            ShowMessage(kMsgMultiplication);
+        }
+        if (Silent()) {
+            scriptFlag = 0;
+            SolveByItself();
+            scriptStep = 7;
+        }
+        break;
+    case 7:
+        if (Silent() && repeatExercise) {
+            OnlyOperation(OpDiv);
+            // The help jumps once beyond the dividend: it must stay on the line.
+            PrepareExercise();
+            for (int tries = 1; tries < kMaxRedraws && exercise.a + exercise.b > kDemoRangeMax; ++tries)
+                PrepareExercise();
+            Restart();
+            scriptStep = 8;
+        }
+        break;
+    case 8:
+        Say(kSoundGroupDemo, kClipWatch);
+        ShowMessage(kMsgWatch);
+        Restart();
+        demoScript = 1;
+        divisionStep = 0;
+        movePosted_ = false;
+        if (animal) animal->flags |= TCangaroo::ShowCounter;
+        SolveByItself();
+        scriptStep = 9;
+        break;
+    case 9:
+        if (demoScript) {
+            DivisionHelp();
+        } else if (repeatExercise) {
+            SayChain({{kSoundGroupDemo, kClipGood}, {kSoundGroupDemo, kClipNowYou}});
+            ShowMessage(kMsgWithButtons);
+            OnlyOperation(OpMul);
+            if (animal && !currentSettings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
+            NewExercise();
+            holdCommands = 0;
+            scriptStep = 10;
+        }
+        break;
+    case 10:
+    case 11:
+        if (exerciseDone) {
+            if (scriptStep == 10) {
+                SayChain({{kSoundGroupDemo, kClipGood}, {kSoundGroupDemo, kClipNowYou}});
+                ShowMessage(kMsgWithButtons);
+                if (animal) animal->errorCount = 0;
+                OnlyOperation(OpDiv);
+                if (animal && !currentSettings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
+                NewExercise();
+                scriptStep = 11;
+            } else {
+                exerciseDone = 0;
+                if (!currentSettings.demoFamilies[2]) {
+                    Say(kSoundGroupDemo, kClipAllDone);
+                    ShowMessage(kMsgAllDone);
+                }
+                familyDone = 1;
+            }
+        } else if (repeatExercise && animal) {
+            if (animal->previousState == kStateShown) {
+                Say(kSoundGroupHelpSteps, kClipAfterHelp);
+                ShowMessage(kMsgShown);
+            } else if (animal->errorCount < kWrongBeforeShowing) {
+                if (scriptStep == 10)
+                    Phrase(kPhraseMistake, exercise.b, exercise.a, placement.targetNumber);
+                else
+                    Phrase(kPhraseMistake, exercise.c, exercise.b, 0);
+                ShowMessage(scriptStep == 10 ? kMsgMulMistake : kMsgDivMistake);
+            } else if (scriptStep == 10) {
+                Say(kSoundGroupHelpSteps, kClipBeforeHelp);
+                ShowMessage(kMsgHelp);
+            }
+            // The screen solves it itself after the third mistake.
+            Restart();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// The division help: every time the animal has had its pause, the next
+// move or explanation.
+void TDorvaDemoContext::DivisionHelp() {
+    if (!animal || movePosted_) return;
+    if (animal->state != kStateSelfMoving || animal->previousState != kStatePause || !Silent()) return;
+    ++divisionStep;
+    switch (divisionStep) {
+    case 1:
+    case 2:
+        PostCommand(kCmdMoveRight);
+        movePosted_ = true;
+        return;
+    case 4:
+        wait(kDivisionPauseMs);
+        Say(kSoundGroupDemo, kClipDivisionHelp);
+        ShowMessage(kMsgDivisionFirst);
+        break;
+    case 5:
+    case 6:
+        PostCommand(kCmdMoveLeft);
+        movePosted_ = true;
+        return;
+    case 8:
+        wait(kDivisionPauseMs);
+        Phrase(kPhraseDivision, exercise.c, exercise.b, 0);
+        ShowMessage(kMsgDivisionSecond);
+        break;
+    case 9:
+        demoScript = 0;
+        return;
+    default:
+        break;
+    }
+    // The next step waits for another pause.
+    SetState(kStatePause);
+}
+
+// Families 3 and 4: every operation shown once, then the child types the
+// answer of a random one.
+void TDorvaDemoContext::FamilyThree(TEvent* e) {
+    auto showNew = [this](int16_t next) {
+        if (!scriptFlag) {
+            scriptFlag = 1;
+            NewExercise();
+        }
+        if (Silent()) {
+            scriptFlag = 0;
+            SolveByItself();
+            scriptStep = next;
+        }
+    };
+    switch (scriptStep) {
+    case 1:
+        if (!scriptFlag) {
+            scriptFlag = 1;
+            Say(kSoundGroupDemo, kClipTour);
+            ShowMessage(kMsgTour);
+            DrawScreen();
+            DrawOperationPanel(0);
+            ReadExercise(exercise);
+        }
+        if (Silent()) {
+            scriptFlag = 0;
+            SolveByItself();
+            scriptStep = 2;
+        }
+        break;
+    case 2:
+    case 4:
+    case 6:
+        if (repeatExercise) {
+            FlashResult();
+            if (scriptStep == 2) {
+                OnlyOperation(OpSub);
+                Restart();
+            } else if (scriptStep == 4) {
+                OnlyOperation(OpMul);
+                Restart();
+                SolveByItself();
+            } else {
+                Restart();
+                OnlyOperation(OpDiv);
+            }
+            StopSounds();
+            ++scriptStep;
+        }
+        break;
+    case 3:
+    case 5:
+    case 7:
+        showNew(static_cast<int16_t>(scriptStep + 1));
+        break;
+    case 8:
+        if (repeatExercise) {
+            FlashResult();
+            OnlyOperation(RandomRange(OpAdd, OpDivRem));
+            if (animal) animal->flags &= ~TCangaroo::UseCommands;
+            delete commands;
+            commands = nullptr;
+            DrawCommandArea();
+            scriptStep = 9;
+        }
+        break;
+    case 9:
+        Say(kSoundGroupDemo, kClipTypeIt);
+        ShowMessage(kMsgTypeIt);
+        family = static_cast<int16_t>(family + 1);
+        currentSettings.level = family;
+        typedAnswerStarted = 1;
+        // The child's own exercise of the operation just chosen.
+        NewExercise();
+        scriptStep = 10;
+        break;
+    case 10:
+        ChildTypes(e);
+        break;
+    default:
+        break;
+    }
+}
+
+// The child's turn of families 3 and 4: typed, or with the buttons after
+// giving up typing.
+void TDorvaDemoContext::ChildTypes(TEvent* e) {
+    if (!animal) return;
+    if (exerciseDone) {
+        exerciseDone = 0;
+        DrawOperationPanel(1);
+        if (animal->errorCount == 0) {
+            SayChain({{kSoundGroupDemo, kClipRightFirst}, {kSoundGroupDemo, kClipRightFirstEnd}});
+            ShowMessage(kMsgRightFirstTry);
+        } else {
+            Say(kSoundGroupDemo, kClipRightAfterMistakes);
+            ShowMessage(kMsgRightAfterMistakes);
+        }
+        familyDone = 1;
+        return;
+    }
+    if (repeatExercise) {
+        bool buttons = (animal->flags & TCangaroo::UseCommands) != 0;
+        if (animal->previousState == kStateShown) {
+            Say(kSoundGroupHelpSteps, kClipAfterHelp);
+            ShowMessage(kMsgShown);
+        } else if (animal->errorCount < kWrongBeforeShowing) {
+            if (animal->errorCount == 2 && !buttons) {
+                Say(kSoundGroupDemo, kClipHelpButton);
+                ShowMessage(kMsgHelpButton);
+                animal->flags |= TCangaroo::AnswerByNumber;
+            } else {
+                Say(kSoundGroupDemo, kClipMistake);
+                ShowMessage(kMsgMistake);
+            }
+        } else {
+            Say(kSoundGroupHelpSteps, kClipBeforeHelp);
+            ShowMessage(kMsgHelp);
+        }
+        Restart();
+        return;
+    }
+    if (!(animal->flags & TCangaroo::UseCommands) && answer && answer->editable) {
+        answer->HandleEvent(e);
+        if (answer->done) {
+            TakeTypedAnswer(e);
+            return;
+        }
+    }
+    if ((animal->flags & TCangaroo::AnswerByNumber) && helpButton && helpButton->visible && !holdCommands &&
+        !animal->Busy())
+        helpButton->HandleEvent(e);
+}

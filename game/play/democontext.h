@@ -1,0 +1,64 @@
+// The guided lesson on the exercise screen: a voice and help messages
+// explain the number line while the animal shows how each kind of exercise
+// is solved, then the child tries with a hint after every wrong command. Up
+// to three families follow one another (counting with the apple tree;
+// addition, multiplication and division; a tour of all operations ending
+// with a typed answer). The pupil's settings are borrowed for the lesson's
+// own difficulty and put back whole however it ends; nothing is logged.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include "game/play/dorvacontext.h"
+#include "game/scene/speech.h"
+#include "game/model/usersettings.h"
+
+class TDorvaDemoContext : public TDorvaContext {
+public:
+    int16_t family = 1;          // 1..4; also the level while it runs
+    int16_t scriptStep = 1;
+    int16_t retryCount = 0;      // wrong commands in the current guided try
+    int16_t readAgain = 0;       // the next step reads the exercise aloud first
+    uint8_t holdCommands = 0;    // the panel gets no events (the script acts)
+    uint8_t familyDone = 0;
+    uint8_t typedAnswerStarted = 0;
+    uint8_t scriptFlag = 0;      // the current step's announcement was made
+    int16_t divisionStep = 0;    // of the scripted division help
+    UserSettings savedSettings{};
+
+    // Waits of the division help (SDL_Delay; tests replace it).
+    static void (*wait)(uint32_t ms);
+
+    TDorvaDemoContext();
+    ~TDorvaDemoContext() override;
+    void Start() override;
+    void HandleEvent(TEvent* e) override;
+    void Stop() override;
+    void StartExercise() override;
+    void PrepareExercise() override;
+
+private:
+    bool saved_ = false;
+    bool ended_ = false;         // the game has been asked to end
+    bool movePosted_ = false;    // the division help waits for its posted move
+
+    void RestoreSettings();
+    void ApplyDifficulty();
+    void OnlyOperation(int op);
+    void NewExercise();
+    void Restart();
+    void SolveByItself();
+    void StepTheChild();
+    void PutBackOnStart();
+    void RedrawPanels();
+    void NextFamily();
+    bool Silent() const;
+
+    void FamilyOne();
+    void FamilyTwo();
+    void FamilyThree(TEvent* e);
+    void ChildTypes(TEvent* e);
+    void DivisionHelp();
+    // A wrong command in a guided try: the hint (the animal back on its
+    // start when `putBack`), or after three the animal shows it again.
+    void WrongCommand(std::initializer_list<SoundClip> hint, int hintMessage, bool putBack);
+};

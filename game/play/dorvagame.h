@@ -1,0 +1,36 @@
+// One visit to the number line: prepares the sound archive, the templates
+// and the activity log, puts the exercise screen above itself and hands over
+// to the next screen when the exercises are done or the child leaves.
+#pragma once
+#include <ctime>
+#include <functional>
+#include <memory>
+#include "game/play/gamecontext.h"
+
+class TDataFile;
+
+class TDorvaGameContext : public TGameContext {
+public:
+    // The activity journal of this visit (made in Start, closed in Stop);
+    // the exercise screen borrows it through its control link.
+    std::unique_ptr<TDataFile> journal;
+
+    TDorvaGameContext();
+    ~TDorvaGameContext() override;
+    void Start() override;
+    void HandleEvent(TEvent* e) override;
+    void Stop() override;
+
+private:
+    void EndGame();
+};
+
+// What follows a game: the game knows no menus, so the shell registers
+// a maker of the screen the game hands over to (the main menu). Without one,
+// or when it makes nothing, the program ends with the game.
+using TGameEndHook = TContext* (*)();
+void SetGameEndHook(TGameEndHook hook);
+
+// The local date and time written into the start records; tests pin it.
+// Null restores the system clock.
+void SetGameWallClock(std::function<std::tm()> clock);

@@ -1,0 +1,41 @@
+#include "game/play/flashcontext.h"
+
+#include "core/clock.h"
+#include "core/commands.h"
+#include "core/event.h"
+#include "game/play/dorvacontext.h"
+#include "game/controls/interrupt.h"
+#include "platform/extdev.h"
+
+TFlashContext::TFlashContext(TDorvaContext* s) : exerciseScreen(s) {}
+
+void TFlashContext::Start() {
+    exerciseScreen->flashPhase = 0;
+    ticks = 0;
+    toggles = 0;
+    timer = GameTicks();
+}
+
+void TFlashContext::HandleEvent(TEvent* e) {
+    // No switch acts here, but the device must see a switch let go while
+    // the panel blinks, or its next press would not count.
+    TranslateSwitches(ExternalDevice(), e);
+    if ((e->keyFlags & kKeyDown) && e->keyCode == SDLK_ESCAPE) {
+        RunModal(exerciseScreen, new TWantExitContext(&exerciseScreen->quitGame));
+        if (exerciseScreen->quitGame) PostCommand(kCmdEndModal);
+    }
+    if (!Elapsed(timer, kTickMs)) return;
+    if (++ticks == kTicksPerToggle) {
+        exerciseScreen->flashPhase = exerciseScreen->flashPhase == 0 ? 2 : 0;
+        exerciseScreen->DrawOperationPanel(2);
+        ++toggles;
+        ticks = 0;
+    }
+    if (toggles >= kToggles) PostCommand(kCmdEndModal);
+    timer = GameTicks();
+}
+
+void TFlashContext::Stop() {
+    exerciseScreen->flashPhase = 0;
+    exerciseScreen->DrawOperationPanel(2);
+}
