@@ -35,5 +35,5 @@ endif()
 string(REPLACE ";" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${deps}")
 # The tools the desktop-services library starts (printing, clipboard,
 # desktop icons); without them those requests do nothing.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, xclip | xsel | wl-clipboard, xdg-user-dirs")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups-client, xclip | xsel | wl-clipboard, xdg-user-dirs, xdg-utils")
 include(CPack)

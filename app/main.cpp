@@ -1,6 +1,8 @@
+#include <cstdio>
 #include <string>
 
 #include "app/app.h"
+#include "app/classcommand.h"
 #include "base/fatal.h"
 #include "base/installation.h"
 #include "game/play/dorvagame.h"
@@ -17,6 +19,13 @@ int main(int argc, char** argv) {
     // folder the application will keep.
     EnterInstalledData();
     ChooseDataFolder("DORVA2");
+    if (argc > 1 && std::string(argv[1]) == kExportClassOption) {
+        if (argc != 3) {
+            fprintf(stderr, "usage: dorva %s FILE\n", kExportClassOption);
+            return 2;
+        }
+        return RunClassExport(argv[2]);
+    }
     bool userLoaded = false;
     if (argc > 1) {
         std::string name = JoinArguments(argc, argv);
@@ -28,10 +37,9 @@ int main(int argc, char** argv) {
     SelectResolution(1);
     application = new TApp("DORVA2", "resource.bin", "dorva.str");
     // A game ends in the main menu.
-    SetGameEndHook([]() -> TContext* { return new TMainMenuContext(); });
-    // A child named on the command line plays at once. The main menu after
-    // the game restores the last user: make that this pupil, or it would bring
-    // back an older pupil's settings and store them over this one's profile.
+    SetGameEndHook(NewMainMenuAfterGame);
+    // A child named on the command line plays at once; the next plain start
+    // shows this pupil, as if chosen in the main menu.
     if (userLoaded) {
         SaveLastUser(currentUserName, &currentSettings, sizeof currentSettings);
         SetAbove(application, new TDorvaGameContext());

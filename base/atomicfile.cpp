@@ -27,6 +27,7 @@ TAtomicFile::TAtomicFile(const char* path, const char* tempPath, bool durable_) 
         }
     }
     if (fd >= 0) buffer.resize(1 << 16);
+    else error = errno;
 }
 
 TAtomicFile::~TAtomicFile() { Discard(); }
@@ -46,6 +47,7 @@ bool TAtomicFile::Flush() {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             failed = true;
+            error = n < 0 ? errno : ENOSPC;
             break;
         }
         p += n;
@@ -89,13 +91,15 @@ void TAtomicFile::SyncFolder() {
 
 bool TAtomicFile::Commit() {
     if (fd < 0) return false;
-    bool ok = Flush() && (!durable || fsync(fd) == 0);
-    if (close(fd) != 0) ok = false;
+    bool ok = Flush();
+    if (ok && durable && fsync(fd) != 0) ok = false, error = errno;
+    if (close(fd) != 0 && ok) ok = false, error = errno;
     fd = -1;
     if (ok && rename(tempName.c_str(), target.c_str()) == 0) {
         if (durable) SyncFolder();
         return true;
     }
+    if (ok) error = errno;
     unlink(tempName.c_str());
     return false;
 }

@@ -24,6 +24,8 @@ public:
     bool Write(const void* data, size_t n);
     // True when `path` now holds exactly what was written.
     bool Commit();
+    // The errno of the first failure (0 while none).
+    int Error() const { return error; }
 
     // Test hook: called after every Write with the bytes written so far.
     static void (*afterWrite)(size_t total);
@@ -34,6 +36,7 @@ private:
     int fd = -1;
     bool durable = true;
     bool failed = false;
+    int error = 0;
     size_t total = 0;
     std::vector<unsigned char> buffer;   // collects small writes
     size_t buffered = 0;

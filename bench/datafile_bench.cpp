@@ -113,8 +113,52 @@ void BM_PurgeJournal(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(j.bytes.size()));
 }
 
+// The first record of a game in a fresh store: the whole journal is checked
+// for a torn end before the entry goes in (later ones check only what others
+// added since).
+void BM_FirstAppend(benchmark::State& state) {
+    Journal j(state.range(0), 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        j.Restore();
+        TDataFile store(j.dir.c_str(), 160);
+        store.SetCurrentUser("User0");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store.AppendJournal(LogKindAnswer, "\x13\0\0\0", 4));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(j.bytes.size()));
+}
+
+void BM_NextAppend(benchmark::State& state) {
+    Journal j(state.range(0), 20);
+    TDataFile store(j.dir.c_str(), 160);
+    store.SetCurrentUser("User0");
+    store.AppendJournal(LogKindAnswer, "\x13\0\0\0", 4);
+    for (auto _ : state) benchmark::DoNotOptimize(store.AppendJournal(LogKindAnswer, "\x13\0\0\0", 4));
+}
+
+// A new pupil's id is above every id in the journal: the game's store of a
+// pupil playing for the first time.
+void BM_AddUser(benchmark::State& state) {
+    Journal j(state.range(0), 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TDataFile store(j.dir.c_str(), 160);
+        state.ResumeTiming();
+        store.AddUser("Newcomer", nullptr);
+        benchmark::DoNotOptimize(store.Save());
+        state.PauseTiming();
+        store.RemoveUser("Newcomer");
+        store.Save();
+        state.ResumeTiming();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_FirstAppend)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextAppend)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddUser)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadJournal)->Arg(250000)->Arg(500000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportJournal)
     ->Args({250000, 20})

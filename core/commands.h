@@ -6,7 +6,7 @@
 //   ui/uicommands.h                  the toolkit                4, 5, 10..12, 15, 17, 18, 20, 21, 24, 25
 //   game/model/gamecommands.h        the game                   7, 8, 13, 14, 22, 23, 41, 102..109, 200..210
 //   settings/settingscommands.h      exercise-settings dialogs  502..507
-//   screens/menucommands.h           menus and their dialogs    13, 27..38, 42, 43, 500, 502, 503
+//   screens/menucommands.h           menus and their dialogs    13, 27..38, 42..46, 500, 502, 503
 //
 // A code means something only to the contexts and dialogs that see it, and
 // only the top dialog of a menu context sees commands, so dialogs that never
@@ -18,7 +18,7 @@
 //
 // New codes: take them from the owner's free block so they can never meet
 // another module's: loops 2, 3; toolkit 60..99; game 100..199 and 211..299;
-// settings 700..799; menus 44..59 and 510..599.
+// settings 700..799; menus 47..59 and 510..599.
 #pragma once
 
 enum : int {

@@ -50,6 +50,13 @@ void OfferToChain(TContext* root, Step step) {
 
 bool EndsModal(int32_t command) { return command == kCmdEndModal || command == kCmdQuit; }
 
+// A quit taken from the queue is noted on the root before anybody handles
+// it: a handler that would open a modal loop on this very event finds the
+// quit asked and gets none.
+void NoteQuit(TContext* root, const TEvent& e) {
+    if (e.command == kCmdQuit) root->quitRequested = 1;
+}
+
 std::function<void(uint32_t)> sleeper;
 
 // The loop sleeps 1 ms per iteration. After a stretch of iterations in which
@@ -93,6 +100,11 @@ int modalDepth = 0;
 
 int ModalDepth() { return modalDepth; }
 
+bool QuitAsked(const TContext* ctx) {
+    while (ctx && ctx->below) ctx = ctx->below;
+    return ctx && ctx->quitRequested;
+}
+
 void SetLoopSleep(std::function<void(uint32_t)> sleep) { sleeper = std::move(sleep); }
 
 void SetAbove(TContext* ctx, TContext* next) {
@@ -130,10 +142,14 @@ void Run(TContext* root) {
     root->quitRequested = 0;
     while (e.command != kCmdQuit) {
         PumpEvent(&e);
+        NoteQuit(root, e);
+        // The iteration that carries the quit still gives every context its
+        // idle step; a quit met in a modal loop ends this one at once.
+        bool ownQuit = e.command == kCmdQuit;
         OfferToChain(root, [&e](TContext* c) { c->HandleEvent(&e); });
-        if (root->quitRequested) break;
+        if (root->quitRequested && !ownQuit) break;
         OfferToChain(root, [](TContext* c) { c->Idle(); });
-        if (root->quitRequested) break;
+        if (root->quitRequested && !ownQuit) break;
         pacer.Sleep(e, Present());
     }
     StopDownTo(TopOf(root), nullptr);
@@ -142,7 +158,9 @@ void Run(TContext* root) {
 void RunModal(TContext* caller, TContext* modal) {
     if (!modal) return;
     TContext* root = RootOf(caller);
-    if (!root) {
+    // Once a quit was asked, however, no modal loop may hold the program:
+    // one that would start now never runs.
+    if (!root || root->quitRequested) {
         delete modal;
         return;
     }
@@ -154,12 +172,14 @@ void RunModal(TContext* caller, TContext* modal) {
     LoopPacer pacer;
     for (;;) {
         PumpEvent(&e);
+        NoteQuit(root, e);
         root->HandleEvent(&e);
         modal->HandleEvent(&e);
-        if (EndsModal(e.command)) break;
+        // A loop nested in this one may have ended with the quit.
+        if (EndsModal(e.command) || root->quitRequested) break;
         root->Idle();
         modal->Idle();
-        if (EndsModal(e.command)) break;
+        if (EndsModal(e.command) || root->quitRequested) break;
         pacer.Sleep(e, Present());
     }
     modal->Stop();

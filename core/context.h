@@ -9,7 +9,7 @@ class TContext {
 public:
     uint8_t started = 0;
     uint8_t consumed = 0;          // meaningful on the root only
-    uint8_t quitRequested = 0;     // root only: a modal loop ended with quit
+    uint8_t quitRequested = 0;     // root only: a quit was taken from the queue
     TContext* below = nullptr;
     TContext* above = nullptr;     // owned
 
@@ -32,8 +32,13 @@ void SetAbove(TContext* ctx, TContext* next);
 void ReplaceWith(TContext* ctx, TContext* next);
 // Runs `modal` in a nested loop over the root of `caller`'s chain until
 // command 6 or 1, then deletes it. The chain between root and caller gets
-// neither events nor idle steps meanwhile.
+// neither events nor idle steps meanwhile. Once a quit was asked (in this
+// loop, one nested in it, or before it) it returns at once: `modal` is then
+// deleted without being started.
 void RunModal(TContext* caller, TContext* modal);
+// A quit was asked in the chain of `ctx`: a handler that comes back from a
+// modal loop checks it before it goes on.
+bool QuitAsked(const TContext* ctx);
 // How many nested modal loops are running now (0 in the main loop).
 int ModalDepth();
 // Replaces the loops' pause between iterations (default SDL_Delay); tests

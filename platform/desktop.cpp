@@ -1,5 +1,6 @@
 #include "platform/desktop.h"
 
+#include <cstdlib>
 #include <dlfcn.h>
 
 #include "base/dstring.h"
@@ -82,4 +83,23 @@ bool CreateDesktopIcon(const char* name, const char* description, const char* ta
     return Request<TCreateIconOnDesktopEntry>(kCreateIconOnDesktopName, [&](TCreateIconOnDesktopEntry create) {
         return create(name, description, target);
     });
+}
+
+bool OpenDocument(const char* path) {
+    if (!path || !*path) return false;
+    return Request<TOpenDocumentEntry>(kOpenDocumentName, [&](TOpenDocumentEntry open) { return open(path); });
+}
+
+std::string DocumentsFolder() {
+    char folder[4096] = {};
+    bool found = Request<TDocumentsFolderEntry>(kDocumentsFolderName, [&](TDocumentsFolderEntry get) {
+        return get(folder, static_cast<int>(sizeof folder));
+    });
+    std::string out = found ? std::string(folder) : std::string();
+    if (out.empty() || out[0] != '/') {
+        const char* home = getenv("HOME");
+        out = home && home[0] == '/' ? home : "";
+    }
+    if (!out.empty() && out.back() != '/') out += '/';
+    return out;
 }

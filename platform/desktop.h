@@ -29,6 +29,12 @@ bool CopyFileToClipboard(const char* path);
 // (all three in Latin-1).
 bool CreateDesktopIcon(const char* name, const char* description, const char* target);
 
+// Opens the file in the desktop's program for it (xdg-open).
+bool OpenDocument(const char* path);
+// The user's documents folder (xdg-user-dir DOCUMENTS), else the home
+// folder; "" when neither is known. Ends in '/'.
+std::string DocumentsFolder();
+
 // The places tried for the library of the program file `exe`, in order.
 std::vector<std::string> DesktopLibraryCandidates(const std::string& exe);
 // Tests: load only this file (null or "" searches again).

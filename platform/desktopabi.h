@@ -15,6 +15,12 @@ typedef int (*TCopyTextFileToClipboardEntry)(const char* path);
 // Puts an icon named `name` on the user's desktop that starts the program
 // for the pupil `target`.
 typedef int (*TCreateIconOnDesktopEntry)(const char* name, const char* description, const char* target);
+// Opens the file (a page the program wrote) in the desktop's own program
+// for it, the browser for a page.
+typedef int (*TOpenDocumentEntry)(const char* path);
+// Writes the user's documents folder (NUL-terminated, at most `size`
+// bytes) into `out`.
+typedef int (*TDocumentsFolderEntry)(char* out, int size);
 }
 
 // The library's file name (searched as platform/desktop.h says) and the
@@ -24,3 +30,5 @@ constexpr const char* kPrintBitmapName = "PrintBitmap";
 constexpr const char* kPrintAsciiTextName = "PrintAsciiText";
 constexpr const char* kCopyTextFileToClipboardName = "CopyTextFileToClipboard";
 constexpr const char* kCreateIconOnDesktopName = "CreateIconOnDesktop";
+constexpr const char* kOpenDocumentName = "OpenDocument";
+constexpr const char* kDocumentsFolderName = "DocumentsFolder";

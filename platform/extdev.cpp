@@ -12,6 +12,14 @@ uint32_t Now() {
     return t ? t : 1;
 }
 
+// The hold time is the child's hand, not the game's: it runs on while the
+// game clock stands (the pause, the exit question), or a held switch could
+// never answer them.
+uint32_t RealNow() {
+    uint32_t t = RealTicks();
+    return t ? t : 1;
+}
+
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Settings from an old or damaged record must neither stop the switches
@@ -158,16 +166,17 @@ uint32_t StepBits(TExtDev* dev, uint32_t now) {
     return b;
 }
 
-// A switch counts only once it has been down for the hold time.
-uint32_t HeldBits(TExtDev* dev, int i, uint32_t now) {
+// A switch counts only once it has been down for the hold time (real
+// time, `realNow`; `now` is game time).
+uint32_t HeldBits(TExtDev* dev, int i, uint32_t now, uint32_t realNow) {
     const ControlSettings& s = dev->settings;
     uint32_t b = 0;
     if (!dev->isDown[i]) {
         dev->downSince[i] = 0;
         return dev->wasDown[i] ? kSwitchReleased : 0;
     }
-    if (!dev->downSince[i]) dev->downSince[i] = now;
-    if (s.holdTime == 0 || Elapsed(dev->downSince[i], static_cast<uint32_t>(s.holdTime) * 100)) {
+    if (!dev->downSince[i]) dev->downSince[i] = realNow;
+    if (s.holdTime == 0 || realNow - dev->downSince[i] > static_cast<uint32_t>(s.holdTime) * 100) {
         if (!dev->wasDown[i]) {
             b |= kSwitchPressed;
             // A selection starts the scan interval again, so the focus
@@ -186,10 +195,22 @@ uint32_t HeldBits(TExtDev* dev, int i, uint32_t now) {
 
 }  // namespace
 
+ControlSettings CorrectedControls(const ControlSettings& stored) {
+    ControlSettings s = stored;
+    BringIntoRange(&s);
+    // The box and the fifth device have no direction switches.
+    if (s.inputDevice == kDeviceSerialBox || s.inputDevice == kDevicePlaceholder) s.directionSwitches = 0;
+    return s;
+}
+
+ControlSettings ActiveControls(const ControlSettings& stored) {
+    const TExtDev* dev = ExternalDevice();
+    return dev ? dev->settings : CorrectedControls(stored);
+}
+
 TExtDev* BuildExtDev(const ControlSettings& settings) {
     TExtDev* dev = new TExtDev();
-    dev->settings = settings;
-    BringIntoRange(&dev->settings);
+    dev->settings = CorrectedControls(settings);
     CloseDeviceHandles();
     ControlSettings& s = dev->settings;
     if (!s.switchControl) return dev;
@@ -203,8 +224,6 @@ TExtDev* BuildExtDev(const ControlSettings& settings) {
         if (OpenJoystick(1)->status != 0) dev->status = -1;
         break;
     case kDeviceSerialBox:
-        // The box has no direction switches.
-        s.directionSwitches = 0;
         if (OpenSerialSwitch(s.serialPort)->status != 0) {
             dev->status = -1;
             break;
@@ -216,8 +235,7 @@ TExtDev* BuildExtDev(const ControlSettings& settings) {
         break;
     case kDevicePlaceholder:
         // Kept so that stored settings naming it stay valid: it opens and
-        // reads nothing.
-        s.directionSwitches = 0;
+        // reads nothing (its directions are cleared with the others').
         break;
     default:
         dev->status = -1;   // no such device
@@ -229,7 +247,7 @@ TExtDev* BuildExtDev(const ControlSettings& settings) {
 void TranslateSwitches(TExtDev* dev, TEvent* e) {
     if (!dev || dev->status != 0 || !dev->settings.switchControl) return;
     const ControlSettings& s = dev->settings;
-    uint32_t now = Now();
+    uint32_t now = Now(), realNow = RealNow();
     switch (s.inputDevice) {
     case kDeviceKeyboard: ReadKeyboard(dev, e); break;
     case kDeviceMouse: ReadMouse(dev, e, now); break;
@@ -243,7 +261,7 @@ void TranslateSwitches(TExtDev* dev, TEvent* e) {
         uint32_t b;
         if (i >= kSwitchUp) b = PlainBits(dev, i);
         else if (i == kSwitchStep && autoStep) b = StepBits(dev, now);
-        else b = HeldBits(dev, i, now);
+        else b = HeldBits(dev, i, now, realNow);
         flags |= SwitchBit(i, b);
         dev->wasDown[i] = dev->isDown[i];
     }

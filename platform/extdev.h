@@ -32,7 +32,7 @@ struct TExtDev {
     uint8_t wasDown[kSwitchCount] = {};   // each logical switch after the previous translation
     uint8_t isDown[kSwitchCount] = {};    // ... in this translation
     uint8_t keyDown[kSwitchCount] = {};   // keyboard: the key of each switch is down
-    uint32_t downSince[2] = {};  // switch 0 / 1 first seen down in this press; 0 not down
+    uint32_t downSince[2] = {};  // switch 0 / 1 first seen down in this press (real time); 0 not down
     uint32_t stepSince = 0;      // start of the automatic-step interval; 0 not started
     uint32_t lastMoveTime = 0;   // mouse: last movement seen
 };
@@ -40,6 +40,14 @@ struct TExtDev {
 // A new device object for `settings` (the caller owns it; check `status`).
 // Closes any device handles still open and opens those it needs.
 TExtDev* BuildExtDev(const ControlSettings& settings);
+
+// The settings as a device uses them: brought into range, and without
+// direction switches on the devices that have none (the serial box, the
+// fifth device).
+ControlSettings CorrectedControls(const ControlSettings& stored);
+// What the controls of a screen follow: the current device's copy, or the
+// corrected `stored` settings when no device is open.
+ControlSettings ActiveControls(const ControlSettings& stored);
 
 // Reads the device and writes the event's switchFlags (kSwitch... bits);
 // keys and mouse input used as switches are erased from the event. Call it

@@ -1,13 +1,17 @@
 #include "screens/archive.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
 #include "core/display.h"
 #include "core/event.h"
 #include "base/dstring.h"
+#include "game/model/activitylog.h"
 #include "platform/config.h"
 #include "platform/desktop.h"
+#include "screens/classoverview.h"
 #include "screens/menucommands.h"
 #include "screens/minibrowser.h"
 #include "screens/profiledialog.h"
@@ -21,13 +25,14 @@ TArchiveDialog::TArchiveDialog(void* /*settings*/, uint32_t size, TJournalFormat
     x1 = S(350);
     y1 = S(200);
     x2 = S(620);
-    y2 = S(340);
+    y2 = S(372);   // room for the class overview's line
     PlaceCloseButton();
     TMenuLine* first = nullptr;
-    for (int i = 0; i < 3; ++i) {
+    const int commands[] = {kCmdShowReport, kCmdPrintReport, kCmdDeleteLog, kCmdClassOverview};
+    for (int i = 0; i < 4; ++i) {
         TRect q;
         RelativeRect(&q, S(5), S(40 + 30 * i), -S(5), S(40 + 30 * i + 29));
-        TMenuLine* line = new TMenuLine(q.x1, q.y1, q.x2, q.y2, GetText(9, 1 + i), -1, kCmdShowReport + i, 0);
+        TMenuLine* line = new TMenuLine(q.x1, q.y1, q.x2, q.y2, GetText(9, 1 + i), -1, commands[i], 0);
         Insert(line);
         if (!first) first = line;
     }
@@ -62,13 +67,22 @@ void TArchiveDialog::RunPending() {
     case kCmdShowReport:
     case kCmdPrintReport:
     case kCmdDeleteLog: {
+        std::string failure;
         {
             TDataFile store(static_cast<int32_t>(recordSize));
-            reportMade = store.ExportJournal(chosenName.c_str(), &reportPath, formatter, nullptr) ? 1 : 0;
+            TReportState state;
+            reportMade = store.ExportJournal(chosenName.c_str(), &reportPath, formatter, &state, &failure,
+                                             FinishReport) ? 1 : 0;
         }
         if (!reportMade) {
             RemoveReport();
             Message(GetText(0, 11), GetText(9, 12));
+            return;
+        }
+        // The report could not be written: say so, and neither show nor
+        // print a file that may be an older report (a deletion needs none).
+        if (!failure.empty() && action != kCmdDeleteLog) {
+            Message(GetText(0, 11), (std::string(GetText(9, 20)) + " " + failure).c_str());
             return;
         }
         auto S = ScaleToScreen;
@@ -94,7 +108,11 @@ void TArchiveDialog::RunPending() {
     case kDeleteAsked:
         if (confirmAnswer == 1) {
             TDataFile store(static_cast<int32_t>(recordSize));
-            store.PurgeJournal(chosenName.c_str());
+            errno = 0;
+            if (!store.PurgeJournal(chosenName.c_str())) {
+                std::string why = strerror(errno ? errno : EIO);
+                Message(GetText(0, 11), (std::string(GetText(9, 21)) + " " + why).c_str());
+            }
         }
         break;
     }
@@ -103,6 +121,10 @@ void TArchiveDialog::RunPending() {
 void TArchiveDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
     if (pendingAction != kNothingPending && !chosenName.empty()) RunPending();
+    if (e->command == kCmdClassOverview) {
+        OpenChild(new TClassOverviewDialog(static_cast<int32_t>(recordSize)));
+        return;
+    }
     if (e->command != kCmdShowReport && e->command != kCmdPrintReport && e->command != kCmdDeleteLog) return;
     chosenName.clear();
     int32_t users;

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "base/atomicfile.h"
+#include "base/datafile.h"
 #include "game/model/usersettings.h"
 #include "platform/config.h"
+
+static_assert(TDataFile::kNameLength == 20, "the last-user file holds 20 bytes of the name");
 
 std::string LastUserPath(const char* folder) {
     const char* name = GetText(3, 5);

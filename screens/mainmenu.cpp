@@ -9,6 +9,7 @@
 #include "ui/uicommands.h"
 #include "core/display.h"
 #include "core/event.h"
+#include "base/datafile.h"
 #include "game/model/activitylog.h"
 #include "game/play/dorvagame.h"
 #include "game/model/usersettings.h"
@@ -41,7 +42,7 @@ constexpr int32_t kRecordSize = sizeof(UserSettings);
 class TNameLine : public TInputLine {
 public:
     TNameLine(int x1, int y1, int x2, int y2, char* buffer)
-        : TInputLine(x1, y1, x2, y2, 0, buffer, 20,
+        : TInputLine(x1, y1, x2, y2, 0, buffer, TDataFile::kNameLength,
                      kCharUpper | kCharLower | kCharDigit | kCharSpace | kCharApostrophe | kCharMinus) {}
     int FilterChar(int c) override {
         if (c >= 0xC0 && c <= 0xFF && c != 0xD7 && c != 0xF7) return c;   // not the two signs
@@ -104,9 +105,11 @@ const Row kColumn[TMainDialog::kRows] = {
 
 }  // namespace
 
+TContext* NewMainMenuAfterGame() { return new TMainMenuContext(false); }
+
 void TMainMenuContext::Start() {
     TRidiMenuContext::Start();
-    LoadLastUser(currentUserName, &currentSettings, kRecordSize);
+    if (restoreLastUser) LoadLastUser(currentUserName, &currentSettings, kRecordSize);
     OpenDialog(this, new TMainDialog());
 }
 

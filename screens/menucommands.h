@@ -1,7 +1,7 @@
 // Command codes of the menus and the dialogs they open: main menu, users,
 // options and controls, results archive, help browser (the map of every
 // owner: core/commands.h). Start is the game's kCmdStartGame (14).
-// New menu codes: 44..59 and 510..599.
+// New menu codes: 47..59 and 510..599.
 #pragma once
 
 enum : int {
@@ -20,6 +20,9 @@ enum : int {
     kCmdControlDialog = 38,
     kCmdSwitchTest = 42,          // control dialog: test the switches
     kCmdCopyText = 43,            // help browser: copy the text ('+')
+    kCmdClassOverview = 44,       // results archive: the class overview
+    kCmdExportClass = 45,         // class overview: the spreadsheet
+    kCmdPrintClass = 46,          // class overview: the page to print
     kCmdSaveText = 35,            // help browser: save the text ('#'); the users dialog opens no browser
     kCmdDifficultyMenu = 500,
     kCmdNextAnimal = 502,         // options dialog

@@ -9,9 +9,10 @@ int LoadProfile(const char* folder, const char* name, char* nameOut, void* setti
     TDataFile store(folder, size);
     unsigned char* record = store.FindUser(name);
     if (!record) return 0;
-    // The buffer holds 20 characters; a longer command-line name is cut.
-    strncpy(nameOut, name, 20);
-    nameOut[20] = 0;
+    // The buffer holds the characters of a name that count; the rest of a
+    // longer command-line name is cut (the cut form finds the same user).
+    strncpy(nameOut, name, TDataFile::kNameLength);
+    nameOut[TDataFile::kNameLength] = 0;
     memcpy(settingsOut, TDataFile::RecordPayload(record), size);
     if (size == sizeof(UserSettings)) BringSettingsIntoRange(*static_cast<UserSettings*>(settingsOut));
     return 1;

@@ -5,7 +5,7 @@
 #include "game/model/usersettings.h"
 
 // Looks `name` up in the user data store (record size `size`). When found,
-// copies `name` (at most 20 characters) into nameOut (24 bytes) and the
+// copies `name` (at most TDataFile::kNameLength characters) into nameOut (24 bytes) and the
 // user's `size` payload bytes into settingsOut, and returns 1; otherwise
 // changes nothing and returns 0. `folder` is the data folder prefix; the
 // short form uses DataFolder().

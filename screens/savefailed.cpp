@@ -1,5 +1,7 @@
 #include "screens/savefailed.h"
 
+#include <cstdio>
+
 #include "core/commands.h"
 #include "game/model/gamecommands.h"
 #include "screens/menucommands.h"
@@ -25,6 +27,12 @@ void ReportSaveFailure(TDialog* over) {
 
 void ReportSaveFailure(TContext* leaving) {
     if (!leaving) return;
+    // The program is ending (a quit, a signal): no loop waits for an answer,
+    // so the message goes where it is still read.
+    if (QuitAsked(leaving)) {
+        fprintf(stderr, "%s %s\n", GetText(0, 11), GetText(0, 13));
+        return;
+    }
     TMenuContext* modal = new TMenuContext(kCmdEndModal);
     OpenDialog(modal, NewFailureMessage());
     RunModal(leaving, modal);

@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xdotool x11-utils x11-apps imagemagick
   clang libclang-rt-14-dev
   desktop-file-utils appstream
+  chromium
 )
 
 missing=()

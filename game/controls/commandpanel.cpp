@@ -10,6 +10,7 @@
 #include "game/controls/controllink.h"
 #include "game/controls/instrbtn.h"
 #include "game/controls/panelbutton.h"
+#include "platform/extdev.h"
 #include "platform/screen.h"
 #include "game/model/usersettings.h"
 #include "ui/button.h"
@@ -42,7 +43,7 @@ int PanelPictureX(const SDL_Surface* picture) {
 
 TCommands::TCommands(const TRect& panel, TControlLink* l, TInstrBtn* instr, SDL_Surface* picture)
     : TDialog(panel.x1, panel.y1, panel.x2, panel.y2, NoCloseButton), link(l), panelPicture(picture) {
-    const ControlSettings& cs = currentSettings.control;
+    const ControlSettings cs = ActiveControls(currentSettings.control);
     int x = x1 + (ResolutionIndex == 2 ? ScaleToScreen(30) : ScaleToScreen(37));
     int y = y1 + ScaleToScreen(28) + (ResolutionIndex == 2 ? 0 : ScaleToScreen(5));
     const int gap = ScaleToScreen(5);
@@ -87,7 +88,9 @@ void TCommands::HandleEvent(TEvent* e) {
         timer = GameTicks();
         return;
     }
-    const ControlSettings& cs = currentSettings.control;
+    // The device's corrected copy: a stored arrangement the device cannot
+    // give (directions on the serial box) must not decide here.
+    const ControlSettings cs = ActiveControls(currentSettings.control);
     if (cs.switchControl) {
         uint32_t sw = e->switchFlags;
         if (cs.directionSwitches && (sw & kSwitchLeftPressed)) {

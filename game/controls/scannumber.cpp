@@ -11,6 +11,7 @@
 #include "game/controls/instrbtn.h"
 #include "game/controls/panelbutton.h"
 #include "platform/joinfile.h"
+#include "platform/extdev.h"
 #include "platform/screen.h"
 #include "game/model/usersettings.h"
 #include "ui/button.h"
@@ -177,7 +178,9 @@ void TScanNumber::HandleEvent(TEvent* e) {
         timer = GameTicks();
         return;
     }
-    const ControlSettings& cs = currentSettings.control;
+    // The device's corrected copy: a stored arrangement the device cannot
+    // give (directions on the serial box) must not decide here.
+    const ControlSettings cs = ActiveControls(currentSettings.control);
     uint32_t sw = e->switchFlags;
     bool acted = true;
     int code = 0;

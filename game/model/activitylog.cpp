@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/datafile.h"
+#include "game/model/exercise.h"
 #include "platform/config.h"
 
 namespace {
@@ -54,7 +55,67 @@ std::string_view Number(char (&buf)[16], int32_t v) {
     return std::string_view(buf, static_cast<size_t>(r.ptr - buf));
 }
 
+// Reads an optionally signed number at `p`; moves past it.
+bool ReadNumber(std::string_view text, size_t& p, int32_t& out) {
+    const char* begin = text.data() + p;
+    auto r = std::from_chars(begin, text.data() + text.size(), out);
+    if (r.ec != std::errc()) return false;
+    p += static_cast<size_t>(r.ptr - begin);
+    return true;
+}
+
+bool Expect(std::string_view text, size_t& p, std::string_view what) {
+    if (text.substr(p, what.size()) != what) return false;
+    p += what.size();
+    return true;
+}
+
+// "Exercises: 3 - Right at the first try: 2\n"
+std::string Totals(const TReportState& r) {
+    char a[16], b[16];
+    return Join({GetText(12, 13), ": ", Number(a, r.exercises), " - ", GetText(12, 14), ": ",
+                 Number(b, r.rightFirstTry), "\n"});
+}
+
+// The exercise line as the report writes it: a division's remainder, when
+// it has one, is written out, so the line is not a false statement.
+std::string ExerciseLine(const unsigned char* data, int32_t size) {
+    std::string_view stored = GetString(data, size);
+    TLoggedExercise e;
+    if (!ParseExerciseLine(data, size, e) || e.operation != OpDivRem) return Join({stored, "\n"});
+    char r[16];
+    return Join({stored, " r ", Number(r, e.Remainder()), "\n"});
+}
+
 }  // namespace
+
+int32_t TLoggedExercise::Remainder() const {
+    if (operation != OpDivRem || b == 0) return 0;
+    return static_cast<int32_t>(static_cast<int64_t>(a) % b);
+}
+
+bool ParseExerciseLine(const unsigned char* data, int32_t size, TLoggedExercise& out) {
+    std::string_view text = GetString(data, size);
+    size_t p = 0;
+    TLoggedExercise e;
+    if (!ReadNumber(text, p, e.a) || !Expect(text, p, " ") || p >= text.size()) return false;
+    char sign = text[p++];
+    if (!Expect(text, p, " ") || !ReadNumber(text, p, e.b) || !Expect(text, p, " = ") ||
+        !ReadNumber(text, p, e.result) || p != text.size())
+        return false;
+    switch (sign) {
+    case '+': e.operation = OpAdd; break;
+    case '-': e.operation = OpSub; break;
+    case 'x': e.operation = OpMul; break;
+    case ':':
+        if (e.b == 0) return false;
+        e.operation = static_cast<int64_t>(e.a) % e.b != 0 ? OpDivRem : OpDiv;
+        break;
+    default: return false;
+    }
+    out = e;
+    return true;
+}
 
 void LogGameLeft(TDataFile& log) { log.AppendJournal(LogKindGameLeft, nullptr, 0); }
 
@@ -100,20 +161,42 @@ void FormatAnswerTime(uint32_t t, char out[10]) {
     memcpy(out, text, strnlen(text, 9));
 }
 
-std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data, int32_t size, void*) {
+std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data, int32_t size, void* arg) {
+    TReportState* report = static_cast<TReportState*>(arg);
     char number[16];
+    std::string before;   // the totals of the game this record closes
+    if (report && report->gameOpen &&
+        (kind == LogKindGameLeft || kind == LogKindDate)) {
+        before = Totals(*report);
+        report->gameOpen = false;
+    }
     switch (kind) {
     case LogKindGameLeft:
-        return Join({" - ", GetText(12, 0), "\n\n"});
+        return Join({before, " - ", GetText(12, 0), "\n\n"});
     case LogKindDate:
-        return Join({GetText(12, 1), " : ", GetString(data, size), " - "});
+        if (report) *report = TReportState{false, {}, false, true, 0, 0};
+        return Join({before, GetText(12, 1), " : ", GetString(data, size), " - "});
     case LogKindTime:
-    case LogKindExercise:
         return Join({GetString(data, size), "\n"});
+    case LogKindExercise:
+        if (report) {
+            report->haveExercise = ParseExerciseLine(data, size, report->exercise);
+            report->answered = false;
+        }
+        return ExerciseLine(data, size);
     case LogKindLevel:
         return Join({GetText(4, 26), " - ", Number(number, GetInt(data, size)), "\n"});
-    case LogKindAnswer:
-        return Join({GetText(12, 7), " - ", Number(number, GetInt(data, size)), "\n"});
+    case LogKindAnswer: {
+        int32_t answer = GetInt(data, size);
+        if (!report || !report->haveExercise) return Join({GetText(12, 7), " - ", Number(number, answer), "\n"});
+        bool right = answer == report->exercise.result;
+        if (!report->answered) {
+            report->answered = true;
+            ++report->exercises;
+            if (right) ++report->rightFirstTry;
+        }
+        return Join({GetText(12, 7), " - ", Number(number, answer), " - ", GetText(12, right ? 11 : 12), "\n"});
+    }
     case LogKindAnswerTime:
         return Join({GetText(12, 8), " - ", GetString(data, size), "\n"});
     case LogKindToButtons:
@@ -121,4 +204,11 @@ std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data,
     default:
         return Join({GetText(12, 10)});
     }
+}
+
+std::optional<std::string> FinishReport(void* arg) {
+    TReportState* report = static_cast<TReportState*>(arg);
+    if (!report || !report->gameOpen) return std::nullopt;
+    report->gameOpen = false;
+    return Totals(*report);
 }

@@ -286,7 +286,7 @@ void TDorvaDemoContext::HandleEvent(TEvent* e) {
         FamilyThree(e);
         break;
     }
-    if (above || !animal) return;
+    if (above || !animal || ended_ || QuitAsked(this)) return;
 
     bool panelHeld = holdCommands || (family >= 3 && scriptStep == 10 && !Silent());
     if ((animal->flags & TCangaroo::UseCommands) && !panelHeld && commands) commands->HandleEvent(e);
@@ -334,6 +334,17 @@ void TDorvaDemoContext::NextFamily() {
     ended_ = true;
     StopSounds();
     PostCommand(kCmdGameOver);
+}
+
+bool TDorvaDemoContext::LeftDuringFlash() {
+    if (QuitAsked(this)) return true;
+    if (!quitGame) return false;
+    // "Yes" to the exit question while the result blinked: the lesson
+    // ends as a game does.
+    ended_ = true;
+    StopSounds();
+    PostCommand(kCmdGameOver);
+    return true;
 }
 
 void TDorvaDemoContext::WrongCommand(std::initializer_list<SoundClip> hint, int hintMessage, bool putBack) {
@@ -519,6 +530,9 @@ void TDorvaDemoContext::FamilyTwo() {
     case 7:
         if (Silent() && repeatExercise) {
             OnlyOperation(OpDiv);
+            // A new exercise is drawn: the multiplication's numbers are no
+            // division.
+            repeatExercise = 0;
             // The help jumps once beyond the dividend: it must stay on the line.
             PrepareExercise();
             for (int tries = 1; tries < kMaxRedraws && exercise.a + exercise.b > kDemoRangeMax; ++tries)
@@ -571,6 +585,7 @@ void TDorvaDemoContext::FamilyTwo() {
                 familyDone = 1;
             }
         } else if (repeatExercise && animal) {
+            bool showHow = false;
             if (animal->previousState == kStateShown) {
                 Say(kSoundGroupHelpSteps, kClipAfterHelp);
                 ShowMessage(kMsgShown);
@@ -583,9 +598,12 @@ void TDorvaDemoContext::FamilyTwo() {
             } else if (scriptStep == 10) {
                 Say(kSoundGroupHelpSteps, kClipBeforeHelp);
                 ShowMessage(kMsgHelp);
+                showHow = true;
             }
-            // The screen solves it itself after the third mistake.
+            // The screen solves it itself after the third mistake; after a
+            // later one the message's promise is kept here.
             Restart();
+            if (showHow && animal && animal->state != kStateSelfMoving) SolveByItself();
         }
         break;
     default:
@@ -665,6 +683,7 @@ void TDorvaDemoContext::FamilyThree(TEvent* e) {
     case 6:
         if (repeatExercise) {
             FlashResult();
+            if (LeftDuringFlash()) return;
             if (scriptStep == 2) {
                 OnlyOperation(OpSub);
                 Restart();
@@ -688,6 +707,7 @@ void TDorvaDemoContext::FamilyThree(TEvent* e) {
     case 8:
         if (repeatExercise) {
             FlashResult();
+            if (LeftDuringFlash()) return;
             OnlyOperation(RandomRange(OpAdd, OpDivRem));
             if (animal) animal->flags &= ~TCangaroo::UseCommands;
             delete commands;

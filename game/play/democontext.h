@@ -51,6 +51,9 @@ private:
     void PutBackOnStart();
     void RedrawPanels();
     void NextFamily();
+    // After a result flash: the program is ending, or the exit question was
+    // answered yes during the flash (the lesson is then ended).
+    bool LeftDuringFlash();
     bool Silent() const;
 
     void FamilyOne();

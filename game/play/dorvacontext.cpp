@@ -251,7 +251,7 @@ void TDorvaContext::CreateSprites() {
         commands = new TCommands(commandRect, &link, instruction, panelPictures[0]);
     link.animal = animal;
     // A keypad still scanning the old instruction button gets the new one.
-    if (answer) answer->Borrow(instruction, helpButton);
+    LendToKeypad();
 }
 
 void TDorvaContext::StartExerciseShared() {
@@ -306,7 +306,7 @@ void TDorvaContext::StartExerciseShared() {
     if (byNumber && !helpButton) {
         helpButton = new TCont(commandRect, kHelpPictures, kHotKeyA, kCmdSwitchToButtons, panelPictures[0]);
         helpButton->Open();
-        if (answer) answer->Borrow(instruction, helpButton);
+        LendToKeypad();
     }
 
     // The tree stands where the operation panel would be.
@@ -314,12 +314,18 @@ void TDorvaContext::StartExerciseShared() {
         if (operationPictures[1] && screen) screen->Blit(homeW, panelTop, operationPictures[1]);
     } else if (level >= 3) {
         DrawOperationPanel(0);
+        // The box goes where this exercise's layout puts the result (the
+        // long division puts it elsewhere).
+        if (answer) {
+            answer->x = answerX;
+            answer->y = answerY;
+        }
     }
 
     if (level == 4 && !(animal->flags & TCangaroo::AnswerByNumber) && !commands) {
         if (!answer) {
             answer = new AnswerField(answerX, answerY, answerFont, &link);
-            answer->Borrow(instruction, helpButton);
+            LendToKeypad();
         } else {
             answer->Reset();
         }
@@ -334,6 +340,7 @@ void TDorvaContext::StartExerciseShared() {
     }
     if (byNumber && helpButton) {
         helpButton->visible = 1;
+        LendToKeypad();
         helpButton->Redraw();
         if (answer) {
             answer->SetEditable(true);
@@ -742,7 +749,14 @@ void TDorvaContext::RunAnimal(TEvent* e) {
 void TDorvaContext::HideHelpButton() {
     if (!helpButton || !helpButton->visible) return;
     helpButton->visible = 0;
+    LendToKeypad();
     DrawCommandArea();
+}
+
+void TDorvaContext::LendToKeypad() {
+    // A hidden help button must not be scanned: the keypad would draw it
+    // over the panel and a press would switch to the buttons.
+    if (answer) answer->Borrow(instruction, helpButton && helpButton->visible ? helpButton : nullptr);
 }
 
 void TDorvaContext::FinishExercise() {
@@ -801,6 +815,9 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
             FinishExercise();
         }
     }
+    // The program is ending (a quit during the flash or the continue
+    // dialog): nothing new starts, nothing more is said.
+    if (QuitAsked(this)) return;
     if (!quitGame) {
         if (exerciseDone) {
             if (level == 1)

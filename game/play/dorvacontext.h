@@ -119,6 +119,9 @@ public:
     void ShowMessage(int n);
     // Takes the help button off the screen (the empty panel is drawn).
     void HideHelpButton();
+    // The instruction button, and the help button while it is shown, join
+    // the keypad's scanning order.
+    void LendToKeypad();
     // A typed answer was finished with Enter: right sends the animal to
     // solve it, wrong starts the mistake. The event is used up.
     void TakeTypedAnswer(TEvent* e);

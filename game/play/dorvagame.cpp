@@ -1,6 +1,10 @@
 #include "game/play/dorvagame.h"
 
+#include <cerrno>
+
+#include "core/clock.h"
 #include "core/commands.h"
+#include "core/display.h"
 #include "core/event.h"
 #include "base/datafile.h"
 #include "game/model/activitylog.h"
@@ -10,8 +14,11 @@
 #include "game/scene/speech.h"
 #include "game/model/usersettings.h"
 #include "platform/audio.h"
+#include "platform/config.h"
 #include "platform/extdev.h"
 #include "platform/language.h"
+#include "ui/menucontext.h"
+#include "ui/stddialogs.h"
 
 namespace {
 
@@ -27,6 +34,7 @@ std::tm SystemClock() {
 }
 
 std::function<std::tm()> wallClock = SystemClock;
+std::function<void(const TJournalMessage&)> journalMessageWatcher;
 
 }  // namespace
 
@@ -51,12 +59,23 @@ void TDorvaGameContext::Start() {
     journal = std::make_unique<TDataFile>(kRecordSize);
     journal->journalEnabled = currentSettings.logExercises && !demoMode ? 1 : 0;
     if (journal->journalEnabled) {
-        if (journal->FindUser(currentUserName))
+        bool known = journal->FindUser(currentUserName) != nullptr;
+        if (known)
             journal->StorePayload(currentUserName, &currentSettings);
         else
             journal->AddUser(currentUserName, &currentSettings);
         journal->SetCurrentUser(currentUserName);
-        journal->Save();
+        if (!journal->Save()) {
+            if (known) {
+                // Only the settings were not stored: the records still go
+                // under the pupil's id.
+                journal->TakeNotices();
+            } else {
+                // Records of a pupil who is not stored would belong to
+                // nobody: the teacher is told (the store's notice) instead.
+                journal->journalEnabled = 0;
+            }
+        }
     }
     std::tm now = wallClock();
     LogDate(*journal, now);
@@ -67,6 +86,11 @@ void TDorvaGameContext::Start() {
     TDorvaContext* exercises = demoMode ? static_cast<TDorvaContext*>(new TDorvaDemoContext()) : new TDorvaNormalContext();
     exercises->link.journal = journal.get();
     SetAbove(this, exercises);
+}
+
+void TDorvaGameContext::Idle() {
+    TGameContext::Idle();
+    TellJournalNotices();
 }
 
 void TDorvaGameContext::HandleEvent(TEvent* e) {
@@ -107,4 +131,58 @@ void TDorvaGameContext::Stop() {
     ReleaseExerciseTexts();
     CloseExternalDevice();
     if (CurrentLanguage() != ProgramLanguage()) UseLanguage(ProgramLanguage());
+}
+
+void SetJournalMessageWatcher(std::function<void(const TJournalMessage&)> watcher) {
+    journalMessageWatcher = std::move(watcher);
+}
+
+TJournalMessage JournalMessage(const TDataFile::Notice& notice) {
+    switch (notice.kind) {
+    case TDataFile::JournalCut:
+        return {GetText(12, 24), GetText(12, 25)};
+    case TDataFile::JournalSetAside: {
+        std::string text = GetText(12, 26);
+        size_t at = text.find("%F");
+        if (at != std::string::npos) text.replace(at, 2, notice.file);
+        return {GetText(12, 24), text};
+    }
+    case TDataFile::JournalNotWritten:
+    case TDataFile::UserNotStored:
+    default:
+        break;
+    }
+    int why = 23;   // the journal cannot be written
+    switch (notice.error) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+        why = 21;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        why = 22;
+        break;
+    default:
+        break;
+    }
+    return {GetText(12, 20), GetText(12, why)};
+}
+
+void TDorvaGameContext::TellJournalNotices() {
+    if (!journal) return;
+    for (const TDataFile::Notice& n : journal->TakeNotices()) {
+        bool failure = n.kind == TDataFile::JournalNotWritten || n.kind == TDataFile::UserNotStored;
+        if (failure && failureTold) continue;
+        failureTold = failureTold || failure;
+        TJournalMessage m = JournalMessage(n);
+        if (journalMessageWatcher) journalMessageWatcher(m);
+        // The child's time does not run while the teacher reads.
+        PauseClock();
+        TMenuContext* modal = new TMenuContext(kCmdEndModal);
+        OpenDialog(modal, new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), m.title.c_str(), m.text.c_str(), 0));
+        RunModal(this, modal);
+        ResumeClock();
+    }
 }

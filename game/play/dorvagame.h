@@ -5,9 +5,9 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
+#include "base/datafile.h"
 #include "game/play/gamecontext.h"
-
-class TDataFile;
 
 class TDorvaGameContext : public TGameContext {
 public:
@@ -19,11 +19,25 @@ public:
     ~TDorvaGameContext() override;
     void Start() override;
     void HandleEvent(TEvent* e) override;
+    void Idle() override;
     void Stop() override;
 
 private:
+    bool failureTold = false;   // that this game's results cannot be kept
     void EndGame();
+    // Tells the teacher what the journal's notices say: that the results
+    // cannot be kept (once a game) and what was mended in the journal.
+    void TellJournalNotices();
 };
+
+// The message that tells the teacher about a notice of the store: its title
+// and text. Texts of group 12 of the string file.
+struct TJournalMessage {
+    std::string title, text;
+};
+TJournalMessage JournalMessage(const TDataFile::Notice& notice);
+// Called with every such message the game shows; null: nobody. For tests.
+void SetJournalMessageWatcher(std::function<void(const TJournalMessage&)> watcher);
 
 // What follows a game: the game knows no menus, so the shell registers
 // a maker of the screen the game hands over to (the main menu). Without one,

@@ -11,7 +11,6 @@ TFlashContext::TFlashContext(TDorvaContext* s) : exerciseScreen(s) {}
 
 void TFlashContext::Start() {
     exerciseScreen->flashPhase = 0;
-    ticks = 0;
     toggles = 0;
     timer = GameTicks();
 }
@@ -24,15 +23,15 @@ void TFlashContext::HandleEvent(TEvent* e) {
         RunModal(exerciseScreen, new TWantExitContext(&exerciseScreen->quitGame));
         if (exerciseScreen->quitGame) PostCommand(kCmdEndModal);
     }
-    if (!Elapsed(timer, kTickMs)) return;
-    if (++ticks == kTicksPerToggle) {
-        exerciseScreen->flashPhase = exerciseScreen->flashPhase == 0 ? 2 : 0;
-        exerciseScreen->DrawOperationPanel(2);
-        ++toggles;
-        ticks = 0;
-    }
+    if (toggles >= kToggles) return;   // the end is posted already
+    // Changes that fell due together (a slow pass) leave the picture of
+    // the last one.
+    uint32_t due = (GameTicks() - timer) / kToggleMs;
+    if (due <= static_cast<uint32_t>(toggles)) return;
+    toggles = static_cast<int16_t>(due < kToggles ? due : kToggles);
+    exerciseScreen->flashPhase = toggles % 2 ? 2 : 0;
+    exerciseScreen->DrawOperationPanel(2);
     if (toggles >= kToggles) PostCommand(kCmdEndModal);
-    timer = GameTicks();
 }
 
 void TFlashContext::Stop() {

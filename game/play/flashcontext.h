@@ -8,14 +8,14 @@ class TDorvaContext;
 
 class TFlashContext : public TContext {
 public:
-    static constexpr uint32_t kTickMs = 50;
-    static constexpr int kTicksPerToggle = 4;
+    // The panel changes picture every kToggleMs of game time, kToggles
+    // times (4 s), however fast or slow the loop goes.
+    static constexpr uint32_t kToggleMs = 200;
     static constexpr int kToggles = 20;
 
     TDorvaContext* exerciseScreen;   // not owned
-    uint32_t timer = 0;
-    int16_t ticks = 0;
-    int16_t toggles = 0;
+    uint32_t timer = 0;              // game time the flash began
+    int16_t toggles = 0;             // picture changes so far
 
     explicit TFlashContext(TDorvaContext* exerciseScreen);
     void Start() override;

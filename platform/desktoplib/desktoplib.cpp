@@ -100,20 +100,22 @@ bool ReadFile(const char* path, std::string& out) {
     return ok;
 }
 
-// The desktop folder of the user as xdg-user-dir says it, or "".
-std::string DesktopFolder() {
+// A folder of the user as xdg-user-dir says it (DESKTOP, DOCUMENTS), or "".
+std::string UserFolder(const char* which, const char* notDone) {
     std::string tool = FindProgram("xdg-user-dir");
     if (tool.empty()) {
-        ReportMissing("xdg-user-dir", "no desktop icon made");
+        ReportMissing("xdg-user-dir", notDone);
         return "";
     }
-    TProgramRun run = RunProgram(tool, {"xdg-user-dir", "DESKTOP"}, "", true, kToolTimeoutMs);
+    TProgramRun run = RunProgram(tool, {"xdg-user-dir", which}, "", true, kToolTimeoutMs);
     std::string folder = run.output;
     while (!folder.empty() && (folder.back() == '\n' || folder.back() == '\r')) folder.pop_back();
     if (run.exitStatus != 0 || folder.empty() || folder[0] != '/' || folder.find('\n') != std::string::npos)
         return "";
     return folder;
 }
+
+std::string DesktopFolder() { return UserFolder("DESKTOP", "no desktop icon made"); }
 
 // Writes the file whole or not at all (a temporary file renamed over it).
 bool WriteEntry(const std::string& path, const std::string& text) {
@@ -187,4 +189,24 @@ DESKTOP_ENTRY int CreateIconOnDesktop(const char* name, const char* description,
     if (desktop.empty()) return 0;
     mkdir(desktop.c_str(), 0755);   // named by the user's settings but not made yet
     return WriteEntry(desktop + "/" + EntryFileName(pupil), text);
+}
+
+DESKTOP_ENTRY int OpenDocument(const char* path) {
+    if (!path || !*path) return 0;
+    std::string tool = FindProgram("xdg-open");
+    if (tool.empty()) {
+        ReportMissing("xdg-open", "the page was not opened");
+        return 0;
+    }
+    // xdg-open hands the file to the browser and returns.
+    TProgramRun run = RunProgram(tool, {"xdg-open", path}, "", false, kToolTimeoutMs);
+    return run.started && run.exitStatus == 0;
+}
+
+DESKTOP_ENTRY int DocumentsFolder(char* out, int size) {
+    if (!out || size <= 1) return 0;
+    std::string folder = UserFolder("DOCUMENTS", "the home folder is used");
+    if (folder.empty() || folder.size() >= static_cast<size_t>(size)) return 0;
+    memcpy(out, folder.c_str(), folder.size() + 1);
+    return 1;
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -98,12 +101,12 @@ TEST_F(DataFileTest, FilesAreWrittenByteForByte) {
          },
          "DATA/USERS.VQX",
          Image().users().le(2).name("Red").le(1).raw("abcd").name("Blue").le(2).le(0).b},
-        {"name cut at 23 characters",
+        {"name cut at 20 characters, the length the main menu holds",
          [](TDataFile& s) {
              s.AddUser("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "wxyz");
              s.Save();
          },
-         "DATA/USERS.VQX", Image().users().le(1).name("ABCDEFGHIJKLMNOPQRSTUVW").le(1).raw("wxyz").b},
+         "DATA/USERS.VQX", Image().users().le(1).name("ABCDEFGHIJKLMNOPQRST").le(1).raw("wxyz").b},
         {"first entry starts the journal",
          [](TDataFile& s) {
              s.AddUser("Red", "abcd");
@@ -211,6 +214,126 @@ TEST_F(DataFileTest, NewIdsNeverOverflowOrRepeat) {
     EXPECT_EQ(TDataFile::RecordId(check.FindUser("Max")), INT32_MAX);
 }
 
+// A pupil's id is never given again: not after the pupil was removed by
+// another copy (whose game still writes under it), not when the users file
+// was lost, not when storing the pupil failed while the game wrote anyway.
+// Such records then belong to nobody shown.
+TEST_F(DataFileTest, IdsAreNeverGivenTwice) {
+    struct Case {
+        const char* what;
+        std::function<void()> before;   // leaves entries of an id nobody may get again
+        int32_t oldId;
+    };
+    auto seed = [this]() {
+        TDataFile s(dir.c_str(), 4);
+        s.AddUser("Anna", nullptr);
+        s.AddUser("Bert", nullptr);
+        s.AddUser("Lena", nullptr);
+        ASSERT_TRUE(s.Save());
+    };
+    const Case cases[] = {
+        {"removed by another copy while playing",
+         [&]() {
+             seed();
+             TDataFile playing(dir.c_str(), 4);
+             playing.SetCurrentUser("Lena");
+             playing.AppendJournal(1, "a", 1);
+             {
+                 TDataFile teacher(dir.c_str(), 4);
+                 teacher.PurgeJournal("Lena");
+                 teacher.RemoveUser("Lena");
+                 ASSERT_TRUE(teacher.Save());
+             }
+             TDataFile next(dir.c_str(), 4);   // Lena's late records come after the next pupil is stored
+             next.AddUser("Paul", nullptr);
+             ASSERT_TRUE(next.Save());
+             playing.AppendJournal(2, "b", 1);
+         },
+         3},
+        {"removed and the next pupil added before one save",
+         [&]() {
+             seed();
+             TDataFile teacher(dir.c_str(), 4);
+             teacher.PurgeJournal("Lena");
+             teacher.RemoveUser("Lena");
+             teacher.AddUser("Paul", nullptr);
+             ASSERT_TRUE(teacher.Save());
+         },
+         3},
+        {"users file emptied",
+         [&]() {
+             seed();
+             TDataFile s(dir.c_str(), 4);
+             s.SetCurrentUser("Lena");
+             s.AppendJournal(1, "a", 1);
+             WriteBytes("DATA/USERS.VQX", Image().users().le(0).b);
+         },
+         3},
+        {"users file lost",
+         [&]() {
+             seed();
+             TDataFile s(dir.c_str(), 4);
+             s.SetCurrentUser("Lena");
+             s.AppendJournal(1, "a", 1);
+             unlink(Path("DATA/USERS.VQX").c_str());
+         },
+         3},
+        {"storing failed, the game wrote anyway",
+         [&]() {
+             seed();
+             TDataFile s(dir.c_str(), 4);
+             s.AddUser("Nina", nullptr);
+             {
+                 // Every file write fails (a full disk, as far as the program can tell).
+                 rlimit old{}, none{};
+                 getrlimit(RLIMIT_FSIZE, &old);
+                 none = old;
+                 none.rlim_cur = 0;
+                 auto handler = signal(SIGXFSZ, SIG_IGN);
+                 setrlimit(RLIMIT_FSIZE, &none);
+                 EXPECT_FALSE(s.Save());
+                 setrlimit(RLIMIT_FSIZE, &old);
+                 signal(SIGXFSZ, handler);
+             }
+             s.SetCurrentUser("Nina");
+             s.AppendJournal(1, "n", 1);
+         },
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(system(("rm -rf '" + dir + "DATA'").c_str()), 0);
+        c.before();
+        {
+            TDataFile s(dir.c_str(), 4);
+            s.AddUser("Paul", nullptr);   // nothing when already stored
+            s.AddUser("Otto", nullptr);
+            ASSERT_TRUE(s.Save());
+        }
+        TDataFile check(dir.c_str(), 4);
+        for (const char* name : {"Paul", "Otto"}) {
+            ASSERT_NE(check.FindUser(name), nullptr) << name;
+            EXPECT_GT(TDataFile::RecordId(check.FindUser(name)), c.oldId) << name;
+            bool met = true;
+            Export(check, name, &met);
+            EXPECT_FALSE(met) << name << " shows another pupil's records";
+        }
+    }
+
+    // The mark of the ids given stays after the records, where a reader of
+    // the records alone does not look: the count and the records are as before.
+    ASSERT_EQ(system(("rm -rf '" + dir + "DATA'").c_str()), 0);
+    seed();
+    {
+        TDataFile s(dir.c_str(), 4);
+        s.RemoveUser("Lena");
+        ASSERT_TRUE(s.Save());
+    }
+    Bytes file = ReadBytes("DATA/USERS.VQX");
+    Bytes expected = Image().users().le(2).name("Anna").le(1).le(0).name("Bert").le(2).le(0).raw("IDS\x1A").le(3).b;
+    EXPECT_EQ(Hex(file), Hex(expected));
+}
+
 TEST_F(DataFileTest, NamesMatchIgnoringCase) {
     TDataFile store(dir.c_str(), 4);
     store.AddUser("Anna", "1111");
@@ -286,6 +409,45 @@ TEST_F(DataFileTest, PurgeRemovesOneUserAndKeepsTheOthersInOrder) {
     EXPECT_EQ(Export(store, "Blue", &met), "1:e1\n3:e3\n5:e5\n");
     EXPECT_TRUE(met);
     EXPECT_NE(access(Path("DATA/TEMP.TMP").c_str(), F_OK), 0);
+}
+
+// A full disk (every write fails): the export still tells that the user has
+// entries, says why the report is missing, hands out no path, and leaves no
+// earlier report to pass for this one; a purge says it failed and changes
+// nothing. The finisher's lines end a report that met the user.
+TEST_F(DataFileTest, AReportThatCannotBeWrittenIsSaidToBeMissing) {
+    TDataFile store(dir.c_str(), 4);
+    store.AddUser("Red", nullptr);
+    store.AddUser("Blue", nullptr);
+    store.SetCurrentUser("Red");
+    store.AppendJournal(1, "r", 1);
+    store.SetCurrentUser("Blue");
+    store.AppendJournal(2, "b", 1);
+    auto finish = [](void*) -> std::optional<std::string> { return std::string("end\n"); };
+    std::string path, failure = "x";
+    ASSERT_TRUE(store.ExportJournal("Red", &path, Collect, nullptr, &failure, finish));
+    EXPECT_EQ(failure, "");
+    Bytes report = ReadBytes("DATA/LAST.TXT");
+    EXPECT_EQ(std::string(report.begin(), report.end()), "1:r\nend\n");
+    Bytes journal = ReadBytes("DATA/USERS.DAT");
+
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit none = old;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    bool met = store.ExportJournal("Blue", &path, Collect, nullptr, &failure, finish);
+    bool purged = store.PurgeJournal("Blue");
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(met) << "Blue has entries, written or not";
+    EXPECT_EQ(failure, strerror(EFBIG));
+    EXPECT_EQ(path, "");
+    EXPECT_NE(access(Path("DATA/LAST.TXT").c_str(), F_OK), 0) << "Red's report is gone";
+    EXPECT_FALSE(purged);
+    EXPECT_EQ(ReadBytes("DATA/USERS.DAT"), journal);
 }
 
 TEST_F(DataFileTest, ExportAndPurgeOfUnknownUsersOrMissingJournal) {
@@ -641,3 +803,170 @@ TEST_F(DataFileTest, KilledSaveLeavesOldOrNewFile) {
 }
 
 }  // namespace
+
+namespace {
+
+using Notices = std::vector<TDataFile::Notice>;
+
+std::string Describe(const Notices& n) {
+    std::string s;
+    for (const TDataFile::Notice& x : n) s += std::to_string(x.kind) + ":" + std::to_string(x.error) + ":" + x.file + " ";
+    return s;
+}
+
+}  // namespace
+
+// Before appending, a journal torn at its end is cut back to its last whole
+// entry; one that cannot be read is kept aside whole and a new one begun
+// with what could be read. Each is said once.
+TEST_F(DataFileTest, AppendMendsATornOrDamagedJournal) {
+    Bytes good = Image().journal().le(1).le(4).le(2).raw("ok").b;
+    Bytes added = Image().le(1).le(9).le(1).raw("n").b;   // the entry appended here
+    auto join = [](Bytes a, const Bytes& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    Bytes longDamage = Image().le(1).le(4).le(1000000).b;
+    longDamage.resize(longDamage.size() + 5000, 'z');
+    const struct Case {
+        const char* what;
+        Bytes file;
+        Bytes after;        // the journal after one append
+        const char* aside;  // the damaged file kept under this name, or ""
+        TDataFile::NoticeKind notice;
+    } cases[] = {
+        {"header cut short", join(good, Image().le(1).le(5).b), join(good, added), "", TDataFile::JournalCut},
+        {"payload cut short", join(good, Image().le(1).le(4).le(20).raw("9 + 10 =").b), join(good, added), "",
+         TDataFile::JournalCut},
+        {"magic cut short", Image().raw("DA").b, join(Image().journal().b, added), "", TDataFile::JournalCut},
+        {"random bytes", Image().raw("\x91\x02garbage of no kind at all").b, join(Image().journal().b, added),
+         "USERS-DAMAGED-1.DAT", TDataFile::JournalSetAside},
+        {"long damage after whole entries", join(good, longDamage), join(good, added), "USERS-DAMAGED-1.DAT",
+         TDataFile::JournalSetAside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(system(("rm -rf '" + dir + "DATA'").c_str()), 0);
+        TDataFile store(dir.c_str(), 4);
+        store.AddUser("Red", nullptr);
+        store.SetCurrentUser("Red");
+        WriteBytes("DATA/USERS.DAT", c.file);
+        EXPECT_TRUE(store.AppendJournal(9, "n", 1));
+        EXPECT_EQ(Hex(ReadBytes("DATA/USERS.DAT")), Hex(c.after));
+        if (*c.aside) {
+            EXPECT_EQ(ReadBytes(std::string("DATA/") + c.aside), c.file) << "kept whole";
+        }
+        Notices n = store.TakeNotices();
+        ASSERT_EQ(n.size(), 1u) << Describe(n);
+        EXPECT_EQ(n[0].kind, c.notice);
+        EXPECT_EQ(n[0].file, c.aside);
+        // Whole now: the next append says nothing.
+        EXPECT_TRUE(store.AppendJournal(9, "n", 1));
+        EXPECT_EQ(Describe(store.TakeNotices()), "");
+        EXPECT_EQ(Hex(ReadBytes("DATA/USERS.DAT")), Hex(join(c.after, added)));
+    }
+
+    // Another copy torn mid-entry between two appends of this one; a second
+    // damaged journal does not take the first one's place.
+    ASSERT_EQ(system(("rm -rf '" + dir + "DATA'").c_str()), 0);
+    TDataFile store(dir.c_str(), 4);
+    store.AddUser("Red", nullptr);
+    store.SetCurrentUser("Red");
+    store.AppendJournal(9, "n", 1);
+    FILE* f = fopen(Path("DATA/USERS.DAT").c_str(), "ab");
+    fwrite("\x02\0\0\0\x04\0\0\0", 1, 8, f);
+    fclose(f);
+    store.AppendJournal(9, "n", 1);
+    EXPECT_EQ(Hex(ReadBytes("DATA/USERS.DAT")), Hex(join(join(Image().journal().b, added), added)));
+    for (const char* aside : {"USERS-DAMAGED-1.DAT", "USERS-DAMAGED-2.DAT"}) {
+        WriteBytes("DATA/USERS.DAT", Image().raw("not a journal").b);
+        store.AppendJournal(9, "n", 1);
+        EXPECT_EQ(ReadBytes(std::string("DATA/") + aside), Image().raw("not a journal").b);
+    }
+    EXPECT_EQ(Describe(store.TakeNotices()), "2:0: 3:0:USERS-DAMAGED-1.DAT 3:0:USERS-DAMAGED-2.DAT ");
+
+    // Without the lock (its file cannot be written) what looks torn may be
+    // another copy's entry on its way: nothing is cut or moved.
+    unlink(Path("DATA/USERS.LCK").c_str());
+    ASSERT_EQ(mkdir(Path("DATA/USERS.LCK").c_str(), 0755), 0);
+    Bytes torn = join(Image().journal().b, Image().le(2).le(4).b);
+    WriteBytes("DATA/USERS.DAT", torn);
+    TDataFile unlocked(dir.c_str(), 4);
+    unlocked.AddUser("Red", nullptr);
+    unlocked.SetCurrentUser("Red");
+    EXPECT_TRUE(unlocked.AppendJournal(9, "n", 1));
+    EXPECT_EQ(Hex(ReadBytes("DATA/USERS.DAT")), Hex(join(torn, added)));
+    EXPECT_EQ(Describe(unlocked.TakeNotices()), "");
+}
+
+// An entry that cannot be written says why, once for a run of failures.
+TEST_F(DataFileTest, FailedAppendsSayWhyOnce) {
+    const struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        int error;
+    } cases[] = {
+        {"the journal is a folder", [&] { mkdir(Path("DATA/USERS.DAT").c_str(), 0755); }, EISDIR},
+        {"the disk is full", [&] { symlink("/dev/full", Path("DATA/USERS.DAT").c_str()); }, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(system(("rm -rf '" + dir + "DATA'").c_str()), 0);
+        TDataFile store(dir.c_str(), 4);
+        store.AddUser("Red", nullptr);
+        store.SetCurrentUser("Red");
+        c.spoil();
+        EXPECT_FALSE(store.AppendJournal(1, "a", 1));
+        EXPECT_FALSE(store.AppendJournal(2, "b", 1));
+        Notices n = store.TakeNotices();
+        ASSERT_EQ(n.size(), 1u) << Describe(n);
+        EXPECT_EQ(n[0].kind, TDataFile::JournalNotWritten);
+        EXPECT_EQ(n[0].error, c.error);
+        EXPECT_FALSE(store.AppendJournal(3, "c", 1));
+        EXPECT_EQ(store.TakeNotices().size(), 1u) << "told again only after the last one was taken";
+    }
+}
+
+// Temporary files of a store killed on its way are removed by the next
+// store: under the lock all of them (a live store would hold it), without
+// the lock only old ones.
+TEST_F(DataFileTest, StaleTemporaryFilesGoAtTheNextStore) {
+    const char* const temps[] = {"USERS.VQX.a1B2c3", "LAST.TXT.Zz9y8x"};
+    const char* const others[] = {"USERS.VQX.longer-name", "USERS.VQX", "NOTES.TXT"};
+    auto make = [&](const char* name, time_t age) {
+        WriteBytes(std::string("DATA/") + name, Image().raw("x").b);
+        struct timeval t[2];
+        gettimeofday(&t[0], nullptr);
+        t[0].tv_sec -= age;
+        t[1] = t[0];
+        utimes(Path(std::string("DATA/") + name).c_str(), t);
+    };
+    auto exists = [&](const char* name) { return access(Path(std::string("DATA/") + name).c_str(), F_OK) == 0; };
+    {
+        TDataFile store(dir.c_str(), 4);
+        store.AddUser("Red", nullptr);
+        ASSERT_TRUE(store.Save());
+        for (const char* t : temps) make(t, 0);
+        for (const char* o : others)
+            if (!exists(o)) make(o, 0);
+        store.AddUser("Blue", nullptr);
+        ASSERT_TRUE(store.Save());
+    }
+    for (const char* t : temps) EXPECT_FALSE(exists(t)) << t;
+    for (const char* o : others) EXPECT_TRUE(exists(o)) << o;
+    EXPECT_NE(TDataFile(dir.c_str(), 4).FindUser("Blue"), nullptr);
+
+    // No lock to be had (the lock file cannot be written): a new temporary
+    // file may be another copy's store under way and stays.
+    unlink(Path("DATA/USERS.LCK").c_str());
+    ASSERT_EQ(mkdir(Path("DATA/USERS.LCK").c_str(), 0755), 0);
+    make("USERS.VQX.young1", 5);
+    make("USERS.VQX.old123", 120);
+    {
+        TDataFile store(dir.c_str(), 4);
+        store.AddUser("Gray", nullptr);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_TRUE(exists("USERS.VQX.young1"));
+    EXPECT_FALSE(exists("USERS.VQX.old123"));
+}

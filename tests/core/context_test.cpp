@@ -166,6 +166,47 @@ TEST_F(ChainTest, QuitInsideModalLoopEndsTheMainLoop) {
     EXPECT_EQ(a->idles, 1);
 }
 
+// A quit ends every modal loop at once: one nested in another ends the
+// outer one too, and one that would start once the quit was asked (by a
+// handler coming back from the inner loop, or on the very event that
+// carries the quit) never runs.
+TEST_F(ChainTest, NoModalLoopOutlivesAQuit) {
+    TProbe* a = new TProbe("a");
+    SetAbove(app, a);
+    TProbe* outer = new TProbe("outer");
+    TProbe* inner = new TProbe("inner");
+    inner->onIdle = PostAtIdle(1, kCmdQuit);
+    outer->onIdle = [&](TProbe* p) {
+        if (p->idles == 1) RunModal(app, inner);
+    };
+    a->onIdle = [&](TProbe* p) {
+        if (p->idles != 1) return;
+        RunModal(app, outer);
+        RunModal(app, new TProbe("after"));
+    };
+    journal.clear();
+    ::Run(app);
+    const std::vector<std::string> innerAndOuter = {"outer:Start", "inner:Start", "inner:command 1", "inner:Stop",
+                                                    "inner:delete", "outer:Stop", "outer:delete", "after:delete",
+                                                    "a:Stop"};
+    EXPECT_EQ(journal, innerAndOuter);
+    delete app;
+
+    // The quit arrives in the main loop; the screen would open a modal
+    // loop on that same event.
+    app = new TContext();
+    TProbe* b = new TProbe("b");
+    SetAbove(app, b);
+    b->onIdle = PostAtIdle(1, kCmdQuit);
+    b->onEvent = [&](TProbe*, TEvent* e) {
+        if (e->command == kCmdQuit) RunModal(app, new TProbe("late"));
+    };
+    journal.clear();
+    ::Run(app);
+    const std::vector<std::string> late = {"b:command 1", "late:delete", "b:Stop"};
+    EXPECT_EQ(journal, late);
+}
+
 // A still screen must not keep a core busy: after a short quiet stretch the
 // loop sleeps long between its wake-ups, and the first command (as any event)
 // brings the short sleep back at once.

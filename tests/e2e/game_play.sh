@@ -20,23 +20,7 @@ printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\n' >"$game/config.in
 last="$game/$(awk -F'\t' '$1 == 3 && $2 == 5 {print $3}' "$(dirname "$0")/../../data/text/strings.txt")"
 { printf 'Otto'; head -c 16 /dev/zero; printf '\240\0\0\0'; head -c 160 /dev/zero; } >"$last"
 
-(cd "$game" && exec timeout 60 "$DORVA" Anna) 2>"$WORK/stderr" &
-GAME_PID=$!
-wid=""
-for tries in $(seq 60); do
-    wid=$(xdotool search --classname dorva 2>/dev/null | tail -1)
-    [ -n "$wid" ] && break
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.25
-done
-[ -n "$wid" ] || fail "no window; stderr: $(cat "$WORK/stderr")"
-sleep 1
-xdotool windowfocus --sync "$wid" 2>/dev/null || true
-
-key() {
-    xdotool key --clearmodifiers "$1"
-    sleep "${2:-0.4}"
-}
+WATCHDOG=60 start_game "$game" 640x480 Anna
 
 # The exercise is "a + b"; b <= 3: three steps to the right reach at most
 # a + 3, so step right b times. The exercise line is read from the journal.
@@ -44,22 +28,18 @@ line=$("$READJOURNAL" "$game/DATA/USERS.DAT" | awk -F'\t' '$1 == 4 {print $2}' |
 [ -n "$line" ] || fail "no exercise in the journal: $("$READJOURNAL" "$game/DATA/USERS.DAT")"
 b=$(awk '{print $3}' <<<"$line")
 c=$(awk '{print $5}' <<<"$line")
-for i in $(seq "$b"); do key Right 1.2; done
-key Return 6           # success leap, then the continue dialog
-key space 2            # next exercise
-key Escape 1           # the exit question
-key Return 1           # yes (focused first)
+# Each key waits for the screen to settle: a jump, the success leap and the
+# continue dialog.
+for i in $(seq "$b"); do key Right; done
+key Return             # success leap, then the continue dialog
+key space              # next exercise
+key Escape             # the exit question
+key Return             # yes (focused first)
 # Leaving the game goes back to the main menu when there is one; without it
 # the program ends. Either way Ctrl+Q ends what is left.
-for tries in $(seq 20); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.25
-done
-kill -0 "$GAME_PID" 2>/dev/null && key ctrl+q 1
-wait "$GAME_PID"
-status=$?
-GAME_PID=
-[ "$status" -eq 0 ] || fail "status $status; stderr: $(cat "$WORK/stderr")"
+still_running() { kill -0 "$GAME_PID" 2>/dev/null; }
+wait_until 5 eval '! still_running' || xdotool key --clearmodifiers --window "$WID" ctrl+q
+ends_with_zero "Anna's game"
 
 records=$("$READJOURNAL" "$game/DATA/USERS.DAT")
 kinds=$(awk -F'\t' '{printf "%s ", $1}' <<<"$records")

@@ -12,63 +12,9 @@ printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\n' >"$game/config.in
 last="$game/$(awk -F'\t' '$1 == 3 && $2 == 5 {print $3}' "$(dirname "$0")/../../data/text/strings.txt")"
 rm -f "$last" "$game/DATA/USERS.VQX"
 
-# A game left running when the script fails is killed before the X server
-# goes (a program whose display vanishes can hang in its exit).
-WATCH_PID=
-trap 'kill -9 $GAME_PID 2>/dev/null; kill $WATCH_PID 2>/dev/null; cleanup' EXIT
-
-# Starts the game without arguments and waits for its 640x480 window (WID).
-start() {
-    (cd "$game" && exec "$DORVA") 2>"$WORK/stderr" &
-    GAME_PID=$!
-    # A watchdog that takes its sleep with it when it is stopped.
-    bash -c 'sleep 60 & s=$!; trap "kill $s; exit" TERM; wait $s; kill -9 '"$GAME_PID" >/dev/null 2>&1 &
-    WATCH_PID=$!
-    WID=""
-    local tries candidate geometry
-    for tries in $(seq 160); do
-        for candidate in $(xdotool search --classname dorva 2>/dev/null | tac); do
-            geometry=$(xwininfo -id "$candidate" 2>/dev/null |
-                awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-            if [ "$geometry" = 640x480 ]; then WID=$candidate; break 2; fi
-        done
-        kill -0 "$GAME_PID" 2>/dev/null || break
-        sleep 0.25
-    done
-    [ -n "$WID" ] || fail "no window; stderr: $(cat "$WORK/stderr")"
-    sleep 0.7
-    xdotool windowfocus --sync "$WID" 2>/dev/null || true
-    xdotool mousemove --window "$WID" 630 470
-}
-key() {
-    xdotool key --clearmodifiers --window "$WID" "$@"
-    sleep 0.4
-}
-# The colour of one pixel of the window, as RRGGBB.
-pixel() {
-    import -window "$WID" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F
-}
-# Whether pixel X Y is colour RRGGBB (within the rounding of a 16-bit screen).
-is_colour() {
-    local got
-    got=$(pixel "$1" "$2")
-    /usr/bin/python3 -c "import sys; a, b = sys.argv[1], sys.argv[2]
-sys.exit(0 if len(a) == 6 and all(abs(int(a[i:i+2], 16) - int(b[i:i+2], 16)) <= 8 for i in (0, 2, 4)) else 1)" "$got" "$3"
-}
-# A checksum of a rectangle of the window (W H X Y).
-area() {
-    import -window "$WID" -crop "$1x$2+$3+$4" -depth 8 rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
-}
-ends_with_zero() {
-    local status
-    wait "$GAME_PID"
-    status=$?
-    GAME_PID=
-    kill "$WATCH_PID" 2>/dev/null
-    WATCH_PID=
-    [ "$status" -eq 0 ] || fail "$1: status $status, expected 0; stderr: $(cat "$WORK/stderr")"
-}
+WATCHDOG=60
+start() { start_game "$game" 640x480; }
+is_colour() { near "$@"; }
 
 # --- first run ---------------------------------------------------------------
 start
@@ -103,8 +49,7 @@ PY
 start
 key Return
 key n
-xdotool type --window "$WID" --delay 80 "Anna"
-sleep 0.4
+type_text "Anna"
 typed=$(area 240 44 90 28)
 key Escape
 key y
@@ -121,11 +66,9 @@ menu=$(area 240 80 150 200)
 key F10                # level 1: the stretch of the line first
 [ "$(area 240 80 150 200)" != "$menu" ] || fail "F10 at level 1 showed no level dialog"
 key F10                # the game
-sleep 1
 is_colour 110 64 000000 && fail "F10 in the level dialog did not start the game"
 key Escape             # the exit question
 key Return             # yes (focused first)
-sleep 0.6
 is_colour 110 64 000000 || fail "the game did not end in the main menu ($(pixel 110 64))"
 key Escape
 key y

@@ -2,7 +2,8 @@
 # SIGTERM, SIGINT and SIGHUP (a shutdown, a teacher's Ctrl+C, a closed
 # terminal or session) end the program as Ctrl+Q does, at every moment (the
 # title page, the main menu with a dialog open, a game in the middle of a
-# jump, a paused game): exit status 0 within a second, the last-user file
+# jump, a paused game, the result blinking after a solved exercise): exit
+# status 0 within a second, the last-user file
 # written on the way out of the main menu, and every stored file reading back
 # whole, the journal only grown.
 source "$(dirname "$0")/lib/common.bash" "$@"
@@ -25,9 +26,18 @@ with open(folder + "/USERS.DAT", "wb") as f:
 PY
 # A pupil whose game starts when the program is started with her name.
 MKPROFILE=$(dirname "$DORVA")/tests/e2e_mkprofile
+READJOURNAL=$(dirname "$DORVA")/tests/e2e_journal
 [ -x "$MKPROFILE" ] || fail "no $MKPROFILE"
 "$MKPROFILE" "$game" Anna level=2 ops=10000 max=20 step=3 exercises=50 log=1 music=0 speech=0 effects=0 ||
     fail "cannot store the profile"
+# A pupil at level 3, where a solved exercise's result blinks.
+"$MKPROFILE" "$game" Otto level=3 ops=10000 max=20 step=3 exercises=50 log=1 music=0 speech=0 effects=0 ||
+    fail "cannot store the profile"
+
+# The operation panel of the exercise screen at 640x480, as a checksum.
+panel_picture() {
+    import -window "$WID" -crop 140x80+180+400 -depth 8 rgb:- 2>/dev/null | md5sum
+}
 
 # The users file: a checksum, to compare before and after.
 stored() { (cd "$game" && md5sum DATA/USERS.VQX); }
@@ -141,6 +151,27 @@ signal_at() {
         sleep 1
         key Pause
         ;;
+    "a game, during the result flash")
+        # The exercise is "a + b" with b <= 3, the last one in the journal:
+        # b steps to the right reach the result.
+        sleep 1
+        local line b i panel
+        line=$("$READJOURNAL" "$game/DATA/USERS.DAT" | awk -F'\t' '$1 == 4 {print $2}' | tail -1)
+        b=$(awk '{print $3}' <<<"$line")
+        [ -n "$b" ] || fail "SIG$sig at $moment: no exercise in the journal"
+        for i in $(seq "$b"); do
+            key Right
+            sleep 0.8
+        done
+        panel=$(panel_picture)
+        xdotool key --clearmodifiers --window "$WID" Return
+        # The flash has begun once the panel shows the result.
+        for i in $(seq 100); do
+            [ "$(panel_picture)" != "$panel" ] && break
+            sleep 0.05
+        done
+        [ "$(panel_picture)" != "$panel" ] || fail "SIG$sig at $moment: the result never showed"
+        ;;
     esac
     local before ms wall busy status
     before=$(stored)
@@ -173,11 +204,13 @@ for sig in TERM INT HUP; do
     signal_at "$sig" "main menu, options open"
     signal_at "$sig" "a game, during a jump" Anna
     signal_at "$sig" "a game, paused" Anna
+    signal_at "$sig" "a game, during the result flash" Otto
 done
 if [ "$SANITIZED" = 1 ]; then
     UNTIMED=1 signal_at TERM title
     UNTIMED=1 signal_at TERM "main menu, options open"
     UNTIMED=1 signal_at TERM "a game, during a jump" Anna
     UNTIMED=1 signal_at TERM "a game, paused" Anna
+    UNTIMED=1 signal_at TERM "a game, during the result flash" Otto
 fi
 echo "PASS"

@@ -183,6 +183,16 @@ TEST_F(TranslationTest, HoldTimeFiltersShortPresses) {
     for (const Scenario& sc : scenarios) Run(sc);
 }
 
+// The pause and the exit question stop the game clock; the hold time runs
+// on, so a held switch can still close or answer them.
+TEST_F(TranslationTest, HoldTimeRunsWhileTheGameClockStands) {
+    PauseClock();
+    Run({"hold 3 while the game clock stands",
+         Settings(kDeviceSerialBox, 2, false, 3),
+         {Box(1000, kLineCTS, 0), Box(1300, kLineCTS, 0), Box(1301, kLineCTS, S0p | S0h), Box(1400, 0, S0r)}});
+    ResumeClock();
+}
+
 TEST_F(TranslationTest, AutomaticStepWithOneSwitch) {
     const Scenario scenarios[] = {
         {"scan 10: step down 800 ms into the interval, up at its end, then a new interval",
@@ -332,6 +342,28 @@ TEST_F(TranslationTest, NothingIsTouchedWithoutAUsableDevice) {
         }
         delete dev;
         TranslateSwitches(nullptr, nullptr);   // no device: nothing, not even the event is read
+    }
+}
+
+// The screens' controls follow the settings the device really has: the
+// serial box and the fifth device have no direction switches whatever the
+// record says, with the device open or not.
+TEST_F(TranslationTest, ControlsFollowTheDevicesCorrectedSettings) {
+    const struct Case {
+        const char* name;
+        ControlSettings stored;
+        uint8_t directions;
+    } cases[] = {
+        {"keyboard with directions", Settings(kDeviceKeyboard, 2, true), 1},
+        {"serial box, directions stored", Settings(kDeviceSerialBox, 2, true), 0},
+        {"fifth device, directions stored", Settings(kDevicePlaceholder, 1, true), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ActiveControls(c.stored).directionSwitches, c.directions) << "no device open";
+        ASSERT_TRUE(OpenExternalDevice(c.stored));
+        EXPECT_EQ(ActiveControls(c.stored).directionSwitches, c.directions) << "the device open";
+        CloseExternalDevice();
     }
 }
 

@@ -4,6 +4,7 @@
 // not outlive the dialog.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -94,11 +95,13 @@ TEST_F(ArchiveTest, ShowOpensTheReportAndItsFileEndsWithTheDialog) {
     std::string text;
     for (int i = 0; i < lines.count; ++i) text += std::string(lines.StringAt(i)) + "\n";
     std::string level = std::string(GetText(4, 26)) + " - 2\n";
+    std::string right = std::string(" - ") + GetText(12, 11) + "\n";
     EXPECT_EQ(text, std::string(GetText(12, 1)) + " : 02/03/2024 - 10:00:00\n" + level + "0 + 1 = 1\n" +
-                        GetText(12, 7) + " - 1\n" + GetText(12, 8) + " - 0:1:5\n" + "1 + 1 = 2\n" + GetText(12, 7) +
-                        " - 2\n" + GetText(12, 8) + " - 0:1:5\n" + "2 + 1 = 3\n" + GetText(12, 7) + " - 3\n" +
-                        GetText(12, 8) + " - 0:1:5\n")
-        << "only Anna's entries, one line each";
+                        GetText(12, 7) + " - 1" + right + GetText(12, 8) + " - 0:1:5\n" + "1 + 1 = 2\n" +
+                        GetText(12, 7) + " - 2" + right + GetText(12, 8) + " - 0:1:5\n" + "2 + 1 = 3\n" +
+                        GetText(12, 7) + " - 3" + right + GetText(12, 8) + " - 0:1:5\n" + GetText(12, 13) +
+                        ": 3 - " + GetText(12, 14) + ": 3\n")
+        << "only Anna's entries, one line each, answers marked, the game's totals at the end";
     Press(SDLK_ESCAPE);
     EXPECT_EQ(TopDialog(), archive);
     Press(SDLK_ESCAPE);
@@ -158,7 +161,8 @@ TEST_F(ArchiveTest, DeleteAsksAndOnlyYesDeletesThatPupilsEntries) {
     {
         TDataFile store(kSize);
         std::string path;
-        ASSERT_TRUE(store.ExportJournal("Carla", &path, FormatRecord, nullptr));
+        TReportState state;
+        ASSERT_TRUE(store.ExportJournal("Carla", &path, FormatRecord, &state, nullptr, FinishReport));
         carlaReport = ReadFile("DATA/LAST.TXT");
         unlink((dir + "DATA/LAST.TXT").c_str());
     }
@@ -183,6 +187,47 @@ TEST_F(ArchiveTest, DeleteAsksAndOnlyYesDeletesThatPupilsEntries) {
     Choose(SDLK_s, 2);
     ASSERT_NE(TopAs<TMiniBrowser>(), nullptr);
     EXPECT_EQ(ReadFile("DATA/LAST.TXT"), carlaReport);
+}
+
+// A report that cannot be written (a full disk, a quota, a read-only
+// folder) is said to be so: the earlier pupil's report is neither shown nor
+// printed under this pupil's name, the pupil is not said to have no records,
+// and a deletion that cannot be done says so and changes nothing.
+TEST_F(ArchiveTest, AReportThatCannotBeWrittenIsNeverAStaleOne) {
+    AddUsers({"Anna", "Bruno"});
+    LogGame("Anna", 2, 1);
+    LogGame("Bruno", 3, 2);
+    mkdir((dir + "fakes").c_str(), 0755);
+    FakeDesktop desktop(dir + "fakes", {"lp"});
+    OpenArchive();
+    Choose(SDLK_s, 1);
+    ASSERT_NE(TopAs<TMiniBrowser>(), nullptr);
+    Press(SDLK_ESCAPE);
+    ASSERT_TRUE(ReportExists()) << "Anna's report, kept for the browser";
+    std::string before = Journal();
+    {
+        WriteLimit diskFull;
+        Choose(SDLK_s, 2);
+        EXPECT_EQ(TopAs<TMiniBrowser>(), nullptr) << "nothing shown";
+        ASSERT_NE(TopAs<TMessageDialog>(), nullptr);
+        std::string full = std::string(GetText(9, 20)) + " " + strerror(EFBIG);
+        EXPECT_TRUE(ShowsText(TopDialog(), full)) << "what happened, and why";
+        EXPECT_FALSE(ShowsText(TopDialog(), GetText(9, 12))) << "Bruno has records";
+        Press(SDLK_RETURN);
+        Choose(SDLK_p, 2);
+        EXPECT_EQ(TopAs<TQueryDialog>(), nullptr) << "nothing to print";
+        ASSERT_NE(TopAs<TMessageDialog>(), nullptr);
+        Press(SDLK_RETURN);
+        EXPECT_TRUE(desktop.Calls("lp").empty());
+        Choose(SDLK_d, 2);
+        ASSERT_NE(TopAs<TQueryDialog>(), nullptr) << "Bruno's records can be deleted";
+        Press(SDLK_y, 'y');
+        ASSERT_NE(TopAs<TMessageDialog>(), nullptr);
+        EXPECT_TRUE(ShowsText(TopDialog(), std::string(GetText(9, 21)) + " " + strerror(EFBIG)));
+        Press(SDLK_RETURN);
+    }
+    EXPECT_FALSE(ReportExists()) << "no older report left to pass for Bruno's";
+    EXPECT_EQ(Journal(), before);
 }
 
 TEST_F(ArchiveTest, APupilWithoutRecordsIsOnlyTold) {

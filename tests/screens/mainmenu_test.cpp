@@ -291,6 +291,24 @@ TEST_F(MainMenuTest, TheLastUserComesBackAtTheNextStart) {
     EXPECT_EQ(currentSettings.level, 1);
 }
 
+// Two copies of the program on one data folder: after Mia's game in this
+// copy, the main menu shows Mia, whoever the other copy wrote into the
+// last-user file meanwhile.
+TEST_F(MainMenuTest, AfterAGameThePupilWhoPlayedStays) {
+    strcpy(currentUserName, "Leo");
+    currentSettings.level = 3;
+    SaveLastUser(currentUserName, &currentSettings, sizeof(UserSettings));   // the other copy
+    strcpy(currentUserName, "Mia");
+    currentSettings = defaultSettings;
+    currentSettings.level = 2;
+    SetAbove(&root, NewMainMenuAfterGame());
+    ASSERT_NE(TopAs<TMainDialog>(), nullptr);
+    EXPECT_STREQ(currentUserName, "Mia");
+    EXPECT_EQ(currentSettings.level, 2);
+    Leave();
+    EXPECT_EQ(LastUserBytes(), ExpectedFile("Mia", currentSettings));
+}
+
 TEST_F(MainMenuTest, LeavingWhenTheFolderCannotBeWrittenSaysSoAndKeepsTheOldFile) {
     strcpy(currentUserName, "Old");
     SaveLastUser(currentUserName, &currentSettings, sizeof(UserSettings));

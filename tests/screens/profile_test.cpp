@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "../base/tempfolder.h"
 #include "base/datafile.h"
@@ -40,6 +42,45 @@ TEST_F(ProfileTest, LoadsAStoredUserAndLeavesEverythingWhenUnknown) {
     memset(name, 'x', sizeof name);
     EXPECT_EQ(LoadProfile(dir.c_str(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", name, &s, sizeof s), 1);
     EXPECT_STREQ(name, "ABCDEFGHIJKLMNOPQRST");
+}
+
+// A users file from elsewhere may hold names of 21 to 23 characters. The
+// command line (or a pupil's desktop icon) gives the whole name; the main
+// menu, the last-user file and so the game hold 20 characters: each form
+// finds the one stored profile, and the game's store adds no second one.
+TEST_F(ProfileTest, ALongStoredNameIsFoundInEveryForm) {
+    const char* stored = "Alessandra Bellavista";   // 21 characters
+    {
+        TDataFile store(dir.c_str(), sizeof(UserSettings));
+        ASSERT_TRUE(store.Save());   // makes DATA/
+    }
+    {
+        std::string file("VQX\x1A\x01\0\0\0", 8);
+        std::string name(stored);
+        name.resize(24, '\0');
+        file += name + std::string("\x07\0\0\0", 4);
+        UserSettings s = defaultSettings;
+        s.level = 3;
+        file.append(reinterpret_cast<const char*>(&s), sizeof s);
+        FILE* f = fopen(Path("DATA/USERS.VQX").c_str(), "wb");
+        fwrite(file.data(), 1, file.size(), f);
+        fclose(f);
+    }
+    for (const char* asked : {stored, "ALESSANDRA BELLAVISTA", "Alessandra Bellavist"}) {
+        SCOPED_TRACE(asked);
+        char name[24] = "";
+        UserSettings s = defaultSettings;
+        ASSERT_EQ(LoadProfile(dir.c_str(), asked, name, &s, sizeof s), 1);
+        EXPECT_EQ(s.level, 3);
+        EXPECT_EQ(strlen(name), 20u);
+        // What the game does with the name it was given.
+        TDataFile store(dir.c_str(), sizeof(UserSettings));
+        ASSERT_NE(store.FindUser(name), nullptr);
+        store.AddUser(name, &s);
+        store.SetCurrentUser(name);
+        EXPECT_EQ(store.count, 1) << "no second profile";
+        EXPECT_EQ(store.currentUserId, 7);
+    }
 }
 
 // A stored record outside the ranges (written by another program or

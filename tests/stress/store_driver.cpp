@@ -95,7 +95,10 @@ Found Inspect(const std::string& dir) {
     if (!users.empty()) {
         if (users.size() < 8 || users.compare(0, 4, "VQX\x1A", 4) != 0) return f.error = "users file: no header", f;
         int32_t count = Le32(users, 4);
-        if (count < 1 || users.size() != 8 + count * record)
+        // The records may be followed by the mark of the ids given (8 bytes).
+        bool marked = count >= 1 && users.size() == 8 + count * record + 8 &&
+                      users.compare(8 + count * record, 4, "IDS\x1A", 4) == 0;
+        if (count < 1 || (users.size() != 8 + count * record && !marked))
             return f.error = "users file: " + std::to_string(users.size()) + " bytes for " + std::to_string(count) + " users", f;
         for (int32_t i = 0; i < count; ++i) {
             const unsigned char* r = reinterpret_cast<const unsigned char*>(users.data()) + 8 + i * record;

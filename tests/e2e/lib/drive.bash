@@ -2,17 +2,15 @@
 # it for a long time: keys, pixels of the window, and the way back to the
 # main menu from wherever a script lost its track. Positions are given in
 # the 640x480 design and scaled to the window's size.
-# Needs WID (the window, from wait_for_window) and fail (common.bash);
-# drive_init reads the window's size and must run once WID is known.
+# Builds on common.bash (start_game, pixel, near, park_pointer).
 
 KEY_PAUSE=${KEY_PAUSE:-0.5}
-DRIVE_W=640 DRIVE_H=480
 RECOVERIES=0
 
 # drive_start WxH [CONFIG LINE...]: the program on a fresh copy of the data
 # folder at that size (and with those lines in its config.ini), its window
-# found, focused and measured, the pointer out of the way. Sets GAME_PID,
-# WID and GAME (the data folder); its stderr goes to $WORK/stderr.
+# found, focused and measured, the pointer out of the way (start_game). Sets
+# GAME_PID, WID and GAME (the data folder); its stderr goes to $WORK/stderr.
 drive_start() {
     local size=$1 line
     shift
@@ -21,19 +19,11 @@ drive_start() {
         printf '[global]\nRESOLUTION=%s\nFULLSCREEN=0\n' "$size"
         for line in "$@"; do printf '%s\n' "$line"; done
     } >"$GAME/config.ini"
-    (cd "$GAME" && exec "$DORVA") 2>"$WORK/stderr" &
-    GAME_PID=$!
-    wait_for_window "$GAME_PID" "$size" "$WORK/stderr" "start at $size"
-    sleep 1
-    xdotool windowfocus --sync "$WID" 2>/dev/null || true
-    drive_init
-    park_pointer
+    WATCHDOG=${WATCHDOG:-86400} start_game "$GAME" "$size"
 }
 
-drive_init() {
-    read -r DRIVE_W DRIVE_H < <(xwininfo -id "$WID" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
-}
-
+# Long plays pace their keys by time (KEY_PAUSE), not by the screen: their
+# scenes are often still moving when the next key is due.
 key() {
     xdotool key --clearmodifiers --window "$WID" "$@"
     sleep "$KEY_PAUSE"
@@ -46,22 +36,7 @@ click() {
     sleep 0.4
     park_pointer
 }
-park_pointer() { xdotool mousemove --window "$WID" $((DRIVE_W - 10)) $((DRIVE_H - 10)); }
 
-pixel() {
-    import -window "$WID" -crop "1x1+$(($1 * DRIVE_W / 640))+$(($2 * DRIVE_H / 480))" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | tr a-f A-F
-}
-# Whether pixel X Y is near colour RRGGBB (a 16-bit screen rounds).
-near() {
-    local got i a b
-    got=$(pixel "$1" "$2")
-    [ ${#got} -eq 6 ] || return 1
-    for i in 0 2 4; do
-        a=$((16#${got:i:2})) b=$((16#${3:i:2}))
-        [ $((a > b ? a - b : b - a)) -le 8 ] || return 1
-    done
-}
 # The main menu with nothing open over it: its name line black at 110,64,
 # its face at 20,240 not darkened by a dialog above it.
 on_main_menu() { near 110 64 000000 && near 20 240 BDBDBD; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "base/tempfolder.h"
 #include "base/datafile.h"
 #include "game/model/activitylog.h"
+#include "game/play/dorvagame.h"
 #include "platform/config.h"
 
 namespace {
@@ -49,6 +51,10 @@ StringTable* MakeTexts() {
                             {{12, 8}, "Time"},
                             {{12, 9}, "Switched to the buttons"},
                             {{12, 10}, "?"},
+                            {{12, 11}, "right"},
+                            {{12, 12}, "wrong"},
+                            {{12, 13}, "Exercises"},
+                            {{12, 14}, "right at once"},
                             {{4, 26}, "Level"}});
 }
 
@@ -200,6 +206,80 @@ TEST_F(ActivityLogTest, AGameReadsAsAReport) {
               " - Game left\n\n");
 }
 
+// What the report adds for a teacher: the remainder of a division, a mark
+// on every answer, and each game's totals (before the game-left line, before
+// the next game, at the end); the journal itself is not touched.
+TEST_F(ActivityLogTest, TheReportMarksAnswersWritesRemaindersAndTotalsEachGame) {
+    TDataFile log(dir.c_str(), 160);
+    log.AddUser("Pupil", nullptr);
+    log.SetCurrentUser("Pupil");
+    std::tm when{};
+    when.tm_mday = 2;
+    when.tm_mon = 2;
+    when.tm_year = 126;
+    LogDate(log, when);
+    LogTime(log, when);
+    LogLevel(log, 3);
+    LogExercise(log, "7 : 2 = 3");
+    LogAnswer(log, 3);
+    LogAnswerTime(log, 2000);
+    LogExercise(log, "9 - 5 = 4");
+    LogAnswer(log, 3);
+    LogAnswerTime(log, 3000);
+    LogAnswer(log, 4);
+    LogAnswerTime(log, 5000);
+    LogExercise(log, "2 + 2 = 4");   // left unanswered
+    LogGameLeft(log);
+    LogDate(log, when);
+    LogTime(log, when);
+    LogLevel(log, 3);
+    LogExercise(log, "6 : 3 = 2");
+    LogAnswer(log, 2);
+    LogAnswerTime(log, 1000);
+    LogDate(log, when);
+    LogTime(log, when);
+    LogLevel(log, 1);
+    LogExercise(log, "0 + 5 = 5");   // a walk: no answers
+
+    Bytes journal = ReadBytes("DATA/USERS.DAT");
+    std::string path, failure;
+    TReportState state;
+    ASSERT_TRUE(log.ExportJournal("Pupil", &path, FormatRecord, &state, &failure, FinishReport));
+    EXPECT_EQ(failure, "");
+    const char* start = "Played on : 02/03/2026 - 00:00:00\n";
+    EXPECT_EQ(Str(ReadBytes("DATA/LAST.TXT")),
+              std::string(start) +
+                  "Level - 3\n"
+                  "7 : 2 = 3 r 1\n"
+                  "Answer - 3 - right\n"
+                  "Time - 0:0:2\n"
+                  "9 - 5 = 4\n"
+                  "Answer - 3 - wrong\n"
+                  "Time - 0:0:3\n"
+                  "Answer - 4 - right\n"
+                  "Time - 0:0:5\n"
+                  "2 + 2 = 4\n"
+                  "Exercises: 2 - right at once: 1\n"
+                  " - Game left\n\n" +
+                  start +
+                  "Level - 3\n"
+                  "6 : 3 = 2\n"
+                  "Answer - 2 - right\n"
+                  "Time - 0:0:1\n"
+                  "Exercises: 1 - right at once: 1\n" +
+                  start +
+                  "Level - 1\n"
+                  "0 + 5 = 5\n"
+                  "Exercises: 0 - right at once: 0\n");
+    EXPECT_EQ(ReadBytes("DATA/USERS.DAT"), journal) << "the journal's bytes are unchanged";
+
+    // Without a report state (older callers) a division's remainder is still
+    // written out: "7 : 2 = 3" alone would be false.
+    std::optional<std::string> line = FormatRecord(LogKindExercise, reinterpret_cast<const unsigned char*>("7 : 2 = 3"), 10, nullptr);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(*line, "7 : 2 = 3 r 1\n");
+}
+
 TEST_F(ActivityLogTest, NothingIsWrittenWithoutAUserOrWithLoggingOff) {
     TDataFile log(dir.c_str(), 160);
     LogLevel(log, 1);   // no current user
@@ -208,6 +288,37 @@ TEST_F(ActivityLogTest, NothingIsWrittenWithoutAUserOrWithLoggingOff) {
     log.journalEnabled = 0;
     LogLevel(log, 1);
     EXPECT_TRUE(ReadBytes("DATA/USERS.DAT").empty());
+}
+
+// What the teacher is told about a notice of the store: the reason follows
+// the error the system gave.
+TEST(JournalMessageTest, TheReasonFollowsTheError) {
+    std::vector<std::pair<std::pair<int, int>, std::string>> texts;
+    for (int n = 20; n <= 26; ++n) texts.push_back({{12, n}, n == 26 ? "kept as %F." : "t" + std::to_string(n)});
+    StringTable table(texts);
+    const struct Case {
+        TDataFile::NoticeKind kind;
+        int error;
+        const char* file;
+        const char* title;
+        const char* text;
+    } cases[] = {
+        {TDataFile::JournalNotWritten, EROFS, "", "t20", "t21"},
+        {TDataFile::JournalNotWritten, EACCES, "", "t20", "t21"},
+        {TDataFile::UserNotStored, EPERM, "", "t20", "t21"},
+        {TDataFile::JournalNotWritten, ENOSPC, "", "t20", "t22"},
+        {TDataFile::UserNotStored, EDQUOT, "", "t20", "t22"},
+        {TDataFile::JournalNotWritten, EFBIG, "", "t20", "t22"},
+        {TDataFile::JournalNotWritten, EISDIR, "", "t20", "t23"},
+        {TDataFile::JournalNotWritten, EIO, "", "t20", "t23"},
+        {TDataFile::JournalCut, 0, "", "t24", "t25"},
+        {TDataFile::JournalSetAside, 0, "USERS-DAMAGED-2.DAT", "t24", "kept as USERS-DAMAGED-2.DAT."},
+    };
+    for (const Case& c : cases) {
+        TJournalMessage m = JournalMessage({c.kind, c.error, c.file});
+        EXPECT_EQ(m.title, c.title) << c.kind << " " << c.error;
+        EXPECT_EQ(m.text, c.text) << c.kind << " " << c.error;
+    }
 }
 
 }  // namespace

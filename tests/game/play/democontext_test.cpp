@@ -88,14 +88,72 @@ void WalkAndConfirm(const TCangaroo* a, int32_t goal) {
         PushKey(SDLK_RETURN, 13);
 }
 
-// The kinds of children.
-enum class Child { Obedient, Wrong, Idle };
+// The kinds of children. Stubborn confirms the multiplication of family 2
+// that it must solve with the buttons where it stands, four times.
+enum class Child { Obedient, Wrong, Idle, Stubborn };
+
+// An exercise the animal finished with success: what it was, where it lay
+// on the line and where the animal ended.
+struct Solved {
+    int16_t family, step;
+    TExercise exercise;
+    Placement placement;
+    int32_t position, jumpCount;
+    bool byItself;
+};
+
+// What is wrong with a solved exercise of the lesson ("" when nothing):
+// the arithmetic, its placement on the line for its operation, and the
+// animal's end.
+std::string Fault(const Solved& x) {
+    const TExercise& e = x.exercise;
+    const Placement& p = x.placement;
+    if (x.position != p.targetNumber) return "the animal ended off the target";
+    if (x.family == 1) return "";
+    int32_t a = e.a, b = e.b, c = e.c;
+    switch (e.operation) {
+    case OpAdd:
+        if (c != a + b || p.startNumber != a || p.jumpLength != 1 || !p.facingRight || p.targetNumber != c)
+            return "a wrong addition";
+        break;
+    case OpSub:
+        if (c != a - b || p.startNumber != a || p.jumpLength != 1 || p.facingRight || p.targetNumber != c)
+            return "a wrong subtraction";
+        break;
+    case OpMul:
+        if (c != a * b || p.startNumber != 0 || p.jumpLength != a || p.targetNumber != c || x.jumpCount != b)
+            return "a wrong multiplication";
+        break;
+    case OpDiv:
+    case OpDivRem:
+        if (b == 0 || c != a / b || (e.operation == OpDiv && a % b != 0) || p.startNumber != a ||
+            p.jumpLength != b || p.facingRight || p.targetNumber != a % b || x.jumpCount != c)
+            return "a wrong division";
+        break;
+    default:
+        return "no such operation";
+    }
+    int signAt = e.operation < OpDivRem ? e.operation : static_cast<int>(OpDiv);
+    char sign = operationSigns[signAt];
+    if (!strchr(e.line, sign)) return std::string("the exercise reads ") + e.line;
+    return "";
+}
+
+std::string Show(const Solved& x) {
+    return "family " + std::to_string(x.family) + " step " + std::to_string(x.step) + ": " + x.exercise.line +
+           " (op " + std::to_string(x.exercise.operation) + ", a " + std::to_string(x.exercise.a) + ", b " +
+           std::to_string(x.exercise.b) + ", c " + std::to_string(x.exercise.c) + "), start " +
+           std::to_string(x.placement.startNumber) + " by " + std::to_string(x.placement.jumpLength) + " to " +
+           std::to_string(x.placement.targetNumber) + ", ended on " + std::to_string(x.position) + " after " +
+           std::to_string(x.jumpCount) + " jumps";
+}
 
 class Demo : public GameTest {
 public:
     Heard heard;
     UserSettings before{};
     long typedAnswers = 0;
+    std::vector<Solved> solved;
 
     void SetUp() override {
         GameTest::SetUp();
@@ -131,12 +189,18 @@ public:
             bool idled = false;
             uint32_t since = 0;
             uint32_t last = 0;
+            int stubbornLeft = 4;
+            int16_t lastState = -1;
         };
         auto m = std::make_shared<Memory>();
         return [this, kind, m](ScriptApp& app) {
-            if (CloseDialogs(app)) return;
             TDorvaDemoContext* s = Lesson(app);
             TCangaroo* a = app.Animal();
+            if (s && a && a->state != m->lastState && a->state == kStateSuccess)
+                solved.push_back({s->family, s->scriptStep, s->exercise, s->placement, a->position, a->jumpCount,
+                                  (a->flags & TCangaroo::AutoSolve) != 0});
+            m->lastState = a ? a->state : -1;
+            if (CloseDialogs(app)) return;
             if (!s || !a || !app.Quiet()) return;
             if (s->scriptStep != m->lastStep) {
                 m->lastStep = s->scriptStep;
@@ -161,6 +225,12 @@ public:
                 return;
             }
             if (a->state != kStateWaiting) return;
+            if (kind == Child::Stubborn && s->family == 2 && s->scriptStep == 10 && m->stubbornLeft > 0 &&
+                a->position != target) {
+                --m->stubbornLeft;
+                PushKey(SDLK_RETURN, 13);
+                return;
+            }
             if (s->answer && s->answer->editable && !(a->flags & TCangaroo::UseCommands)) {
                 std::string text = std::to_string(s->exercise.c);
                 for (char ch : text) PushKey(static_cast<SDLKey>(ch), static_cast<uint16_t>(ch));
@@ -310,6 +380,68 @@ TEST_F(Demo, SettingsComeBackWhenLeftInTheMiddle) {
         EXPECT_TRUE(Journal().empty()) << Show(Journal());
         ExpectSettingsBack();
     }
+}
+
+// Every exercise the lesson shows or lets the child solve, in every family:
+// right arithmetic, laid on the line as its operation goes, the animal at
+// its end (a division jumps back from the dividend, counting the quotient).
+TEST_F(Demo, EveryExerciseOfTheLessonIsARealOne) {
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        solved.clear();
+        settings.level1Stretch = 2;
+        Run(Child::Obedient, {1, 2, 3}, seed);
+        std::set<int> families, operations;
+        for (const Solved& x : solved) {
+            families.insert(x.family);
+            if (x.family > 1) operations.insert(x.exercise.operation);
+            EXPECT_EQ(Fault(x), "") << Show(x);
+        }
+        EXPECT_EQ(families, (std::set<int>{1, 2, 3, 4}));
+        for (int op : {OpAdd, OpSub, OpMul, OpDiv}) EXPECT_EQ(operations.count(op), 1u) << "operation " << op;
+        TearDown();
+        SetUp();
+    }
+}
+
+// Family 2, the multiplication with the buttons: after the third mistake
+// the animal shows how (message 50, then 60), and after the fourth too, as
+// message 50 says.
+TEST_F(Demo, FamilyTwoShowsHowAfterEveryHelpMessage) {
+    Run(Child::Stubborn, {2});
+    std::vector<int> messages = {190, 200, 210, 190, 330, 220, 230, 250, 250, 50, 60, 50, 60, 230, 120};
+    EXPECT_EQ(heard.messages, messages) << Show(heard.messages);
+    int shown = 0;
+    for (const Solved& x : solved) {
+        EXPECT_EQ(Fault(x), "") << Show(x);
+        shown += x.family == 2 && x.step == 10 && x.byItself;
+    }
+    EXPECT_EQ(shown, 2) << "the animal showed the multiplication after each help message";
+    ExpectSettingsBack();
+}
+
+// "Yes" to the exit question asked while a result blinks leaves the lesson
+// as it leaves a game: nothing more is said or shown.
+TEST_F(Demo, YesDuringTheResultFlashLeavesTheLesson) {
+    for (int f = 0; f < 4; ++f) settings.demoFamilies[f] = 0;
+    settings.demoFamilies[2] = settings.demoFamilies[3] = 1;
+    before = settings;
+    bool asked = false;
+    auto obedient = Scripted(Child::Obedient);
+    Play([&](ScriptApp& app) {
+        TDorvaDemoContext* s = Lesson(app);
+        // The first flash: the addition of the tour has been solved.
+        if (!asked && s && ModalDepth() == 1 && s->scriptStep == 2 && app.Quiet()) {
+            asked = true;
+            PushKey(SDLK_ESCAPE, 27);
+            return;
+        }
+        obedient(app);   // Enter on the question: yes
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(heard.messages, (std::vector<int>{270})) << Show(heard.messages);
+    EXPECT_EQ(typedAnswers, 0);
+    ExpectSettingsBack();
 }
 
 // The lesson's exercises: within its difficulty, never with a 1 for an

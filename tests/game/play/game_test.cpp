@@ -4,11 +4,16 @@
 #include "tests/game/gamescript.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <set>
 
 #include "game/controls/answerfield.h"
 #include "game/controls/cont.h"
 #include "game/scene/counterbubble.h"
 #include "game/scene/numberline.h"
+#include "game/scene/speech.h"
 #include "game/scene/tree.h"
 #include "platform/config.h"
 #include "platform/frame.h"
@@ -514,6 +519,89 @@ std::string DamagedJournal() {
     return std::string("DAT\x1a" "\x07\0\0\0" "\x09\0\0\0" "\xff\xff\xff\x7f" "garbage", 23);
 }
 
+// A logged game whose records cannot be kept tells the teacher so, once and
+// with the reason; a journal mended before the first record is told once.
+TEST_F(Game, TheTeacherIsToldOnceWhatBecomesOfTheResults) {
+    auto spoilJournal = [](GameTest& t, const std::string& bytes) {
+        mkdir(t.Path("DATA").c_str(), 0755);
+        FILE* f = fopen(t.Path("DATA/USERS.DAT").c_str(), "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+    };
+    struct Told {
+        int title, text;
+        const char* file;
+    };
+    // The texts as the string file has them (readable while the game runs).
+    auto texts = [](const std::vector<Told>& told) {
+        std::vector<std::string> out;
+        for (const Told& m : told) {
+            std::string t = GetText(12, m.text);
+            if (m.file && t.find("%F") != std::string::npos) t.replace(t.find("%F"), 2, m.file);
+            out.push_back(std::string(GetText(12, m.title)) + "|" + t);
+        }
+        return out;
+    };
+    const struct Case {
+        const char* what;
+        bool logged;
+        std::function<void(GameTest&)> spoil;
+        std::vector<Told> messages;
+    } cases[] = {
+        {"the journal cannot be opened", true,
+         [](GameTest& t) {
+             mkdir(t.Path("DATA").c_str(), 0755);
+             mkdir(t.Path("DATA/USERS.DAT").c_str(), 0755);
+         },
+         {{20, 23, nullptr}}},
+        {"the disk is full", true,
+         [](GameTest& t) {
+             mkdir(t.Path("DATA").c_str(), 0755);
+             symlink("/dev/full", t.Path("DATA/USERS.DAT").c_str());
+         },
+         {{20, 22, nullptr}}},
+        {"not logged", false,
+         [](GameTest& t) {
+             mkdir(t.Path("DATA").c_str(), 0755);
+             mkdir(t.Path("DATA/USERS.DAT").c_str(), 0755);
+         },
+         {}},
+        {"a torn journal", true, [&](GameTest& t) { spoilJournal(t, DamagedJournal()); }, {{24, 25, nullptr}}},
+        {"not a journal", true, [&](GameTest& t) { spoilJournal(t, std::string(300, 'x')); },
+         {{24, 26, "USERS-DAMAGED-1.DAT"}}},
+    };
+    std::vector<std::string> shown;
+    SetJournalMessageWatcher([&](const TJournalMessage& m) {
+        EXPECT_FALSE(m.title.empty() || m.text.empty()) << "texts of the string file";
+        shown.push_back(m.title + "|" + m.text);
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        settings = Only(defaultSettings, OpAdd);
+        settings.logExercises = c.logged ? 1 : 0;
+        settings.level = 2;
+        settings.exercisesPerGame = 3;
+        c.spoil(*this);
+        bool finished = false;
+        std::vector<std::string> expected;
+        Play([&](ScriptApp& app) {
+            if (expected.empty()) expected = texts(c.messages);
+            if (CloseDialogs(app)) return;
+            TCangaroo* a = app.Animal();
+            TDorvaContext* s = app.Screen();
+            if (!s || !a) return;
+            if (a->state == kStateFinished) finished = true;
+            if (a->state == kStateWaiting && a->ready && app.Quiet()) WalkAndConfirm(a, s->placement.targetNumber);
+        });
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(shown, expected);
+        TearDown();
+        SetUp();
+    }
+    SetJournalMessageWatcher(nullptr);
+}
+
 // Bad files around the game: it still runs a whole game, loses nothing that
 // was stored and never crashes.
 TEST_F(Game, BadFilesAroundTheGame) {
@@ -556,14 +644,12 @@ TEST_F(Game, BadFilesAroundTheGame) {
              fclose(f);
          },
          [](GameTest& t) {
-             FILE* f = fopen(t.Path("DATA/USERS.DAT").c_str(), "rb");
-             ASSERT_NE(f, nullptr);
-             std::string bytes = DamagedJournal();
-             std::string head(bytes.size(), '\0');
-             size_t n = fread(&head[0], 1, head.size(), f);
-             fclose(f);
-             EXPECT_EQ(n, head.size());
-             EXPECT_EQ(head, bytes) << "what was stored stays";
+             // The entry torn at the end is cut off; the game's records follow
+             // where a report reads them.
+             std::vector<Record> journal = t.Journal();
+             ASSERT_FALSE(journal.empty());
+             EXPECT_EQ(journal[0].kind, LogKindDate);
+             EXPECT_EQ(journal.back().kind, LogKindAnswerTime);
          }},
         {"a journal that cannot be written", false,
          [](GameTest& t) {
@@ -598,4 +684,98 @@ TEST_F(Game, BadFilesAroundTheGame) {
         TearDown();
         SetUp();
     }
+}
+
+// A quit during the result flash, however it is asked (Ctrl+Q, the
+// window's close button, a signal of the system), ends the program at
+// once: no continue dialog, no next exercise read aloud or logged.
+TEST_F(Game, AQuitDuringTheResultFlashEndsTheProgramAtOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> quit;
+    };
+    const Case cases[] = {
+        {"Ctrl+Q", [] { PushKey(SDLK_q, 'q', KMOD_LCTRL); }},
+        {"window closed",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_QUIT;
+             SDL_PushEvent(&e);
+         }},
+        {"SIGTERM", [] { raise(SIGTERM); }},
+        {"SIGINT", [] { raise(SIGINT); }},
+        {"SIGHUP", [] { raise(SIGHUP); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings = Only(settings, OpAdd);
+        settings.level = 3;
+        settings.exercisesPerGame = 3;
+        uint32_t last = 0, flashSince = 0;
+        long quitAt = -1, endedAt = -1;
+        int modalsAfterQuit = 0, phrasesAfterQuit = 0;
+        bool inModal = false;
+        SetSpeechWatcher([&](const TSoundChain&) { phrasesAfterQuit += quitAt >= 0; });
+        Play([&](ScriptApp& app) {
+            endedAt = app.iterations;
+            bool modal = ModalDepth() > 0;
+            if (modal && !inModal) {
+                modalsAfterQuit += quitAt >= 0;
+                flashSince = GameTicks();
+            }
+            inModal = modal;
+            TDorvaContext* s = app.Screen();
+            TCangaroo* a = app.Animal();
+            if (!s || quitAt >= 0) return;
+            // Well inside the flash of the first exercise.
+            if (modal && s->exerciseDone && GameTicks() - flashSince > 1000) {
+                quitAt = app.iterations;
+                c.quit();
+                return;
+            }
+            if (a && a->state == kStateWaiting && a->ready && app.Quiet() && Thought(last, 300))
+                WalkAndConfirm(a, s->placement.targetNumber);
+        });
+        SetSpeechWatcher(nullptr);
+        ASSERT_GE(quitAt, 0) << "no result flash";
+        EXPECT_LE(endedAt - quitAt, 5) << "the program went on after the quit";
+        EXPECT_EQ(modalsAfterQuit, 0) << "a dialog opened after the quit";
+        EXPECT_EQ(phrasesAfterQuit, 0) << "something was read aloud after the quit";
+        int exercises = 0;
+        for (const Record& r : Journal()) exercises += r.kind == LogKindExercise;
+        EXPECT_EQ(exercises, 1);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Level 4 with division with remainder among other operations: the answer
+// box stands where each exercise's layout writes the result.
+TEST_F(Game, LevelFourAnswerBoxFollowsEachExercisesLayout) {
+    settings = Only(settings, OpAdd);
+    settings.opEnabled[OpDivRem] = 1;
+    settings.level = 4;
+    settings.exercisesPerGame = 8;
+    std::set<int> operations;
+    int misplaced = 0, checked = 0;
+    int16_t lastCount = 0;
+    uint32_t last = 0;
+    Play([&](ScriptApp& app) {
+        if (CloseDialogs(app)) return;
+        TDorvaContext* s = app.Screen();
+        TCangaroo* a = app.Animal();
+        if (!s || !a || !s->answer || !s->answer->editable || a->state != kStateWaiting || !app.Quiet()) return;
+        if (s->exerciseCount != lastCount) {
+            lastCount = s->exerciseCount;
+            operations.insert(s->exercise.operation);
+            ++checked;
+            if (s->answer->x != s->answerX || s->answer->y != s->answerY) ++misplaced;
+        }
+        if (!Thought(last, 300)) return;
+        for (char ch : std::to_string(s->exercise.c)) PushKey(static_cast<SDLKey>(ch), static_cast<uint16_t>(ch));
+        PushKey(SDLK_RETURN, 13);
+    });
+    EXPECT_EQ(operations, (std::set<int>{OpAdd, OpDivRem})) << "the game must mix both layouts";
+    EXPECT_EQ(checked, 8);
+    EXPECT_EQ(misplaced, 0);
 }

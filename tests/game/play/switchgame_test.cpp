@@ -11,6 +11,7 @@
 
 #include "game/controls/answerfield.h"
 #include "game/controls/commandpanel.h"
+#include "game/controls/cont.h"
 #include "game/controls/panelbutton.h"
 #include "game/controls/scannumber.h"
 #include "platform/controlsettings.h"
@@ -34,6 +35,7 @@ struct Arrangement {
     int32_t device;       // kDevice...
     int32_t switchCount;  // 1 or 2
     uint8_t directions;   // four direction switches as well
+    uint8_t storedDirections = 0;   // the record asks for directions the device does not have
 };
 
 // The child's hand on the switches: a press of a logical switch becomes the
@@ -312,13 +314,15 @@ UserSettings SwitchSettings(const Arrangement& a, int level) {
     s.control.switchControl = 1;
     s.control.inputDevice = a.device;
     s.control.switchCount = a.switchCount;
-    s.control.directionSwitches = a.directions;
+    s.control.directionSwitches = a.directions || a.storedDirections;
     return s;
 }
 
 const Arrangement kOneSwitchKeys{"one switch with scanning (Space)", kDeviceKeyboard, 1, 0};
 const Arrangement kTwoSwitchesBox{"two switches on the serial box", kDeviceSerialBox, 2, 0};
 const Arrangement kDirectionsJoystick{"joystick buttons and directions", kDeviceJoystick, 1, 1};
+const Arrangement kBoxWithStoredDirections{"two switches on the serial box, directions stored", kDeviceSerialBox, 2, 0,
+                                           1};
 
 }  // namespace
 
@@ -341,6 +345,8 @@ TEST_F(SwitchGame, WholeGamesWithSwitchesOnly) {
         {&kTwoSwitchesBox, 4, 0, false, 1},
         {&kDirectionsJoystick, 2, 0, true, 2},      // pause, continue
         {&kDirectionsJoystick, 4, 1, false, 1},
+        {&kBoxWithStoredDirections, 2, 0, false, 1},
+        {&kBoxWithStoredDirections, 4, 0, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.wiring->name) + ", level " + std::to_string(c.level));
@@ -375,6 +381,32 @@ TEST_F(SwitchGame, WholeGamesWithSwitchesOnly) {
         TearDown();
         SetUp();
     }
+}
+
+// Level 4: the help button that a mistake brought is scanned by the keypad
+// only while it is shown; in the next exercise, without a mistake, it is
+// neither scanned nor pressed.
+TEST_F(SwitchGame, AHiddenHelpButtonIsNotScanned) {
+    settings = SwitchSettings(kTwoSwitchesBox, 4);
+    settings.exercisesPerGame = 2;
+    Hand hand(kTwoSwitchesBox);
+    Plan plan;
+    plan.level = 4;
+    plan.wrongAnswers = 1;
+    Child child(kTwoSwitchesBox, hand, plan);
+    int scannedShown = 0, scannedHidden = 0;
+    Play([&](ScriptApp& app) {
+        TDorvaContext* s = app.Screen();
+        if (s && s->helpButton && s->answer && s->answer->keypad) {
+            bool scanned = s->answer->keypad->children->IndexOf(s->helpButton->button) >= 0;
+            if (scanned) ++(s->helpButton->visible ? scannedShown : scannedHidden);
+        }
+        child(app);
+    });
+    EXPECT_EQ(plan.lines.size(), 2u);
+    EXPECT_GT(scannedShown, 0) << "the help button was never scanned";
+    EXPECT_EQ(scannedHidden, 0) << "the hidden help button was scanned";
+    for (const Record& r : Journal()) EXPECT_NE(r.kind, LogKindToButtons);
 }
 
 // A child who keeps the switch down after typing Enter and lets go only
