@@ -18,6 +18,7 @@
 #include "platform/actor.h"
 #include "platform/audio.h"
 #include "platform/config.h"
+#include "platform/language.h"
 #include "platform/font.h"
 #include "platform/frame.h"
 #include "platform/joinfile.h"
@@ -122,8 +123,9 @@ std::string FallbackDataFolder(const char* appId) {
 void LoadStrings(const char* stringFileName, const char* archiveName) {
     size_t size = 0;
     if (stringFileName) {
-        stringTable = LoadStringTable(stringFileName, &size);
-        if (!StringTableIsWhole(stringTable, size)) FatalError("Can't load resources:", stringFileName);
+        // The teacher's language, with English for whatever it lacks.
+        if (!UseLanguage(ProgramLanguage(), stringFileName)) FatalError("Can't load resources:", stringFileName);
+        return;
     } else {
         TJoinElement* entry = resources->LoadEntry(kGroupStringTable, 0);
         if (!entry || !entry->data) FatalError("Can't load resources:", archiveName);
@@ -296,6 +298,7 @@ TApp::~TApp() {
     delete resources;
     resources = nullptr;
     SetStringTable(nullptr, 0);
+    ReleaseLanguage();
     delete[] stringTable;
     stringTable = nullptr;
 }

@@ -7,6 +7,8 @@
 #include "base/installation.h"
 #include "game/play/dorvagame.h"
 #include "game/model/usersettings.h"
+#include "platform/config.h"
+#include "platform/language.h"
 #include "screens/lastuser.h"
 #include "screens/mainmenu.h"
 #include "screens/projectmenu.h"
@@ -27,7 +29,9 @@ int main(int argc, char** argv) {
     bool userLoaded = false;
     if (argc > 1) {
         std::string name = JoinArguments(argc, argv);
-        if (!LoadCommandLineUser(name.c_str())) FatalError("Non esiste il profilo di ", name.c_str());
+        // The message is the teacher's to read: in the program's language.
+        if (!UseLanguage(ProgramLanguage())) FatalError("Can't load resources:", "dorva.str");
+        if (!LoadCommandLineUser(name.c_str())) FatalError(GetText(0, 14), name.c_str());
         userLoaded = true;
     }
     SelectResolution(1);

@@ -38,6 +38,8 @@ size_t CleanLine(char* line) {
 
 const unsigned char* table = nullptr;
 size_t tableSize = 0;
+const unsigned char* fallback = nullptr;
+size_t fallbackSize = 0;
 
 uint32_t ReadU32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
@@ -105,29 +107,45 @@ void SetStringTable(const unsigned char* t, size_t size) {
     tableSize = t ? size : 0;
 }
 
-const char* GetText(int group, int number) {
-    if (!table || tableSize < 4) return "";
-    uint32_t key = static_cast<uint32_t>(group) * 65536u + static_cast<uint32_t>(number);
+void SetFallbackStringTable(const unsigned char* t, size_t size) {
+    fallback = t;
+    fallbackSize = t ? size : 0;
+}
+
+namespace {
+
+// Text of `key` in the block, or null when it holds none.
+const char* FindText(const unsigned char* block, size_t size, uint32_t key) {
+    if (!block || size < 4) return nullptr;
     // Never trust the count beyond what the block holds.
-    uint64_t n = ReadU32(table);
-    uint64_t fits = (tableSize - 4) / 8;
+    uint64_t n = ReadU32(block);
+    uint64_t fits = (size - 4) / 8;
     if (n > fits) n = fits;
     uint64_t lo = 0, hi = n;
     while (lo < hi) {
         uint64_t mid = (lo + hi) / 2;
-        const unsigned char* rec = table + 4 + mid * 8;
+        const unsigned char* rec = block + 4 + mid * 8;
         uint32_t k = ReadU32(rec);
         if (k == key) {
             uint32_t off = ReadU32(rec + 4);
-            if (off >= tableSize) return "";
-            const char* text = reinterpret_cast<const char*>(table + off);
-            // A text must end inside the block; a cut-off one reads as empty.
-            if (!memchr(text, 0, tableSize - off)) return "";
+            if (off >= size) return nullptr;
+            const char* text = reinterpret_cast<const char*>(block + off);
+            // A text must end inside the block; a cut-off one counts as absent.
+            if (!memchr(text, 0, size - off)) return nullptr;
             return text;
         }
         if (k < key) lo = mid + 1;
         else hi = mid;
     }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* GetText(int group, int number) {
+    uint32_t key = static_cast<uint32_t>(group) * 65536u + static_cast<uint32_t>(number);
+    if (const char* text = FindText(table, tableSize, key)) return text;
+    if (const char* text = FindText(fallback, fallbackSize, key)) return text;
     return "";
 }
 

@@ -23,5 +23,9 @@ unsigned char* LoadStringTable(const char* path, size_t* size = nullptr);
 bool StringTableIsWhole(const unsigned char* table, size_t size);
 // Makes `table` (size bytes) the table GetText reads; not owned.
 void SetStringTable(const unsigned char* table, size_t size);
-// Text (group, number); "" when absent. Points into the loaded table.
+// A second table (not owned, null: none) for the texts `table` lacks: the
+// English one beneath another language's.
+void SetFallbackStringTable(const unsigned char* table, size_t size);
+// Text (group, number) of the table, else of the fallback table; "" when
+// absent from both. Points into a loaded table.
 const char* GetText(int group, int number);

@@ -110,15 +110,20 @@ void TMainMenuContext::Start() {
     OpenDialog(this, menu);
     // The class's pupils are out of sight in another folder: say where.
     if (TakeStandInNotice()) {
-        fprintf(stderr, "%s %s\n", GetText(0, 14), DataFolder());
+        fprintf(stderr, "%s %s\n", GetText(0, 15), DataFolder());
         TDialog* message =
-            new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 14), DataFolder(), 0);
+            new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 15), DataFolder(), 0);
         if (!menu->OpenChild(message)) delete message;
     }
 }
 
 void TMainMenuContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
+    if (e->command == kCmdLanguageChanged) {
+        // Every text of the menu and its dialogs was taken in the old language.
+        ReplaceWith(this, new TMainMenuContext());
+        return;
+    }
     if (e->command != kCmdStartGame) return;
     ReplaceWith(this, new TDorvaGameContext());
 }

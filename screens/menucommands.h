@@ -27,4 +27,7 @@ enum : int {
     kCmdDifficultyMenu = 500,
     kCmdNextAnimal = 502,         // options dialog
     kCmdMusicDialog = 503,
+    kCmdNextProgramLanguage = 510,   // options dialog: the teacher's language
+    kCmdNextPupilLanguage = 511,     // options dialog: the pupil's own language
+    kCmdLanguageChanged = 512,       // the main menu builds itself again in the new language
 };

@@ -10,6 +10,7 @@
 #include "base/folder.h"
 #include "platform/config.h"
 #include "platform/desktop.h"
+#include "platform/language.h"
 #include "screens/menucommands.h"
 #include "ui/button.h"
 #include "ui/htmlviewer.h"
@@ -37,7 +38,8 @@ private:
 TMiniBrowser::TMiniBrowser(int ax1, int ay1, int ax2, int ay2, const char* title, const char* page, uint32_t opts)
     : TDialog(ax1, ay1, ax2, ay2, opts) {
     auto S = ScaleToScreen;
-    pageName = page ? page : "";
+    // The page in the language in use, English when it has none.
+    pageName = page && *page ? LocalFile(page) : "";
     TRect q;
     RelativeRect(&q, S(20), 0, -S(20), S(40));
     Insert(new TStaticText(q.x1, q.y1, q.x2, q.y2, title, CenterText | CenterVertically));

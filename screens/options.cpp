@@ -10,6 +10,7 @@
 #include "game/model/usersettings.h"
 #include "platform/config.h"
 #include "platform/joinfile.h"
+#include "platform/language.h"
 #include "screens/musicdialog.h"
 #include "ui/button.h"
 #include "ui/colorselector.h"
@@ -24,6 +25,19 @@ TDialog* NewMusicDialog() {
 }
 
 bool MusicButtonEnabled() { return kMusicDialogWired && currentSettings.musicOn; }
+
+// Text of the options' language group: the name of each language in itself.
+constexpr int kOptionsTexts = 8;
+constexpr int kLanguageNames = 30;         // 30..34 by language index
+constexpr int kProgramLanguageText = 35;   // "Screens:"
+constexpr int kPupilLanguageText = 36;     // "Game:"
+constexpr int kSameLanguageText = 37;      // the game in the screens' language
+
+std::string LanguageLabel(int title, int language) {
+    const char* name = language < 0 ? GetText(kOptionsTexts, kSameLanguageText)
+                                     : GetText(kOptionsTexts, kLanguageNames + language);
+    return std::string(GetText(kOptionsTexts, title)) + " " + name;
+}
 
 }  // namespace
 
@@ -61,6 +75,15 @@ TOptionsDialog::TOptionsDialog(int ax1, int ay1, int ax2, int ay2) : TDialog(ax1
                                        kCmdNextAnimal, 0);
     Insert(characterButton);
     ShowAnimal();
+    RelativeRect(&q, S(20), S(8), S(270), S(42));
+    programLanguageButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, "", 0, kCmdNextProgramLanguage,
+                                            CenterText | CenterVertically);
+    Insert(programLanguageButton);
+    RelativeRect(&q, S(280), S(8), -S(60), S(42));
+    pupilLanguageButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, "", 0, kCmdNextPupilLanguage,
+                                          CenterText | CenterVertically);
+    Insert(pupilLanguageButton);
+    ShowLanguages();
     Open();
     colourShown = currentSettings.backgroundStyle == 1;
     if (!colourShown) colourSelector->state &= ~Visible;
@@ -76,6 +99,13 @@ TOptionsDialog::~TOptionsDialog() {
 void TOptionsDialog::ShowAnimal() {
     int c = currentSettings.character;
     characterButton->SetImage(c >= 1 && c <= 3 ? characterPictures[c - 1] : nullptr, false);
+}
+
+void TOptionsDialog::ShowLanguages() {
+    programLanguageButton->text = LanguageLabel(kProgramLanguageText, CurrentLanguage());
+    int own = currentSettings.language - 1;
+    bool known = currentSettings.language != kPupilLanguageProgram && own < kLanguageCount;
+    pupilLanguageButton->text = LanguageLabel(kPupilLanguageText, known ? own : -1);
 }
 
 void TOptionsDialog::Idle() {
@@ -101,6 +131,19 @@ void TOptionsDialog::HandleEvent(TEvent* e) {
         currentSettings.character = c >= 1 && c < 3 ? c + 1 : 1;
         ShowAnimal();
         characterButton->Redraw();
+    } else if (e->command == kCmdNextProgramLanguage) {
+        // The teacher's screens change at once: the menu builds itself again.
+        int next = (CurrentLanguage() + 1) % kLanguageCount;
+        SaveProgramLanguage(next);
+        UseLanguage(next);
+        PostCommand(kCmdLanguageChanged);
+    } else if (e->command == kCmdNextPupilLanguage) {
+        // The screens' language, then each language in turn.
+        int own = currentSettings.language - 1;
+        bool known = currentSettings.language != kPupilLanguageProgram && own < kLanguageCount;
+        currentSettings.language = PupilLanguageValue(known ? own + 1 : 0);
+        ShowLanguages();
+        pupilLanguageButton->Redraw();
     } else if (e->command == kCmdMusicDialog) {
         if (TDialog* music = NewMusicDialog()) {
             if (!OpenChild(music)) delete music;

@@ -1,5 +1,6 @@
 // The options dialog: logging, jump counter, orientation, speech, effects,
-// music, background and the animal. Every control writes the current
+// music, background, the animal, the language of the teacher's screens
+// (kept in the user's config.ini) and the pupil's own language for the game. Every control writes the current
 // settings at once; there is no cancel.
 #pragma once
 #include <SDL/SDL.h>
@@ -22,6 +23,8 @@ public:
     TCustomSelector* generalChecks = nullptr;
     TCustomSelector* soundChecks = nullptr;
     TCustomSelector* backgrounds = nullptr;
+    TTextButton* programLanguageButton = nullptr;
+    TTextButton* pupilLanguageButton = nullptr;
 
     TOptionsDialog(int x1, int y1, int x2, int y2);
     ~TOptionsDialog() override;
@@ -32,4 +35,5 @@ public:
 private:
     bool colourShown = false;
     void ShowAnimal();
+    void ShowLanguages();
 };

@@ -428,6 +428,22 @@ def read_strings(path):
     return texts
 
 
+def check_translation(path, texts, english):
+    """A translated string file must address only texts the English one
+    has, and keep each text's placeholders (%A %B %C %T %s %d) and the
+    number of its '~' marks: the program fills and colours them."""
+    marks = re.compile(rb"%[ABCTsd]")
+    for key, text in sorted(texts.items()):
+        if key not in english:
+            raise BuildError("%s: text (%d, %d) has no English original" % (path, key[0], key[1]))
+        original = english[key]
+        if set(marks.findall(text)) != set(marks.findall(original)):
+            raise BuildError("%s: text (%d, %d) must keep the placeholders of %r" % (path, key[0], key[1], original))
+        if text.count(b"~") != original.count(b"~"):
+            raise BuildError("%s: text (%d, %d) must keep the %d '~' mark(s) of %r"
+                             % (path, key[0], key[1], original.count(b"~"), original))
+
+
 # ---------------------------------------------------------------- catalogue
 
 def group_purpose(groups, g):
@@ -728,16 +744,20 @@ class Builder:
 
     # --- texts
 
-    def strings(self):
-        src = os.path.join(self.src, "text", "strings.txt")
-        out = os.path.join(self.out, "dorva.str")
+    def strings(self, src=None, out=None, stamp_name="strings.stamp"):
+        src = src or os.path.join(self.src, "text", "strings.txt")
+        out = out or os.path.join(self.out, "dorva.str")
         texts = read_strings(src)   # validates before any tool runs
-        self.texts = texts
+        if stamp_name == "strings.stamp":
+            self.texts = texts
+        else:
+            check_translation(src, texts, self.texts)
         tool = self.tool("strcomp")
         key = self.key("strings", read_bytes(src), self.prints.program(tool))
-        stamp = os.path.join(self.cache, "strings.stamp")
+        stamp = os.path.join(self.cache, stamp_name)
         if self.stamp_matches(stamp, key, out):
             return
+        os.makedirs(os.path.dirname(out), exist_ok=True)
         self.run_tool([tool, src, out + ".tmp"])
         os.replace(out + ".tmp", out)
         self.write_stamp(stamp, key, out)
@@ -752,27 +772,45 @@ class Builder:
             raise BuildError("%s:%d: character %r has no Latin-1 code" % (src, line, text[e.start]))
         write_if_changed(dst, data)
 
-    def templates(self):
-        src = os.path.join(self.src, "text", "ESERCIZI.TXT")
+    def templates(self, src=None, out=None):
+        src = src or os.path.join(self.src, "text", "ESERCIZI.TXT")
         with open(src, encoding="utf-8") as f:
             lines = [l.rstrip("\r\n") for l in f.read().split("\n")]
         while lines and lines[-1] == "":
             lines.pop()
         if len(lines) != 5 or any(not l.strip() for l in lines):
             raise BuildError("%s: needs exactly five non-empty lines, one per operation" % src)
-        self.latin1_copy(src, os.path.join(self.out, "ESERCIZI.TXT"))
+        self.latin1_copy(src, out or os.path.join(self.out, "ESERCIZI.TXT"))
 
     def config(self):
         write_if_changed(os.path.join(self.out, "config.ini"), read_bytes(os.path.join(self.src, "config.ini")))
 
-    def help_pages(self):
-        d = os.path.join(self.src, "help")
+    def help_pages(self, d=None, out=None):
+        d = d or os.path.join(self.src, "help")
+        out = out or os.path.join(self.out, "help")
         made = set()
         for name in sorted(os.listdir(d)) if os.path.isdir(d) else []:
             if name.lower().endswith((".htm", ".html", ".txt")):
-                self.latin1_copy(os.path.join(d, name), os.path.join(self.out, "help", name))
+                self.latin1_copy(os.path.join(d, name), os.path.join(out, name))
                 made.add(name)
-        remove_others(os.path.join(self.out, "help"), made)
+        remove_others(out, made)
+
+    def languages(self):
+        """lang/<code>/ of every language of data/lang/: its string file,
+        instruction templates and help pages (the sounds are
+        build_sounds.py's). What a language lacks, the program takes from
+        English."""
+        root = os.path.join(self.src, "lang")
+        for code in sorted(os.listdir(root)) if os.path.isdir(root) else []:
+            src = os.path.join(root, code)
+            out = os.path.join(self.out, "lang", code)
+            if not re.fullmatch(r"[a-z][a-z]", code) or not os.path.isdir(src):
+                raise BuildError("%s: a language folder is named by its two-letter code" % src)
+            if os.path.isfile(os.path.join(src, "strings.txt")):
+                self.strings(os.path.join(src, "strings.txt"), os.path.join(out, "dorva.str"), code + ".strings.stamp")
+            if os.path.isfile(os.path.join(src, "ESERCIZI.TXT")):
+                self.templates(os.path.join(src, "ESERCIZI.TXT"), os.path.join(out, "ESERCIZI.TXT"))
+            self.help_pages(os.path.join(src, "help"), os.path.join(out, "help"))
 
     def run(self):
         try:
@@ -781,6 +819,7 @@ class Builder:
             self.config()
             self.fonts()
             self.help_pages()
+            self.languages()
             self.archive()
         finally:
             self.prints.save()

@@ -40,6 +40,7 @@ import warnings
 import wave
 
 import buildkeys
+import number_words as numbers
 
 with warnings.catch_warnings():
     warnings.simplefilter("ignore", DeprecationWarning)
@@ -105,9 +106,10 @@ class Clip(collections.namedtuple("Clip", "group clip kind text voice starts end
     """One clip of wave.bin; kind is voice/effect/slot."""
 
 
-def read_clips(path, voices):
-    """[Clip] sorted by (group, clip). Refuses duplicates and gaps: a
-    missing index would shift later clips."""
+def read_clips(path, voices, language="en", fill=None):
+    """[Clip] sorted by (group, clip), {n} said in `language`. Refuses
+    duplicates and gaps: a missing index would shift later clips. `fill`
+    (the English clips) gives every clip the file lacks."""
     out = {}
     for n, r in read_tsv(path):
         try:
@@ -141,8 +143,11 @@ def read_clips(path, voices):
         for k in range(lo, hi + 1):
             if (group, k) in out:
                 raise BuildError("%s:%d: clip (%d, %d) listed twice" % (path, n, group, k))
-            said = text.replace("{n}", number_words(k)) if "{n}" in text else text
+            said = text.replace("{n}", number_words(k, language)) if "{n}" in text else text
             out[(group, k)] = Clip(group, k, kind, said, voice, starts, ends)
+    for c in fill or ():
+        if (c.group, c.clip) not in out:
+            out[(c.group, c.clip)] = c
     clips = [out[key] for key in sorted(out)]
     by_group = {}
     for c in clips:
@@ -161,19 +166,9 @@ def join_kind(before, after):
     return max(before.ends, after.starts, key=JOIN_KINDS.index)
 
 
-SMALL_NUMBERS = ("zero one two three four five six seven eight nine ten eleven twelve thirteen "
-                 "fourteen fifteen sixteen seventeen eighteen nineteen").split()
-TENS = "- - twenty thirty forty fifty sixty seventy eighty ninety".split()
-
-
-def number_words(n):
-    """0..999 in words: 'one hundred and fifteen', 'forty-two'."""
-    if n >= 100:
-        rest = n % 100
-        return SMALL_NUMBERS[n // 100] + " hundred" + (" and " + number_words(rest) if rest else "")
-    if n < 20:
-        return SMALL_NUMBERS[n]
-    return TENS[n // 10] + ("-" + SMALL_NUMBERS[n % 10] if n % 10 else "")
+def number_words(n, language="en"):
+    """0..999 in words, as `language` says them: 'one hundred and fifteen'."""
+    return numbers.number_words(n, language)
 
 
 def split_context(text):
@@ -191,6 +186,10 @@ def spoken_part(text):
     return split_context(text)[1]
 
 
+# A word: letters (of any language) and apostrophes.
+WORD = r"(?:[^\W\d_]|')+"
+
+
 def read_words(path):
     """{word: phonemes}: words the synthesiser is told how to say."""
     out = {}
@@ -198,7 +197,7 @@ def read_words(path):
         return out
     for n, r in read_tsv(path):
         word, phonemes = r["word"].strip().lower(), r["phonemes"].strip()
-        if not re.fullmatch(r"[a-z']+", word) or not phonemes or "]" in phonemes or "[" in phonemes:
+        if not re.fullmatch(WORD, word) or not phonemes or "]" in phonemes or "[" in phonemes:
             raise BuildError("%s:%d: a word of letters and its phonemes" % (path, n))
         out[word] = phonemes
     return out
@@ -208,7 +207,7 @@ def synth_text(text, words):
     """Text for the synthesiser: every word of `words` as its phonemes."""
     if not words:
         return text
-    return re.sub(r"[A-Za-z']+", lambda m: "[[%s]]" % words[m.group(0).lower()]
+    return re.sub(WORD, lambda m: "[[%s]]" % words[m.group(0).lower()]
                   if m.group(0).lower() in words else m.group(0), text)
 
 
@@ -621,6 +620,55 @@ def copy_if_changed(src, dst):
         os.replace(tmp, dst)
 
 
+def clip_entries(clips, voices, words, jobs, clip_dir, voice_tools, effect_tools):
+    """The archive entries (group, clip, cached file name or None) of
+    `clips`; the jobs that make missing files are added to `jobs`."""
+    entries = []
+    for clip in clips:
+        g, k, kind, text, voice = clip[:5]
+        if kind == "slot":
+            entries.append((g, k, None))
+            continue
+        if kind == "voice":
+            recipe = voice_recipe(clip, words)
+            name = "v" + key_of("voice", VOICE_VERSION, voices[voice], recipe, voice_tools) + ".wav"
+            job = ("voice", voices[voice], recipe, os.path.join(clip_dir, name))
+        else:
+            name = "e" + key_of("effect", EFFECT_VERSION, EFFECTS[text], effect_tools) + ".wav"
+            job = ("effect", text, os.path.join(clip_dir, name))
+        entries.append((g, k, name))
+        if not os.path.exists(job[-1]) and job not in jobs:
+            jobs.append(job)
+    return entries
+
+
+def write_archive(entries, out_dir, cache, stamp_prefix, joinpack, joinpack_print):
+    """wave.bin of `entries` in `out_dir`: one entry per clip, groups
+    consecutive, in index order; rewritten only when its content changed."""
+    manifest = os.path.join(cache, stamp_prefix + "wave.manifest")
+    lines = ["# wave.bin, written by build_sounds.py"]
+    for g, k, name in entries:
+        if name is None:
+            lines.append("%d\t%d\t-\t-" % (g, k))
+        else:
+            lines.append("%d\t%d\t%d_%d.wav\tclips/%s" % (g, k, g, k, name))
+    text = "\n".join(lines) + "\n"
+    wave_bin = os.path.join(out_dir, "wave.bin")
+    stamp = os.path.join(cache, stamp_prefix + "wave.stamp")
+    stamp_text = key_of("archive", text, joinpack_print)
+    old_stamp = open(stamp).read() if os.path.exists(stamp) else ""
+    if old_stamp != stamp_text or not os.path.exists(wave_bin):
+        with open(manifest, "w") as f:
+            f.write(text)
+        tmp = wave_bin + ".tmp"
+        if not os.path.exists(joinpack):
+            sys.exit("build_sounds: the data tool joinpack is not built (expected in %s)" % os.path.dirname(joinpack))
+        subprocess.run([joinpack, tmp, manifest], check=True)
+        os.replace(tmp, wave_bin)
+        with open(stamp, "w") as f:
+            f.write(stamp_text)
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--src", required=True)
@@ -639,33 +687,32 @@ def main():
 
     # what makes each kind of file, for the cache keys
     prints = buildkeys.Prints(cache)
-    scripts = prints.scripts(os.path.abspath(__file__)) + prints.python()
+    scripts = prints.scripts(os.path.abspath(__file__), os.path.abspath(numbers.__file__)) + prints.python()
     voice_tools = scripts + prints.external("espeak-ng")
     effect_tools = scripts + prints.external("sox")
     music_tools = effect_tools + prints.external("oggenc")
 
+    # English at the top of the data folder; every other language of
+    # data/lang/ in lang/<code>/, its missing clips said in English.
     voices = read_voices(os.path.join(src, "voices.tsv"))
     clips = read_clips(os.path.join(src, "clips.tsv"), voices)
     words = read_words(os.path.join(src, "words.tsv"))
-
-    # what each archive entry is made of
     jobs = []
-    entries = []   # (group, clip, cached file name or None)
-    for clip in clips:
-        g, k, kind, text, voice = clip[:5]
-        if kind == "slot":
-            entries.append((g, k, None))
+    archives = [(a.out, "", clip_entries(clips, voices, words, jobs, clip_dir, voice_tools, effect_tools))]
+    english = [c._replace(voice="en:" + c.voice) if c.kind == "voice" else c for c in clips]
+    english_voices = {"en:" + k: v for k, v in voices.items()}
+    lang_root = os.path.join(a.src, "lang")
+    for code in sorted(os.listdir(lang_root)) if os.path.isdir(lang_root) else []:
+        lsrc = os.path.join(lang_root, code, "sound")
+        if not os.path.isfile(os.path.join(lsrc, "clips.tsv")):
             continue
-        if kind == "voice":
-            recipe = voice_recipe(clip, words)
-            name = "v" + key_of("voice", VOICE_VERSION, voices[voice], recipe, voice_tools) + ".wav"
-            job = ("voice", voices[voice], recipe, os.path.join(clip_dir, name))
-        else:
-            name = "e" + key_of("effect", EFFECT_VERSION, EFFECTS[text], effect_tools) + ".wav"
-            job = ("effect", text, os.path.join(clip_dir, name))
-        entries.append((g, k, name))
-        if not os.path.exists(job[-1]) and job not in jobs:
-            jobs.append(job)
+        lvoices = read_voices(os.path.join(lsrc, "voices.tsv"))
+        lclips = read_clips(os.path.join(lsrc, "clips.tsv"), lvoices, code, fill=english)
+        lwords = read_words(os.path.join(lsrc, "words.tsv"))
+        lvoices.update(english_voices)
+        out_dir = os.path.join(a.out, "lang", code)
+        os.makedirs(out_dir, exist_ok=True)
+        archives.append((out_dir, code + ".", clip_entries(lclips, lvoices, lwords, jobs, clip_dir, voice_tools, effect_tools)))
 
     pieces = []
     mdir = os.path.join(src, "music")
@@ -696,31 +743,11 @@ def main():
             raise BuildError("%d sound file(s) could not be made" % len(errors))
     shutil.rmtree(tmpdir, ignore_errors=True)
 
-    # wave.bin: one entry per clip, groups consecutive, in index order
-    manifest = os.path.join(cache, "wave.manifest")
-    lines = ["# wave.bin, written by build_sounds.py"]
-    for g, k, name in entries:
-        if name is None:
-            lines.append("%d\t%d\t-\t-" % (g, k))
-        else:
-            lines.append("%d\t%d\t%d_%d.wav\tclips/%s" % (g, k, g, k, name))
-    text = "\n".join(lines) + "\n"
-    wave_bin = os.path.join(a.out, "wave.bin")
-    stamp = os.path.join(cache, "wave.stamp")
     joinpack = os.path.join(a.tools, "joinpack")
-    stamp_text = key_of("archive", text, prints.program(joinpack))
+    joinpack_print = prints.program(joinpack)
     prints.save()
-    old_stamp = open(stamp).read() if os.path.exists(stamp) else ""
-    if old_stamp != stamp_text or not os.path.exists(wave_bin):
-        with open(manifest, "w") as f:
-            f.write(text)
-        tmp = wave_bin + ".tmp"
-        if not os.path.exists(joinpack):
-            sys.exit("build_sounds: the data tool joinpack is not built (expected in %s)" % a.tools)
-        subprocess.run([joinpack, tmp, manifest], check=True)
-        os.replace(tmp, wave_bin)
-        with open(stamp, "w") as f:
-            f.write(stamp_text)
+    for out_dir, prefix, entries in archives:
+        write_archive(entries, out_dir, cache, prefix, joinpack, joinpack_print)
 
     # music/
     lst = "".join(t + "\r\n" for t in titles).encode("latin-1")

@@ -63,7 +63,7 @@ def exercise(t, a, b, c, V=10):
         mid = [(P, 5)] if b == 1 else N(Q, b) + [(P, 6)]
         return [(P, 3)] + N(Q, a) + [(P, 4)] + mid + [(P, 11 if t == 0 else 13), (P, 15)]
     if t == 2:
-        first = [(P, 7)] if b == 1 else [(P, 4)] + N(Q, b) + [(P, 8)]
+        first = [(P, 7)] if b == 1 else [(P, 21)] + N(Q, b) + [(P, 8)]
         second = [(P, 9)] if a == 1 else N(Q, a) + [(P, 10)]
         return first + second + [(P, 12), (P, 15)]
     if t in (3, 4):

@@ -182,13 +182,24 @@ def opening_pitch(pcm):
 
 
 class Clips:
-    def __init__(self, data_dir, src_dir):
-        self.archive = sound_chains.read_archive(os.path.join(data_dir, "wave.bin"))
+    def __init__(self, data_dir, src_dir, lang="en"):
+        """The clips of `lang`: English at the top of the folders, another
+        language in lang/<code>/ of both, its missing clips English."""
         sound = os.path.join(src_dir, "sound")
         self.voices = build_sounds.read_voices(os.path.join(sound, "voices.tsv"))
-        self.table = {(c.group, c.clip): c for c in
-                      build_sounds.read_clips(os.path.join(sound, "clips.tsv"), self.voices)}
+        clips = build_sounds.read_clips(os.path.join(sound, "clips.tsv"), self.voices)
         self.words = build_sounds.read_words(os.path.join(sound, "words.tsv"))
+        if lang != "en":
+            data_dir = os.path.join(data_dir, "lang", lang)
+            english = [c._replace(voice="en:" + c.voice) if c.kind == "voice" else c for c in clips]
+            english_voices = {"en:" + k: v for k, v in self.voices.items()}
+            sound = os.path.join(src_dir, "lang", lang, "sound")
+            self.voices = build_sounds.read_voices(os.path.join(sound, "voices.tsv"))
+            clips = build_sounds.read_clips(os.path.join(sound, "clips.tsv"), self.voices, lang, fill=english)
+            self.voices.update(english_voices)
+            self.words = build_sounds.read_words(os.path.join(sound, "words.tsv"))
+        self.archive = sound_chains.read_archive(os.path.join(data_dir, "wave.bin"))
+        self.table = {(c.group, c.clip): c for c in clips}
         self.pcm_cache = {}
         self.pitch_cache = {}
 
@@ -406,13 +417,15 @@ def main():
     ap.add_argument("--src", default=os.path.join(here, "..", "data"), help="the data sources")
     ap.add_argument("--out", help="write the chains and the whole sentences here as WAV")
     ap.add_argument("--only", choices=("chains", "numbers"), help="measure only the chains or only the numbers")
+    ap.add_argument("--lang", default="en", help="the language to measure (en, it, de, fr, es)")
     a = ap.parse_args()
     if a.out:
         os.makedirs(a.out, exist_ok=True)
-    clips = Clips(a.data, a.src)
+    clips = Clips(a.data, a.src, a.lang)
     if a.only != "numbers":
         report_chains(clips, a.out)
-    if a.only != "chains":
+    # The recogniser knows US English only.
+    if a.only != "chains" and a.lang == "en":
         recognise(clips, [("main", 12), ("third", 22)])
 
 

@@ -24,8 +24,11 @@ constexpr uint32_t kHighlightColour = 8;   // of the fixed colour table
 constexpr int kMessageTextGroup = 10;
 constexpr int kOkTextNumber = 2;
 
-// The text with every %A, %B, %C and %T replaced by its number.
-std::string Expand(const char* text, int32_t a, int32_t b, int32_t c, int32_t t) {
+// The text with its plural groups resolved and every %A, %B, %C and %T
+// replaced by its number.
+std::string Expand(const char* raw, int32_t a, int32_t b, int32_t c, int32_t t) {
+    std::string resolved = ResolvePlurals(raw, a, b, c, t);
+    const char* text = resolved.c_str();
     std::string out;
     for (const char* p = text; *p; ++p) {
         if (p[0] == '%' && p[1]) {

@@ -12,6 +12,7 @@
 #include "base/element.h"
 #include "game/model/activitylog.h"
 #include "game/model/usersettings.h"
+#include "platform/language.h"
 
 const char operationSigns[6] = "+-x:";
 
@@ -48,16 +49,27 @@ void PickPair(const uint8_t* flags, bool flagByRow, int maxProduct, int& row, in
             }
 }
 
+const char* const kExerciseFile = "ESERCIZI.TXT";
+
 }  // namespace
 
-void LoadExerciseTexts(const char* path) {
+void LoadExerciseTexts(const char* path, const char* fallbackPath) {
     ReleaseExerciseTexts();
-    TStringList lines;
+    TStringList lines, fallback;
     lines.LoadLines(path);
+    if (fallbackPath) fallback.LoadLines(fallbackPath);
     for (int k = 0; k < 5; ++k) {
         templates[k] = new TStringList;
-        if (k < lines.count && *lines.StringAt(k)) templates[k]->Append(new dstring(lines.StringAt(k)));
+        if (k < lines.count && *lines.StringAt(k))
+            templates[k]->Append(new dstring(lines.StringAt(k)));
+        else if (k < fallback.count && *fallback.StringAt(k))
+            templates[k]->Append(new dstring(fallback.StringAt(k)));
     }
+}
+
+void LoadLocalExerciseTexts() {
+    std::string own = LocalFile(kExerciseFile);
+    LoadExerciseTexts(own.c_str(), own == kExerciseFile ? nullptr : kExerciseFile);
 }
 
 void ReleaseExerciseTexts() {
@@ -121,21 +133,27 @@ void GenerateExercise(const UserSettings& s, TExercise& exercise, TDataFile* jou
     exercise.text = ComposeInstruction(ExerciseTemplate(op), a, b);
 }
 
-std::string ComposeInstruction(const char* templ, int32_t a, int32_t b) {
-    std::string t = templ ? templ : "";
+std::string ResolvePlurals(const char* text, int32_t a, int32_t b, int32_t c, int32_t t) {
+    std::string s = text ? text : "";
     // Each replacement is shorter than its group, so this ends.
     for (;;) {
-        size_t open = t.find('[');
+        size_t open = s.find('[');
         if (open == std::string::npos) break;
-        size_t close = t.find(']', open + 1);
-        if (close == std::string::npos || close + 2 >= t.size()) break;
-        size_t bar = t.find('|', open + 1);
+        size_t close = s.find(']', open + 1);
+        if (close == std::string::npos || close + 2 >= s.size()) break;
+        size_t bar = s.find('|', open + 1);
         if (bar == std::string::npos || bar > close) break;
-        char decider = t[close + 2];
-        bool single = (decider == 'A' && a == 1) || (decider == 'B' && b == 1);
-        std::string form = single ? t.substr(open + 1, bar - open - 1) : t.substr(bar + 1, close - bar - 1);
-        t.replace(open, close + 3 - open, form);
+        char decider = s[close + 2];
+        bool single = (decider == 'A' && a == 1) || (decider == 'B' && b == 1) || (decider == 'C' && c == 1) ||
+                      (decider == 'T' && t == 1);
+        std::string form = single ? s.substr(open + 1, bar - open - 1) : s.substr(bar + 1, close - bar - 1);
+        s.replace(open, close + 3 - open, form);
     }
+    return s;
+}
+
+std::string ComposeInstruction(const char* templ, int32_t a, int32_t b) {
+    std::string t = ResolvePlurals(templ, a, b, 0, 0);
     std::string out;
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i] == '%' && i + 1 < t.size() && (t[i + 1] == 'A' || t[i + 1] == 'B')) {

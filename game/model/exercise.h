@@ -33,9 +33,12 @@ struct Placement {
     uint8_t facingRight = 1;
 };
 
-// Reads the five templates (line k = operation k) from `path`; missing lines
-// or file give empty templates. ReleaseExerciseTexts drops them.
-void LoadExerciseTexts(const char* path = "ESERCIZI.TXT");
+// Reads the five templates (line k = operation k) from `path`; a missing or
+// empty line is taken from `fallbackPath` (null: none), else left empty.
+// ReleaseExerciseTexts drops them.
+void LoadExerciseTexts(const char* path = "ESERCIZI.TXT", const char* fallbackPath = nullptr);
+// The templates of the language in use, English beneath.
+void LoadLocalExerciseTexts();
 void ReleaseExerciseTexts();
 // The template of an operation; "" when none is loaded.
 const char* ExerciseTemplate(int operation);
@@ -52,6 +55,11 @@ void GenerateExercise(const UserSettings& settings, TExercise& exercise, TDataFi
 // operand. At the first "[" that does not open such a group, resolving stops
 // and the rest is shown as written.
 std::string ComposeInstruction(const char* templ, int32_t a, int32_t b);
+// The plural groups of `text` resolved, the numbers left in place: a group
+// "[" singular "|" plural "]%X" takes its singular when the number X
+// (A, B, C or T) is 1. Instructions and the help messages share it, so
+// every language writes its singular and plural the same way.
+std::string ResolvePlurals(const char* text, int32_t a, int32_t b, int32_t c, int32_t t);
 
 // The placement part of preparing an exercise. Level 1: the free walk of
 // level1Stretch (its ends are also written to rangeMin[0], rangeMax[0]).

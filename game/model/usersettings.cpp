@@ -1,6 +1,7 @@
 #include "game/model/usersettings.h"
 
 #include <initializer_list>
+#include "platform/language.h"
 
 char currentUserName[24] = {};
 UserSettings currentSettings = defaultSettings;
@@ -64,4 +65,15 @@ void BringSettingsIntoRange(UserSettings& s) {
     Choice(c.serialPort, 1, 4, dc.serialPort);
     Clamp(c.holdTime, 0, 10);
     Clamp(c.scanTime, 5, 50);
+}
+
+int PupilLanguage(const UserSettings& settings) {
+    int own = settings.language - 1;
+    if (settings.language != kPupilLanguageProgram && own < kLanguageCount) return own;
+    return ProgramLanguage();
+}
+
+uint8_t PupilLanguageValue(int language) {
+    if (language < 0 || language >= kLanguageCount) return kPupilLanguageProgram;
+    return static_cast<uint8_t>(language + 1);
 }

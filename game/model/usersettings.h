@@ -30,7 +30,7 @@ struct UserSettings {
     uint8_t remDivisors[10];     // entry k-1: divisor k, division with remainder
     uint8_t demoFamilies[4];
     uint8_t randomMusic;
-    uint8_t pad0;
+    uint8_t language;            // the pupil's own language for the game: 0 the program's, else 1 + its index
     int32_t musicNumber;         // 1..9, used when randomMusic is 0
     ControlSettings control;
 };
@@ -53,6 +53,7 @@ static_assert(offsetof(UserSettings, divisors) == 94, "layout");
 static_assert(offsetof(UserSettings, remDivisors) == 104, "layout");
 static_assert(offsetof(UserSettings, demoFamilies) == 114, "layout");
 static_assert(offsetof(UserSettings, randomMusic) == 118, "layout");
+static_assert(offsetof(UserSettings, language) == 119, "layout");
 static_assert(offsetof(UserSettings, musicNumber) == 120, "layout");
 static_assert(offsetof(UserSettings, control) == 124, "layout");
 
@@ -90,3 +91,13 @@ extern uint8_t demoMode;
 // teacher's choice and stays (the main menu refuses to start then). Called
 // wherever a record is loaded; the padding and reserved bytes are kept.
 void BringSettingsIntoRange(UserSettings& settings);
+
+// UserSettings::language: the game speaks the program's language.
+inline constexpr uint8_t kPupilLanguageProgram = 0;
+// The language of the pupil's game (texts and speech of the exercise
+// screen, the lesson and its messages): the record's own when it names one
+// of ours; 0, or a code this program does not know (a newer program's), is
+// the program's language. The byte is kept as it is either way.
+int PupilLanguage(const UserSettings& settings);
+// The value that stores `language` (-1: the program's).
+uint8_t PupilLanguageValue(int language);

@@ -16,6 +16,7 @@
 #include "platform/audio.h"
 #include "platform/config.h"
 #include "platform/extdev.h"
+#include "platform/language.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"
 
@@ -45,6 +46,9 @@ TDorvaGameContext::TDorvaGameContext() = default;
 TDorvaGameContext::~TDorvaGameContext() = default;
 
 void TDorvaGameContext::Start() {
+    // The game speaks and writes the pupil's language; the teacher's screens
+    // come back in the program's.
+    UseLanguage(PupilLanguage(currentSettings));
     // The sound archive first: a game that cannot talk stops before it has
     // written anything.
     OpenSoundArchive();
@@ -78,7 +82,7 @@ void TDorvaGameContext::Start() {
     LogTime(*journal, now);
     LogLevel(*journal, currentSettings.level);
 
-    LoadExerciseTexts();
+    LoadLocalExerciseTexts();
     TDorvaContext* exercises = demoMode ? static_cast<TDorvaContext*>(new TDorvaDemoContext()) : new TDorvaNormalContext();
     exercises->link.journal = journal.get();
     SetAbove(this, exercises);
@@ -105,6 +109,7 @@ void TDorvaGameContext::HandleEvent(TEvent* e) {
 }
 
 void TDorvaGameContext::EndGame() {
+    UseLanguage(ProgramLanguage());
     TContext* next = endHook ? endHook() : nullptr;
     if (next) {
         ReplaceWith(this, next);
@@ -125,6 +130,7 @@ void TDorvaGameContext::Stop() {
     journal.reset();
     ReleaseExerciseTexts();
     CloseExternalDevice();
+    if (CurrentLanguage() != ProgramLanguage()) UseLanguage(ProgramLanguage());
 }
 
 void SetJournalMessageWatcher(std::function<void(const TJournalMessage&)> watcher) {

@@ -5,6 +5,7 @@
 #include "platform/audio.h"
 #include "platform/joinfile.h"
 #include "game/model/usersettings.h"
+#include "platform/language.h"
 
 int32_t soundBase = 10;
 TJoinFile* soundArchive = nullptr;
@@ -13,6 +14,10 @@ namespace {
 
 // Clip of the sign word inside every number group's sign group (g + 1).
 constexpr int32_t kSignClip = 6;
+// "Make" after a number keeps a clause pause before it; the one that opens
+// a multiplication has none, or the phrase would begin with silence.
+constexpr int32_t kClipMakeAfterNumber = 4;
+constexpr int32_t kClipMakeFirst = 21;
 
 uint32_t clipsLoaded = 0;
 std::function<void(const TSoundChain&)> speechWatcher;
@@ -65,7 +70,7 @@ TSoundChain ExerciseChain(int32_t type, int32_t a, int32_t b, int32_t c, int32_t
     switch (type) {
     case 0:
     case 1:
-        ch.Add(phrases, 3).AddSigned(numbers, a).Add(phrases, 4);
+        ch.Add(phrases, 3).AddSigned(numbers, a).Add(phrases, kClipMakeAfterNumber);
         if (b == 1)
             ch.Add(phrases, 5);
         else
@@ -76,7 +81,7 @@ TSoundChain ExerciseChain(int32_t type, int32_t a, int32_t b, int32_t c, int32_t
         if (b == 1)
             ch.Add(phrases, 7);
         else
-            ch.Add(phrases, 4).AddSigned(numbers, b).Add(phrases, 8);
+            ch.Add(phrases, kClipMakeFirst).AddSigned(numbers, b).Add(phrases, 8);
         if (a == 1)
             ch.Add(phrases, 9);
         else
@@ -146,7 +151,7 @@ void OpenSoundArchive(const char* path) {
     soundBase = SoundBaseFor(currentSettings.character);
 }
 
-void OpenSoundArchive() { OpenSoundArchive("wave.bin"); }
+void OpenSoundArchive() { OpenSoundArchive(LocalFile("wave.bin").c_str()); }
 
 void CloseSoundArchive() {
     ReleaseSounds();

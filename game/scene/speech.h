@@ -57,7 +57,7 @@ TSoundChain ExerciseChain(int32_t type, int32_t a, int32_t b, int32_t c, int32_t
 // the remainder).
 TSoundChain SolvedChain(int32_t operation, int32_t a, int32_t b, int32_t c, int32_t base);
 
-// Opens "wave.bin" of the current folder (fatal error when unreadable); sets
+// Opens "wave.bin" of the language in use (LocalFile; fatal error when unreadable); sets
 // the sound and music switches from the current user's settings, clears the
 // players and sets soundBase.
 void OpenSoundArchive();

@@ -11,16 +11,27 @@ if [ -f "$game/resource.bin" ] && [ -f "$game/dorva.str" ]; then
     grep -q "no display" <<<"$ERRTEXT" || fail "no display: message missing in: $ERRTEXT"
 fi
 
-run_headless "$game" Nobody Here
+# A pupil who is not stored: said in the program's language.
+src="$(dirname "$0")/../.."
+text_of() { awk -F'\t' -v g="$2" -v n="$3" '$1 == g && $2 == n {print $3}' "$1"; }
+english=$(text_of "$src/data/text/strings.txt" 0 14)
+italian=$(text_of "$src/data/lang/it/strings.txt" 0 14)
+LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C run_headless "$game" Nobody Here
 [ "$STATUS" -eq 1 ] || fail "unknown user: status $STATUS, expected 1"
-grep -q "Non esiste il profilo di" <<<"$ERRTEXT" || fail "unknown user: message missing in: $ERRTEXT"
+grep -qF "$english" <<<"$ERRTEXT" || fail "unknown user: message '$english' missing in: $ERRTEXT"
 grep -q "Nobody Here" <<<"$ERRTEXT" || fail "unknown user: name missing in: $ERRTEXT"
+if [ -f "$game/lang/it/dorva.str" ]; then
+    LANGUAGE= LC_ALL= LC_MESSAGES= LANG=it_IT.UTF-8 run_headless "$game" Nobody Here
+    [ "$STATUS" -eq 1 ] || fail "unknown user in Italian: status $STATUS, expected 1"
+    grep -qF "$(iconv -f utf-8 -t latin1 <<<"$italian")" <<<"$ERRTEXT" || grep -qF "$italian" <<<"$ERRTEXT" ||
+        fail "unknown user: message '$italian' missing in: $ERRTEXT"
+fi
 
 # A name far too long for any profile is simply not found.
 long=$(printf 'x%.0s' $(seq 300))
-run_headless "$game" "$long"
+LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C run_headless "$game" "$long"
 [ "$STATUS" -eq 1 ] || fail "long name: status $STATUS, expected 1"
-grep -q "Non esiste il profilo di" <<<"$ERRTEXT" || fail "long name: message missing in: $ERRTEXT"
+grep -qF "$english" <<<"$ERRTEXT" || fail "long name: message missing in: $ERRTEXT"
 
 if [ -f "$game/dorva.str" ]; then
     mv "$game/dorva.str" "$WORK/dorva.str"

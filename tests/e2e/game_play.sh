@@ -29,7 +29,9 @@ line=$("$READJOURNAL" "$game/DATA/USERS.DAT" | awk -F'\t' '$1 == 4 {print $2}' |
 b=$(awk '{print $3}' <<<"$line")
 c=$(awk '{print $5}' <<<"$line")
 # Each key waits for the screen to settle: a jump, the success leap and the
-# continue dialog.
+# continue dialog. The animal rests for moments within its leaps: the screen
+# must be still for a second.
+STILL_LOOKS=6
 for i in $(seq "$b"); do key Right; done
 key Return             # success leap, then the continue dialog
 key space              # next exercise

@@ -35,6 +35,38 @@ TEST_F(LastUserTest, RoundTripByteForByte) {
     EXPECT_EQ(memcmp(&loaded, &s, sizeof s), 0);
 }
 
+// The pupil's language travels in the record; a record of today (byte 119
+// zero) reads as the program's language, and every other byte of a record
+// with a language is what an older program reads.
+TEST_F(LastUserTest, ThePupilsLanguageTravelsWithTheRecord) {
+    UserSettings old = defaultSettings;
+    old.level = 3;
+    UserSettings withLanguage = old;
+    withLanguage.language = PupilLanguageValue(3);
+    char name[24] = "Lia";
+    ASSERT_TRUE(SaveLastUserTo(file().c_str(), name, &withLanguage, sizeof withLanguage));
+    std::vector<unsigned char> bytes = ReadBytes("last.usr");
+    ASSERT_EQ(bytes.size(), 24u + 160u);
+    EXPECT_EQ(bytes[24 + 119], 4) << "the language's byte";
+    const unsigned char* raw = reinterpret_cast<const unsigned char*>(&old);
+    for (size_t i = 0; i < 160; ++i) {
+        if (i != 119) {
+            EXPECT_EQ(bytes[24 + i], raw[i]) << "byte " << i << " as before";
+        }
+    }
+
+    UserSettings loaded = defaultSettings;
+    char loadedName[24] = "";
+    LoadLastUserFrom(file().c_str(), loadedName, &loaded, sizeof loaded);
+    EXPECT_EQ(PupilLanguage(loaded), 3);
+    EXPECT_EQ(memcmp(&loaded, &withLanguage, sizeof loaded), 0);
+
+    ASSERT_TRUE(SaveLastUserTo(file().c_str(), name, &old, sizeof old));
+    LoadLastUserFrom(file().c_str(), loadedName, &loaded, sizeof loaded);
+    EXPECT_EQ(loaded.language, kPupilLanguageProgram);
+    EXPECT_EQ(memcmp(&loaded, &old, sizeof loaded), 0) << "an old record loads unchanged";
+}
+
 // Damaged files: the name is replaced as far as it was read; the settings
 // only from a whole record of the right length.
 TEST_F(LastUserTest, DamagedFilesKeepTheSettings) {

@@ -377,7 +377,7 @@ TEST_F(MainMenuTest, AStandInDataFolderIsNamedOnce) {
     ASSERT_NE(TopAs<TMessageDialog>(), nullptr);
     menu = dynamic_cast<TMainDialog*>(TopDialog()->below);
     ASSERT_NE(menu, nullptr) << "the message is over the main menu";
-    EXPECT_TRUE(ShowsText(TopDialog(), GetText(0, 14)));
+    EXPECT_TRUE(ShowsText(TopDialog(), GetText(0, 15)));
     EXPECT_TRUE(ShowsText(TopDialog(), own.c_str()));
     EXPECT_NE(err.find(own), std::string::npos) << err;
     Press(SDLK_RETURN);

@@ -107,4 +107,20 @@ TEST_F(ProfileTest, ALoadedRecordIsBroughtIntoRange) {
     EXPECT_EQ(s.rangeMin[0], -1) << "-1 fits below rangeMax - 10";
 }
 
+// The pupil's own language is kept with the profile in the store.
+TEST_F(ProfileTest, ThePupilsLanguageIsStoredWithTheProfile) {
+    UserSettings stored = defaultSettings;
+    stored.language = PupilLanguageValue(4);
+    {
+        TDataFile store(dir.c_str(), sizeof(UserSettings));
+        store.AddUser("Pablo", &stored);
+        store.Save();
+    }
+    char name[24] = "";
+    UserSettings s = defaultSettings;
+    ASSERT_EQ(LoadProfile(dir.c_str(), "Pablo", name, &s, sizeof s), 1);
+    EXPECT_EQ(PupilLanguage(s), 4);
+    EXPECT_EQ(memcmp(&s, &stored, sizeof s), 0);
+}
+
 }  // namespace

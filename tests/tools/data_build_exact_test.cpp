@@ -98,7 +98,7 @@ protected:
         // folders, so that a test can put a changed one in place.
         scripts = root / "scripts";
         fs::create_directories(scripts);
-        for (const char* s : {"build_data.py", "build_sounds.py", "buildkeys.py", "archivegroups.py"})
+        for (const char* s : {"build_data.py", "build_sounds.py", "buildkeys.py", "archivegroups.py", "number_words.py"})
             fs::copy_file(SourceDir() / "tools" / s, scripts / s);
         tools = root / "tools";
         fs::create_directories(tools);
@@ -206,6 +206,7 @@ TEST_F(DataBuildExact, AChangedScriptRemakesWhatItMade) {
         {"build_sounds.py", false, true},
         {"buildkeys.py", true, true},
         {"archivegroups.py", true, false},
+        {"number_words.py", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -188,7 +188,7 @@ TEST_F(SoundBuild, NumbersAreSaidInWordsWithThePhonemesOfTheWordsTable) {
     WriteFile(src / "sound/words.tsv", "# phonemes\nword\tphonemes\nthirteen\tT3:t'i:n\nzorp\tT3:t'i:n\n");
     Clips("4\t0..13\t{n} [jumps]\tmain\t-\t-\n"
           "5\t0\tzorp [jumps]\tmain\t-\t-\n"
-          "5\t1\tone hundred and zorp [jumps]\tmain\t-\t-\n"
+          "5\t1\tone hundred-and-zorp [jumps]\tmain\t-\t-\n"
           "5\t2\tthirteen [jumps]\tthird\t-\t-\n"
           "5\t3\tzorp [jumps]\tthird\t-\t-\n"
           "6\t0..113\t{n} [jumps]\tmain\t-\t-\n");

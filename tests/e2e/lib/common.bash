@@ -195,16 +195,22 @@ wait_until() {
     "$@"
 }
 # settle [SECONDS]: waits until the window's picture has stopped changing
-# (alike in two looks 0.2 s apart), at most SECONDS (default 10); a screen
-# still moving then is left to the script's own checks.
+# (alike in STILL_LOOKS looks 0.2 s apart, default 2), at most SECONDS
+# (default 10); a screen still moving then is left to the script's own
+# checks. A scene whose animations rest for a moment needs more looks.
 settle() {
-    local limit=$(( ${1:-10} * 5 )) prev cur i
+    local limit=$(( ${1:-10} * 5 )) need=$(( ${STILL_LOOKS:-2} - 1 )) alike=0 prev cur i
     prev=$(screen_sum)
     for ((i = 0; i < limit; i++)); do
         kill -0 "$GAME_PID" 2>/dev/null || return 0
         sleep 0.2
         cur=$(screen_sum)
-        [ "$cur" = "$prev" ] && return 0
+        if [ "$cur" = "$prev" ]; then
+            alike=$((alike + 1))
+            [ "$alike" -ge "$need" ] && return 0
+        else
+            alike=0
+        fi
         prev=$cur
     done
     return 0

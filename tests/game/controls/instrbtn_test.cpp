@@ -11,6 +11,7 @@
 #include "game/controls/controllink.h"
 #include "game/controls/infomessage.h"
 #include "game/controls/instrbtn.h"
+#include "game/model/exercise.h"
 #include "platform/font.h"
 
 using namespace controltest;
@@ -97,6 +98,30 @@ TEST_P(InstrBtnTest, TextIsSplitAtTheLastBlankThatFits) {
         bool carried = std::count(one.begin(), one.end(), '~') % 2 == 1;
         EXPECT_EQ(two, (carried ? "~" : "") + text.substr(from));
     }
+}
+
+// Every language's instructions with the widest numbers the settings allow
+// fit the button's two lines.
+TEST_P(InstrBtnTest, EveryLanguagesInstructionsFitTwoLines) {
+    for (const char* code : {"", "lang/it/", "lang/de/", "lang/fr/", "lang/es/"}) {
+        std::string path = GameData((std::string(code) + "ESERCIZI.TXT").c_str());
+        LoadExerciseTexts(path.c_str());
+        for (int op = 0; op < 5; ++op) {
+            for (int32_t a : {-100, 100, 1}) {
+                for (int32_t b : {100, 1, -10}) {
+                    std::string text = ComposeInstruction(ExerciseTemplate(op), a, b);
+                    SCOPED_TRACE(path + ": " + text);
+                    ASSERT_FALSE(text.empty());
+                    button->SetText(text.c_str());
+                    EXPECT_LE(Width(button->line1.c_str()), Avail());
+                    if (button->line2) {
+                        EXPECT_LE(Width(button->line2->c_str()), Avail()) << "cut at the bottom";
+                    }
+                }
+            }
+        }
+    }
+    ReleaseExerciseTexts();
 }
 
 TEST_P(InstrBtnTest, EdgeCasesOfTheSplit) {

@@ -247,6 +247,27 @@ TEST(ComposeInstructionTest, GroupsAndOperands) {
     EXPECT_EQ(ComposeInstruction(nullptr, 1, 2), "");
 }
 
+// The help messages resolve their plural groups as the instructions do,
+// with %C and %T deciding as well.
+TEST(ComposeInstructionTest, PluralsOfEveryNumber) {
+    struct Case {
+        const char* text;
+        int a, b, c, t;
+        const char* expected;
+    } cases[] = {
+        {"make %B [jump|jumps]%B of %A", 4, 1, 0, 0, "make %B jump of %A"},
+        {"make %B [jump|jumps]%B of %A", 4, 3, 0, 0, "make %B jumps of %A"},
+        {"[it takes|they take]%B me to %C", 0, 1, 5, 0, "it takes me to %C"},
+        {"%C [salto|salti]%C", 0, 0, 1, 0, "%C salto"},
+        {"%C [salto|salti]%C", 0, 0, 0, 0, "%C salti"},
+        {"bis %T [Sprung|Spr\xfcnge]%T", 0, 0, 0, 1, "bis %T Sprung"},
+        {"[saut|sauts]%A et [un|des]%B", 1, 2, 0, 0, "saut et des"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolvePlurals(c.text, c.a, c.b, c.c, c.t), c.expected) << c.text;
+    EXPECT_EQ(ResolvePlurals(nullptr, 1, 1, 1, 1), "");
+}
+
 class ExerciseFileTest : public TempFolder {
 protected:
     void TearDown() override {

@@ -4,6 +4,7 @@
 
 #include "game/model/exercise.h"
 #include "game/model/usersettings.h"
+#include "platform/language.h"
 
 namespace {
 
@@ -149,12 +150,12 @@ TEST(UserSettingsTest, BadRecordsAreBroughtIntoRange) {
         SCOPED_TRACE(c.what);
         UserSettings s = defaultSettings;
         s.reserved0 = 0x5A;
-        s.pad0 = 0xA5;
+        s.language = 0xA5;
         c.spoil(s);
         BringSettingsIntoRange(s);
         c.check(s);
         EXPECT_EQ(s.reserved0, 0x5A) << "kept as stored";
-        EXPECT_EQ(s.pad0, 0xA5) << "kept as stored";
+        EXPECT_EQ(s.language, 0xA5) << "kept as stored";
     }
 }
 
@@ -209,3 +210,30 @@ TEST(UserSettingsTest, AnyRecordGivesExercisesOnTheLine) {
 }
 
 }  // namespace
+
+// The pupil's own language lives in the byte that was padding: 0 (every
+// record stored before) and codes a newer program may write are the
+// program's language; the byte itself is never changed.
+TEST(UserSettingsTest, PupilsLanguage) {
+    setenv("LANGUAGE", "de", 1);
+    struct Case {
+        uint8_t stored;
+        int expected;
+    } cases[] = {{0, 2}, {1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 2}, {255, 2}};
+    for (const Case& c : cases) {
+        UserSettings s = defaultSettings;
+        s.language = c.stored;
+        BringSettingsIntoRange(s);
+        EXPECT_EQ(PupilLanguage(s), c.expected) << int(c.stored);
+        EXPECT_EQ(s.language, c.stored);
+    }
+    unsetenv("LANGUAGE");
+    EXPECT_EQ(defaultSettings.language, kPupilLanguageProgram);
+    for (int language = 0; language < kLanguageCount; ++language) {
+        UserSettings s = defaultSettings;
+        s.language = PupilLanguageValue(language);
+        EXPECT_EQ(PupilLanguage(s), language);
+    }
+    EXPECT_EQ(PupilLanguageValue(-1), kPupilLanguageProgram);
+    EXPECT_EQ(PupilLanguageValue(kLanguageCount), kPupilLanguageProgram);
+}

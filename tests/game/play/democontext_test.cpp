@@ -29,7 +29,8 @@ struct Heard {
 bool LessonPhrase(const TSoundChain& chain) {
     if (chain.clips.empty()) return false;
     const SoundClip& first = chain.clips.front();
-    return first.group == kSoundGroupDemo || (first.group == kSoundGroupHelpSteps && first.clip >= 18);
+    // The help steps are clips 18..20; clip 21 opens a multiplication.
+    return first.group == kSoundGroupDemo || (first.group == kSoundGroupHelpSteps && first.clip >= 18 && first.clip <= 20);
 }
 
 std::string Show(const std::vector<SoundClip>& chain) {
