@@ -7,7 +7,6 @@ source "$(dirname "$0")/lib/common.bash" "$@"
 source "$(dirname "$0")/lib/drive.bash"
 need_full_data
 need_display
-trap 'kill -9 $GAME_PID 2>/dev/null; cleanup' EXIT
 
 SRC="$(dirname "$0")/../.."
 text_of() { awk -F'\t' -v g="$2" -v n="$3" '$1 == g && $2 == n {print $3}' "$1"; }
@@ -16,29 +15,25 @@ english_title=$(text_of "$SRC/data/text/strings.txt" 0 1)
 [ -n "$italian_title" ] && [ -n "$english_title" ] || fail "no titles in the string sources"
 
 # start_in_italian: the program in $GAME with an Italian desktop.
-start_in_italian() {
-    (cd "$GAME" && exec env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=it_IT.UTF-8 "$DORVA") 2>"$WORK/stderr" &
-    GAME_PID=$!
-    wait_for_window "$GAME_PID" 640x480 "$WORK/stderr" "LANG=it_IT.UTF-8"
-    sleep 1
-    xdotool windowfocus --sync "$WID" 2>/dev/null || true
-    drive_init
-    park_pointer
-}
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=it_IT.UTF-8
+start_in_italian() { WATCHDOG=60 start_game "$GAME" 640x480; }
+# What the program itself wrote to standard error (not the sanitizer's
+# summary of the build that checks for leaks).
+own_messages() { grep -v -e '^-----' -e '^Suppressions used' -e '^ *count *bytes' -e 'SDL_SetVideoMode$' -e '^$' "$WORK/stderr"; }
 
 GAME=$(copy_data)
 printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\n' >"$GAME/config.ini"
 start_in_italian
 title=$(xdotool getwindowname "$WID")
 [ "$title" = "$italian_title" ] || fail "window title '$title', expected '$italian_title'"
-key Return
-for i in $(seq 20); do on_main_menu && break; sleep 0.25; done
-on_main_menu || fail "no main menu after Enter"
+xdotool key --clearmodifiers --window "$WID" Return
+wait_until 5 on_main_menu || fail "no main menu after Enter"
 if [ -n "${DORVA_SHOTS:-}" ]; then
     mkdir -p "$DORVA_SHOTS"
     import -window "$WID" "$DORVA_SHOTS/main_menu_it_640.png"
 fi
-[ ! -s "$WORK/stderr" ] || fail "unexpected messages: $(cat "$WORK/stderr")"
+[ -z "$(own_messages)" ] || fail "unexpected messages: $(cat "$WORK/stderr")"
 send_key_and_wait "$WID" ctrl+q
 [ "$STATUS" -eq 0 ] || fail "status $STATUS after ctrl+q"
 
@@ -50,6 +45,6 @@ title=$(xdotool getwindowname "$WID")
 send_key_and_wait "$WID" ctrl+q
 [ "$STATUS" -eq 0 ] || fail "status $STATUS after ctrl+q without the Italian files"
 grep -q "lang/it/dorva.str" "$WORK/stderr" || fail "no message about the missing files: $(cat "$WORK/stderr")"
-[ "$(wc -l <"$WORK/stderr")" -eq 1 ] || fail "more than one line: $(cat "$WORK/stderr")"
+[ "$(own_messages | wc -l)" -eq 1 ] || fail "more than one line: $(cat "$WORK/stderr")"
 
 echo "PASS"
