@@ -101,8 +101,8 @@ int modalDepth = 0;
 int ModalDepth() { return modalDepth; }
 
 bool QuitAsked(const TContext* ctx) {
-    while (ctx && ctx->below) ctx = ctx->below;
-    return ctx && ctx->quitRequested;
+    const TContext* root = RootOf(const_cast<TContext*>(ctx));
+    return root && root->quitRequested;
 }
 
 void SetLoopSleep(std::function<void(uint32_t)> sleep) { sleeper = std::move(sleep); }
@@ -185,5 +185,4 @@ void RunModal(TContext* caller, TContext* modal) {
     modal->Stop();
     delete modal;
     --modalDepth;
-    if (e.command == kCmdQuit) root->quitRequested = 1;
 }

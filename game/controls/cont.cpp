@@ -13,7 +13,6 @@
 #include "game/model/usersettings.h"
 #include "ui/button.h"
 
-
 TCont::TCont(const TRect& panel, int first, int hotKey, int command, SDL_Surface* picture)
     : TDialog(panel.x1, panel.y1, panel.x2, panel.y2, NoCloseButton), panelPicture(picture) {
     TRect r;

@@ -10,7 +10,6 @@
 #include "platform/desktop.h"
 #include "platform/screen.h"
 
-
 TGameContext::TGameContext() : TMenuContext(0) {}
 
 TGameContext::~TGameContext() { StopAllSounds(); }
