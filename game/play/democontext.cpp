@@ -229,15 +229,13 @@ void TDorvaDemoContext::Restart() {
 
 void TDorvaDemoContext::SolveByItself() {
     if (!animal) return;
-    animal->flags |= TCangaroo::AutoSolve | TCangaroo::RepeatAfterSuccess;
-    solveTimer_ = GameTicks();
-    SetState(kStateSelfMoving);
+    motion.SolveAlone(true);
 }
 
 void TDorvaDemoContext::StepTheChild() {
     if (!animal) return;
     animal->flags &= ~(TCangaroo::AutoSolve | TCangaroo::RepeatAfterSuccess);
-    SetState(kStateStepping);
+    motion.Enter(kStateStepping);
     retryCount = 0;
     idleTimeout = 0;
     idleTimer = GameTicks();
@@ -258,8 +256,7 @@ bool TDorvaDemoContext::Silent() const { return !SoundBusy(); }
 void TDorvaDemoContext::RedrawPanels() {
     if (!screen) return;
     if (family <= 2) {
-        if (family == 2 && operationPictures[1] && bottomPanel)
-            screen->Blit(bottomPanel->w, panelTop, operationPictures[1]);
+        if (family == 2 && panels.Home()) panels.DrawEmptyOperation();
     } else {
         DrawOperationPanel(0);
     }
@@ -295,10 +292,10 @@ void TDorvaDemoContext::HandleEvent(TEvent* e) {
         movePosted_ = false;
         // A turn leaves the animal where it was: the next step still waits
         // for a pause.
-        if (animal && animal->state == kStateSelfMoving) SetState(kStatePause);
+        if (animal && motion.State() == kStateSelfMoving) motion.Enter(kStatePause);
     }
     if (!animal) return;
-    bool bubbleShown = animal->bubble || animal->state == kStateCounting || animal->state == kStateClosing;
+    bool bubbleShown = animal->bubble || motion.State() == kStateCounting || motion.State() == kStateClosing;
     if ((demoScript && !bubbleShown) || e->command == kCmdRedrawScreen) {
         if (e->command == kCmdRedrawScreen) {
             DrawScreen();
@@ -360,7 +357,7 @@ void TDorvaDemoContext::WrongCommand(std::initializer_list<SoundClip> hint, int 
     SayChain(hint);
     ShowMessage(hintMessage);
     if (putBack) PutBackOnStart();
-    if (animal && animal->state != kStateStepping) SetState(kStateStepping);
+    if (animal && motion.State() != kStateStepping) motion.Enter(kStateStepping);
     idleTimer = GameTicks();
 }
 
@@ -571,7 +568,7 @@ void TDorvaDemoContext::FamilyTwo() {
             if (scriptStep == 10) {
                 SayChain({{kSoundGroupDemo, kClipGood}, {kSoundGroupDemo, kClipNowYou}});
                 ShowMessage(kMsgWithButtons);
-                if (animal) animal->errorCount = 0;
+                motion.ForgetMistakes();
                 OnlyOperation(OpDiv);
                 if (animal && !currentSettings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
                 NewExercise();
@@ -586,10 +583,10 @@ void TDorvaDemoContext::FamilyTwo() {
             }
         } else if (repeatExercise && animal) {
             bool showHow = false;
-            if (animal->previousState == kStateShown) {
+            if (motion.PreviousState() == kStateShown) {
                 Say(kSoundGroupHelpSteps, kClipAfterHelp);
                 ShowMessage(kMsgShown);
-            } else if (animal->errorCount < kWrongBeforeShowing) {
+            } else if (motion.Mistakes() < kWrongBeforeShowing) {
                 if (scriptStep == 10)
                     Phrase(kPhraseMistake, exercise.b, exercise.a, placement.targetNumber);
                 else
@@ -603,7 +600,7 @@ void TDorvaDemoContext::FamilyTwo() {
             // The screen solves it itself after the third mistake; after a
             // later one the message's promise is kept here.
             Restart();
-            if (showHow && animal && animal->state != kStateSelfMoving) SolveByItself();
+            if (showHow && animal && motion.State() != kStateSelfMoving) SolveByItself();
         }
         break;
     default:
@@ -615,7 +612,7 @@ void TDorvaDemoContext::FamilyTwo() {
 // move or explanation.
 void TDorvaDemoContext::DivisionHelp() {
     if (!animal || movePosted_) return;
-    if (animal->state != kStateSelfMoving || animal->previousState != kStatePause || !Silent()) return;
+    if (motion.State() != kStateSelfMoving || motion.PreviousState() != kStatePause || !Silent()) return;
     ++divisionStep;
     switch (divisionStep) {
     case 1:
@@ -645,7 +642,7 @@ void TDorvaDemoContext::DivisionHelp() {
         break;
     }
     // The next step waits for another pause.
-    SetState(kStatePause);
+    motion.Enter(kStatePause);
 }
 
 // Families 3 and 4: every operation shown once, then the child types the
@@ -710,8 +707,7 @@ void TDorvaDemoContext::FamilyThree(TEvent* e) {
             if (LeftDuringFlash()) return;
             OnlyOperation(RandomRange(OpAdd, OpDivRem));
             if (animal) animal->flags &= ~TCangaroo::UseCommands;
-            delete commands;
-            commands = nullptr;
+            commands.reset();
             DrawCommandArea();
             scriptStep = 9;
         }
@@ -741,7 +737,7 @@ void TDorvaDemoContext::ChildTypes(TEvent* e) {
     if (exerciseDone) {
         exerciseDone = 0;
         DrawOperationPanel(1);
-        if (animal->errorCount == 0) {
+        if (motion.Mistakes() == 0) {
             SayChain({{kSoundGroupDemo, kClipRightFirst}, {kSoundGroupDemo, kClipRightFirstEnd}});
             ShowMessage(kMsgRightFirstTry);
         } else {
@@ -753,11 +749,11 @@ void TDorvaDemoContext::ChildTypes(TEvent* e) {
     }
     if (repeatExercise) {
         bool buttons = (animal->flags & TCangaroo::UseCommands) != 0;
-        if (animal->previousState == kStateShown) {
+        if (motion.PreviousState() == kStateShown) {
             Say(kSoundGroupHelpSteps, kClipAfterHelp);
             ShowMessage(kMsgShown);
-        } else if (animal->errorCount < kWrongBeforeShowing) {
-            if (animal->errorCount == 2 && !buttons) {
+        } else if (motion.Mistakes() < kWrongBeforeShowing) {
+            if (motion.Mistakes() == 2 && !buttons) {
                 Say(kSoundGroupDemo, kClipHelpButton);
                 ShowMessage(kMsgHelpButton);
                 animal->flags |= TCangaroo::AnswerByNumber;
