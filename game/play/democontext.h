@@ -56,11 +56,42 @@ private:
     bool LeftDuringFlash();
     bool Silent() const;
 
-    void FamilyOne();
-    void FamilyTwo();
-    void FamilyThree(TEvent* e);
-    void ChildTypes(TEvent* e);
+    // The lesson's script: the current family's step `scriptStep`.
+    using Step = void (TDorvaDemoContext::*)(TEvent* e);
+    void RunScript(TEvent* e);
+    void NextStep();
+    int32_t Top() const;
+    int32_t Bottom() const;
+    // Counting with the tree.
+    void AnnounceCountingUp(TEvent* e);
+    void CountAlone(TEvent* e);
+    void AwaitTheCount(TEvent* e);
+    void ChildCountsUp(TEvent* e);
+    void JudgeCountingUp(TEvent* e);
+    void AnnounceCountingDown(TEvent* e);
+    void ChildCountsDown(TEvent* e);
+    void JudgeCountingDown(TEvent* e);
+    // Addition, multiplication and division.
+    void ShowAnAddition(TEvent* e);
+    void SolveOnceSilent(TEvent* e);
+    void AwaitTheAddition(TEvent* e);
+    void ChildTriesAnAddition(TEvent* e);
+    void JudgeTheAddition(TEvent* e);
+    void ShowAMultiplication(TEvent* e);
+    void DrawADivision(TEvent* e);
+    void StartTheDivisionHelp(TEvent* e);
+    void RunTheDivisionHelp(TEvent* e);
+    void ChildMultiplies(TEvent* e);
+    void ChildDivides(TEvent* e);
+    void AfterAWrongAnswer(bool multiplying);
     void DivisionHelp();
+    // The tour of all operations and the typed answer.
+    void StartTheTour(TEvent* e);
+    void FlashAndTakeTheNextOperation(TEvent* e);
+    void ShowTheNextOperation(TEvent* e);
+    void FlashAndChooseForTheChild(TEvent* e);
+    void AskToType(TEvent* e);
+    void ChildTypes(TEvent* e);
     // A wrong command in a guided try: the hint (the animal back on its
     // start when `putBack`), or after three the animal shows it again.
     void WrongCommand(std::initializer_list<SoundClip> hint, int hintMessage, bool putBack);
