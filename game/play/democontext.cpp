@@ -142,25 +142,15 @@ void ReadExercise(const TExercise& x) { SayExercise(ExerciseOperation(x), x.a, x
 
 }  // namespace
 
-TDorvaDemoContext::TDorvaDemoContext() { demonstration = 1; }
+TDorvaDemoContext::TDorvaDemoContext(const UserSettings& pupil) : TDorvaContext(pupil) { demonstration = 1; }
 
-TDorvaDemoContext::~TDorvaDemoContext() { RestoreSettings(); }
-
-void TDorvaDemoContext::RestoreSettings() {
-    if (!saved_) return;
-    currentSettings = savedSettings;
-    saved_ = false;
-}
+TDorvaDemoContext::~TDorvaDemoContext() = default;
 
 void TDorvaDemoContext::Start() {
-    // The copy is taken before anything of the lesson's difficulty is
-    // written into the record.
-    savedSettings = currentSettings;
-    saved_ = true;
     demonstration = 1;
     family = 1;
     for (int f = 0; f < 3; ++f) {
-        if (currentSettings.demoFamilies[f]) {
+        if (settings.demoFamilies[f]) {
             family = static_cast<int16_t>(f + 1);
             break;
         }
@@ -172,13 +162,10 @@ void TDorvaDemoContext::Start() {
     TDorvaContext::Start();
 }
 
-void TDorvaDemoContext::Stop() {
-    RestoreSettings();
-    TDorvaContext::Stop();
-}
+void TDorvaDemoContext::Stop() { TDorvaContext::Stop(); }
 
 void TDorvaDemoContext::ApplyDifficulty() {
-    UserSettings& s = currentSettings;
+    UserSettings& s = settings;
     s.level = family;
     if (family >= 1 && family <= 4 && s.demoFamilies[family - 1]) {
         memcpy(s.opEnabled, defaultSettings.opEnabled, sizeof s.opEnabled);
@@ -194,7 +181,7 @@ void TDorvaDemoContext::ApplyDifficulty() {
 }
 
 void TDorvaDemoContext::OnlyOperation(int op) {
-    for (int i = 0; i < 5; ++i) currentSettings.opEnabled[i] = i == op ? 1 : 0;
+    for (int i = 0; i < 5; ++i) settings.opEnabled[i] = i == op ? 1 : 0;
     exercise.operation = static_cast<int16_t>(op);
 }
 
@@ -207,11 +194,11 @@ void TDorvaDemoContext::StartExercise() {
 
 void TDorvaDemoContext::PrepareExercise() {
     TDorvaContext::PrepareExercise();
-    if (currentSettings.level == 1) return;
+    if (settings.level == 1) return;
     // Ones make a poor example, and so does a product at the line's end.
     for (int tries = 1; tries < kMaxRedraws; ++tries) {
         bool dull = exercise.a == 1 || exercise.b == 1 ||
-                    (family == 2 && exercise.c == currentSettings.rangeMax[ExerciseOperation(exercise)]);
+                    (family == 2 && exercise.c == settings.rangeMax[ExerciseOperation(exercise)]);
         if (!dull) break;
         TDorvaContext::PrepareExercise();
     }
@@ -295,14 +282,14 @@ void TDorvaDemoContext::HandleEvent(TEvent* e) {
         }
         RedrawPanels();
     }
-    if (currentSettings.level == 1 && tree) tree->TreeStep();
+    if (settings.level == 1 && tree) tree->TreeStep();
     if (familyDone) NextFamily();
 }
 
 void TDorvaDemoContext::NextFamily() {
     int next = 0;
     for (int f = family + 1; f <= 4; ++f) {
-        if (currentSettings.demoFamilies[f - 1]) {
+        if (settings.demoFamilies[f - 1]) {
             next = f;
             break;
         }
@@ -356,8 +343,8 @@ void TDorvaDemoContext::WrongCommand(std::initializer_list<SoundClip> hint, int 
 // The animal counts up to the line's end with the apple tree, the child
 // does it after; then the same downwards.
 
-int32_t TDorvaDemoContext::Top() const { return currentSettings.rangeMax[OpAdd]; }
-int32_t TDorvaDemoContext::Bottom() const { return currentSettings.rangeMin[OpAdd]; }
+int32_t TDorvaDemoContext::Top() const { return settings.rangeMax[OpAdd]; }
+int32_t TDorvaDemoContext::Bottom() const { return settings.rangeMin[OpAdd]; }
 
 void TDorvaDemoContext::AnnounceCountingUp(TEvent*) {
     rebuild = 1;
@@ -429,7 +416,7 @@ void TDorvaDemoContext::ChildCountsDown(TEvent*) {
 void TDorvaDemoContext::JudgeCountingDown(TEvent*) {
     if (exerciseDone) {
         exerciseDone = 0;
-        if (currentSettings.demoFamilies[1] || currentSettings.demoFamilies[2]) {
+        if (settings.demoFamilies[1] || settings.demoFamilies[2]) {
             Say(kSoundGroupDemo, kClipWellDone);
             ShowMessage(kMsgWellCounted);
         } else {
@@ -547,7 +534,7 @@ void TDorvaDemoContext::RunTheDivisionHelp(TEvent*) {
         SayChain({{kSoundGroupDemo, kClipGood}, {kSoundGroupDemo, kClipNowYou}});
         ShowMessage(kMsgWithButtons);
         OnlyOperation(OpMul);
-        if (animal && !currentSettings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
+        if (animal && !settings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
         NewExercise();
         holdCommands = 0;
         NextStep();
@@ -563,7 +550,7 @@ void TDorvaDemoContext::ChildMultiplies(TEvent*) {
     ShowMessage(kMsgWithButtons);
     motion.ForgetMistakes();
     OnlyOperation(OpDiv);
-    if (animal && !currentSettings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
+    if (animal && !settings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
     NewExercise();
     NextStep();
 }
@@ -574,7 +561,7 @@ void TDorvaDemoContext::ChildDivides(TEvent*) {
         return;
     }
     exerciseDone = 0;
-    if (!currentSettings.demoFamilies[2]) {
+    if (!settings.demoFamilies[2]) {
         Say(kSoundGroupDemo, kClipAllDone);
         ShowMessage(kMsgAllDone);
     }
@@ -710,7 +697,7 @@ void TDorvaDemoContext::AskToType(TEvent*) {
     Say(kSoundGroupDemo, kClipTypeIt);
     ShowMessage(kMsgTypeIt);
     family = static_cast<int16_t>(family + 1);
-    currentSettings.level = family;
+    settings.level = family;
     typedAnswerStarted = 1;
     // The child's own exercise of the operation just chosen.
     NewExercise();

@@ -3,8 +3,9 @@
 // is solved, then the child tries with a hint after every wrong command. Up
 // to three families follow one another (counting with the apple tree;
 // addition, multiplication and division; a tour of all operations ending
-// with a typed answer). The pupil's settings are borrowed for the lesson's
-// own difficulty and put back whole however it ends; nothing is logged.
+// with a typed answer). The lesson sets its own difficulty in the screen's
+// copy of the pupil's settings, so the pupil's record is never written;
+// nothing is logged.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -23,12 +24,11 @@ public:
     uint8_t typedAnswerStarted = 0;
     uint8_t scriptFlag = 0;      // the current step's announcement was made
     int16_t divisionStep = 0;    // of the scripted division help
-    UserSettings savedSettings{};
 
     // Waits of the division help (SDL_Delay; tests replace it).
     static void (*wait)(uint32_t ms);
 
-    TDorvaDemoContext();
+    explicit TDorvaDemoContext(const UserSettings& pupil);
     ~TDorvaDemoContext() override;
     void Start() override;
     void HandleEvent(TEvent* e) override;
@@ -37,11 +37,9 @@ public:
     void PrepareExercise() override;
 
 private:
-    bool saved_ = false;
     bool ended_ = false;         // the game has been asked to end
     bool movePosted_ = false;    // the division help waits for its posted move
 
-    void RestoreSettings();
     void ApplyDifficulty();
     void OnlyOperation(int op);
     void NewExercise();

@@ -49,13 +49,13 @@ constexpr uint32_t kTypedSolveMs = 500;
 constexpr uint32_t kButtonSolveMs = 800;
 constexpr uint32_t kGuidedIdleMs = 10000;
 
-int Level() {
-    int l = currentSettings.level;
+int Level(const UserSettings& settings) {
+    int l = settings.level;
     return l >= 1 && l <= 4 ? l : 1;
 }
 
-int Character() {
-    int c = currentSettings.character;
+int Character(const UserSettings& settings) {
+    int c = settings.character;
     return c >= 1 && c <= 3 ? c : 1;
 }
 
@@ -78,7 +78,7 @@ bool IsChildsMove(int command) {
 
 }  // namespace
 
-TDorvaContext::TDorvaContext() {
+TDorvaContext::TDorvaContext(const UserSettings& pupil) : settings(pupil) {
     link.exercise = &exercise;
     link.motion = &motion;
 }
@@ -116,10 +116,10 @@ void TDorvaContext::Start() {
         pointerSet_ = true;
     }
 
-    panels.Load(Character(), screen ? screen->width : screenWidth, screen ? screen->height : screenHeight);
-    soundBase = SoundBaseFor(Character());
+    panels.Load(Character(settings), screen ? screen->width : screenWidth, screen ? screen->height : screenHeight);
+    soundBase = SoundBaseFor(Character(settings));
 
-    int piece = currentSettings.randomMusic ? RandomRange(1, 3) : currentSettings.musicNumber;
+    int piece = settings.randomMusic ? RandomRange(1, 3) : settings.musicNumber;
     char music[64];
     snprintf(music, sizeof music, "music/Music%d.ogg", piece);
     if (LoadMusic(music)) PlayMusicLooped();
@@ -162,27 +162,27 @@ void TDorvaContext::StartExercise() {
 }
 
 void TDorvaContext::PrepareExercise() {
-    int level = Level();
+    int level = Level(settings);
     treeShown = level == 1;
     instructionShown = level != 1;
-    PlaceExercise(currentSettings, placement, exercise, repeatExercise != 0, link.journal);
+    PlaceExercise(settings, placement, exercise, repeatExercise != 0, link.journal);
 }
 
 void TDorvaContext::CreateSprites() {
-    int level = Level();
+    int level = Level(settings);
     uint16_t flags = 0;
     if (level == 1) {
         flags = TCangaroo::UseCommands | TCangaroo::FreeWalk;
     } else {
-        if (Operation(exercise) == OpDivRem || currentSettings.showJumpCounter) flags |= TCangaroo::ShowCounter;
+        if (Operation(exercise) == OpDivRem || settings.showJumpCounter) flags |= TCangaroo::ShowCounter;
         if (level <= 3) flags |= TCangaroo::UseCommands;
     }
     line.reset();
     line = std::make_unique<NumberLine>();
     line->CreateNumberLine(panels.HomeHeight());
-    if (currentSettings.backgroundStyle >= 2 && !landscape) {
+    if (settings.backgroundStyle >= 2 && !landscape) {
         int width = line->unitWidth > 0 ? (screen ? screen->width : screenWidth) : screenWidth;
-        landscape = std::make_unique<LandscapeLayer>(currentSettings.backgroundStyle, line->lineTop, width);
+        landscape = std::make_unique<LandscapeLayer>(settings.backgroundStyle, line->lineTop, width);
         landscape->LoadPictures();
     }
     motion.Attach(nullptr, this);
@@ -207,7 +207,7 @@ void TDorvaContext::CreateSprites() {
 // After three mistakes the animal shows the way (a typed exercise first
 // offers the buttons); otherwise it waits for the child.
 void TDorvaContext::ChooseHelp(int level) {
-    bool scanning = currentSettings.control.switchControl != 0;
+    bool scanning = settings.control.switchControl != 0;
     bool offerButtons = level == 4 && motion.Mistakes() == 1;
     if (offerButtons) animal->flags |= TCangaroo::AnswerByNumber;
     if (!offerButtons && motion.Mistakes() == 3 && motion.PreviousState() != kStateShown) {
@@ -267,14 +267,14 @@ void TDorvaContext::ShowHelpButton(bool byNumber) {
 }
 
 void TDorvaContext::StartExerciseShared() {
-    int level = Level();
+    int level = Level(settings);
     if (rebuild || !line || !animal) CreateSprites();
     rebuild = 0;
 
     // The line follows the range of this exercise's operation.
     line->labelFont = labelFont.get();
     line->landscape = landscape.get();
-    line->UseSettings(currentSettings, Operation(exercise));
+    line->UseSettings(settings, Operation(exercise));
     animal->line = line.get();
     animal->jumpLength = placement.jumpLength;
     animal->operation = static_cast<int16_t>(Operation(exercise));
@@ -389,7 +389,7 @@ void TDorvaContext::FollowTree() {
 void TDorvaContext::EditAnswerAgain() {
     if (!answer) return;
     answer->SetEditable(true);
-    if (currentSettings.control.switchControl) answer->Reset();
+    if (settings.control.switchControl) answer->Reset();
 }
 
 void TDorvaContext::ShowMessage(int n) {
@@ -446,19 +446,23 @@ void TDorvaContext::RunCommand(TEvent* e) {
             motion.Confirm();
             return;
         }
-        if (motion.State() == kStateWaiting && Level() != 1 && !demonstration)
+        if (motion.State() == kStateWaiting && Level(settings) != 1 && !demonstration)
             LogAnswerGiven(Operation(exercise) <= OpMul ? animal->position : animal->jumpCount);
         motion.Confirm();
         ClearCommand(e);
         break;
     case kCmdMoveLeft:
-        motion.JumpLeft();
+    case kCmdMoveRight: {
+        // The range of the operation shown now (the lesson may switch it).
+        int op = Operation(exercise);
+        motion.SetRange(settings.rangeMin[op], settings.rangeMax[op]);
+        if (e->command == kCmdMoveRight)
+            motion.JumpRight();
+        else
+            motion.JumpLeft();
         ClearCommand(e);
         break;
-    case kCmdMoveRight:
-        motion.JumpRight();
-        ClearCommand(e);
-        break;
+    }
     case kCmdTurnAround:
         motion.TurnAround();
         ClearCommand(e);
@@ -476,7 +480,7 @@ void TDorvaContext::RunCommand(TEvent* e) {
 // animal nearer to the target counts; anything else marks a wrong try.
 void TDorvaContext::StepGuided(TEvent* e) {
     int32_t pos = animal->position, target = placement.targetNumber;
-    if (Level() == 1) FollowTree();
+    if (Level(settings) == 1) FollowTree();
     bool treeIdle = !tree || tree->motion == TTree::kNoMotion;
     if ((animal->flags & TCangaroo::SucceedOnArrival) && pos == target && treeIdle) {
         motion.Enter(kStateSuccess);
@@ -505,7 +509,7 @@ void TDorvaContext::StepGuided(TEvent* e) {
 
 void TDorvaContext::RunAnimal(TEvent* e) {
     if (!animal) return;
-    if (motion.AcceptsMoves() && Level() == 1) FollowTree();
+    if (motion.AcceptsMoves() && Level(settings) == 1) FollowTree();
     motion.Think(demoScript != 0);
     if (motion.State() == kStateStepping)
         StepGuided(e);
@@ -538,7 +542,7 @@ void TDorvaContext::LendToKeypad() {
 
 void TDorvaContext::FinishExercise() {
     HideHelpButton();
-    if (Level() >= 3) FlashResult();
+    if (Level(settings) >= 3) FlashResult();
     if (!quitGame) {
         RunModal(this, new TContContext(panels.commandRect, kContinuePictures, kHotKeySpace, kCmdCloseDialog,
                                         panels.CommandPanel()));
@@ -557,7 +561,7 @@ void TDorvaNormalContext::StartExercise() { TDorvaContext::StartExercise(); }
 
 void TDorvaContext::TakeTypedAnswer(TEvent* e) {
     HideHelpButton();
-    if (currentSettings.control.switchControl) {
+    if (settings.control.switchControl) {
         answer->SetEditable(false);
         DrawBottomPanel();
     }
@@ -596,7 +600,7 @@ void TDorvaNormalContext::AfterExercise(int level) {
     if (exerciseDone) {
         if (level == 1)
             quitGame = 1;
-        else if (exerciseCount < currentSettings.exercisesPerGame)
+        else if (exerciseCount < settings.exercisesPerGame)
             StartExercise();
         else
             quitGame = 1;
@@ -607,7 +611,7 @@ void TDorvaNormalContext::AfterExercise(int level) {
 
 void TDorvaNormalContext::HandleEvent(TEvent* e) {
     if (above) return;
-    int level = Level();
+    int level = Level(settings);
     AfterExercise(level);
     if (QuitAsked(this)) return;
 

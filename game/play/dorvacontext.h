@@ -10,6 +10,7 @@
 #include "game/model/gamecommands.h"
 #include "game/controls/controllink.h"
 #include "game/model/exercise.h"
+#include "game/model/usersettings.h"
 #include "platform/screen.h"
 #include "platform/font.h"
 #include "game/scene/animalmotion.h"
@@ -27,6 +28,7 @@ struct TEvent;
 
 class TDorvaContext : public TContext, protected TAnimalMotion::Listener {
 public:
+    UserSettings settings;          // the pupil's, given when the game is made
     uint8_t rebuild = 0;            // sprites and panels must be (re)made
     int16_t exerciseCount = 0;      // started in this game; repeats not counted
     int32_t answerX = 0, answerY = 0;
@@ -62,7 +64,7 @@ public:
     uint8_t idleTimeout = 0;        // stepping state: nothing done for a while
     uint32_t idleTimer = 0;
 
-    TDorvaContext();
+    explicit TDorvaContext(const UserSettings& pupil);
     ~TDorvaContext() override;
 
     void Start() override;
@@ -128,6 +130,7 @@ protected:
 // The normal game: the child answers, the screen helps.
 class TDorvaNormalContext : public TDorvaContext {
 public:
+    using TDorvaContext::TDorvaContext;
     void HandleEvent(TEvent* e) override;
     void StartExercise() override;
 

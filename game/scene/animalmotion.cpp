@@ -1,9 +1,7 @@
 #include "game/scene/animalmotion.h"
 
 #include "core/clock.h"
-#include "game/model/usersettings.h"
 #include "game/scene/cangaroo.h"
-#include "game/model/exercise.h"
 #include "game/scene/speech.h"
 
 namespace {
@@ -44,14 +42,13 @@ void TAnimalMotion::ReturnToPrevious() {
 
 void TAnimalMotion::Jump(bool right) {
     if (!animal_ || !AcceptsMoves()) return;
-    if (!currentSettings.alwaysFaceRight && (animal_->facingRight != 0) != right) {
+    if (!animal_->alwaysFaceRight && (animal_->facingRight != 0) != right) {
         animal_->Turn();
         return;
     }
     animal_->facingRight = right ? 1 : 0;
-    int op = animal_->operation >= OpAdd && animal_->operation <= OpDivRem ? animal_->operation : static_cast<int>(OpAdd);
     int64_t next = static_cast<int64_t>(animal_->position) + (right ? animal_->jumpLength : -animal_->jumpLength);
-    if ((!right && next < currentSettings.rangeMin[op]) || (right && next > currentSettings.rangeMax[op]))
+    if ((!right && next < lowest_) || (right && next > highest_))
         animal_->Refuse();
     else
         Enter(kStateJumping);
@@ -59,7 +56,7 @@ void TAnimalMotion::Jump(bool right) {
 
 void TAnimalMotion::GuidedJump(bool right) {
     if (!animal_) return;
-    if (!currentSettings.alwaysFaceRight && (animal_->facingRight != 0) != right) animal_->Turn();
+    if (!animal_->alwaysFaceRight && (animal_->facingRight != 0) != right) animal_->Turn();
     animal_->facingRight = right ? 1 : 0;
     Enter(kStateJumping);
 }

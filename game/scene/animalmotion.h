@@ -56,6 +56,11 @@ public:
     int16_t Mistakes() const { return mistakes_; }
     void ForgetMistakes() { mistakes_ = 0; }
     void SetTarget(int32_t target) { target_ = target; }
+    // The numbers a jump may land on.
+    void SetRange(int32_t lowest, int32_t highest) {
+        lowest_ = lowest;
+        highest_ = highest;
+    }
 
     // Requests. Jumps and the confirmation are ignored unless moves are
     // taken; a jump off the range is refused (the screen shakes); facing
@@ -91,6 +96,7 @@ private:
     int16_t previous_ = kStateIdle;
     int16_t mistakes_ = 0;
     int32_t target_ = 0;
+    int32_t lowest_ = INT32_MIN, highest_ = INT32_MAX;
     JumpPhase jumpPhase_ = JumpPhase::Start;
     BubblePhase bubblePhase_ = BubblePhase::Start;
     int32_t stateEvents_ = 0;     // events seen in the pause and the shown state

@@ -248,7 +248,7 @@ public:
         application = app;
         std::srand(seed);
         app->child = std::move(child);
-        SetAbove(app, new TDorvaGameContext());
+        SetAbove(app, new TDorvaGameContext(currentSettings, demoMode != 0));
         ::Run(app);
         delete app;
         application = nullptr;

@@ -90,7 +90,7 @@ void Play(const UserSettings& settings, Child child) {
     application = app;
     srand(4);
     app->child = std::move(child);
-    SetAbove(app, new TDorvaGameContext());
+    SetAbove(app, new TDorvaGameContext(currentSettings, demoMode != 0));
     Run(app);
     delete app;
     application = nullptr;

@@ -369,7 +369,8 @@ TEST_F(Demo, SettingsComeBackWhenLeftInTheMiddle) {
             // In the middle of the child's first guided try.
             if (s->animal && s->motion.State() == kStateStepping) {
                 left = true;
-                EXPECT_NE(memcmp(&currentSettings, &before, sizeof before), 0) << "the lesson uses its own difficulty";
+                EXPECT_NE(memcmp(&s->settings, &before, sizeof before), 0) << "the lesson uses its own difficulty";
+                EXPECT_EQ(memcmp(&currentSettings, &before, sizeof before), 0) << "in its own copy";
                 if (key == SDLK_ESCAPE)
                     PushKey(SDLK_ESCAPE, 27);
                 else
@@ -471,7 +472,7 @@ TEST(DemoExercises, DrawnWithinTheLessonsDifficulty) {
             currentSettings.rangeMax[op] = 20;
         }
         currentSettings.level = c.family;
-        TDorvaDemoContext lesson;
+        TDorvaDemoContext lesson(currentSettings);
         lesson.family = static_cast<int16_t>(c.family);
         std::srand(7);
         int onesOrEnds = 0;

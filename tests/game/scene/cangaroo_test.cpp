@@ -628,13 +628,12 @@ protected:
     TAnimalMotion motion;
     Told told;
     void Ready(int32_t number, bool faceRight, int32_t target, uint16_t flags = 0) {
-        currentSettings.rangeMin[OpAdd] = -10;
-        currentSettings.rangeMax[OpAdd] = 10;
         Spawn(1, faceRight, number);
         animal->flags = flags;
         told.motion = &motion;
         motion.Attach(animal, &told);
         motion.SetTarget(target);
+        motion.SetRange(-10, 10);
         motion.Enter(kStateWaiting);
         told.states.clear();
     }
