@@ -60,8 +60,8 @@ std::vector<SoundClip> Chain(std::initializer_list<int32_t> clips) {
 // Phrase 8 and 10 of the spoken table with a non-negative number.
 std::vector<SoundClip> CountTo(int32_t n, int32_t clip) { return {{30, 5}, {12, n}, {30, clip}}; }
 std::vector<SoundClip> ChildCounts(int32_t n, int32_t clip) { return {{30, 8}, {30, 9}, {12, n}, {30, 10}, {30, clip}, {30, 14}}; }
-std::vector<SoundClip> Idle(int32_t clip, int32_t n) { return {{30, 19}, {30, clip}, {30, 20}, {12, n}}; }
-std::vector<SoundClip> WatchAgain(int32_t target) { return {{30, 18}, {12, target}}; }
+std::vector<SoundClip> Idle(int32_t clip, int32_t n) { return {{30, 19}, {30, clip}, {30, 20}, {14, n}}; }
+std::vector<SoundClip> WatchAgain(int32_t target) { return {{30, 18}, {14, target}}; }
 
 // Closes whatever a nested loop shows (help messages, the exit question)
 // with Enter once nothing else is on its way.
