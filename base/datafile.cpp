@@ -19,17 +19,17 @@
 
 namespace {
 
-const unsigned char usersMagic[4] = {'V', 'Q', 'X', 0x1A};
-const unsigned char journalMagic[4] = {'D', 'A', 'T', 0x1A};
-const unsigned char markTag[4] = {'I', 'D', 'S', 0x1A};
-const int nameBytes = 24;
-const int nameChars = TDataFile::kNameLength;
+constexpr unsigned char usersMagic[4] = {'V', 'Q', 'X', 0x1A};
+constexpr unsigned char journalMagic[4] = {'D', 'A', 'T', 0x1A};
+constexpr unsigned char markTag[4] = {'I', 'D', 'S', 0x1A};
+constexpr int nameBytes = 24;
+constexpr int nameChars = TDataFile::kNameLength;
 // A torn entry is what a cut write leaves: the game's entries are a few dozen
 // bytes. An unreadable rest longer than this is damage, not a torn write, and
 // is kept (aside) rather than cut.
-const long long kMaxTornTail = 256;
+constexpr long long kMaxTornTail = 256;
 // A temporary file of a store this old is no live store's, lock or not.
-const time_t kStaleTempSeconds = 60;
+constexpr time_t kStaleTempSeconds = 60;
 
 int32_t GetLE32(const unsigned char* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |

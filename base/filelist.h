@@ -4,13 +4,11 @@
 #include "base/element.h"
 
 // Scan flags.
-enum : int {
-    ScanFolders = 0x1,       // list sub-folders
-    ScanFiles = 0x2,         // list files matching `extension`; with ScanFolders,
-                             // folder names get a trailing '/'
-    ScanSpaces = 0x20,       // underscores shown as spaces
-    ScanNoExtension = 0x40,  // file names cut at their first '.'
-};
+constexpr int ScanFolders = 0x1;  // list sub-folders
+constexpr int ScanFiles = 0x2;  // list files matching `extension`; with ScanFolders,
+                                // folder names get a trailing '/'
+constexpr int ScanSpaces = 0x20;  // underscores shown as spaces
+constexpr int ScanNoExtension = 0x40;  // file names cut at their first '.'
 
 // Elements are dstrings. Hidden entries (".name") are left out. Entries are sorted by name ignoring ASCII case, so
 // the list reads the same whatever order the file system keeps.

@@ -58,7 +58,7 @@ void EnsureFolder(const char* path) {
 const char* SystemFontsFolder() {
     // Debian keeps its TrueType fonts under /usr/share/fonts/truetype/ (one
     // sub-folder per package); fall back to the fonts root, else none.
-    static const char* const candidates[] = {"/usr/share/fonts/truetype/", "/usr/share/fonts/"};
+    static constexpr const char* candidates[] = {"/usr/share/fonts/truetype/", "/usr/share/fonts/"};
     for (const char* c : candidates) {
         struct stat st;
         if (stat(c, &st) == 0 && S_ISDIR(st.st_mode)) return c;

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kArchiveName = "resource.bin";
+constexpr const char* kArchiveName = "resource.bin";
 
 bool installed = false;
 

@@ -94,7 +94,7 @@ std::string Utf8ToLatin1(const char* text) {
         unsigned char c = *p;
         int extra = c >= 0xF0 && c <= 0xF4 ? 3 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xC2 && c < 0xE0 ? 1 : 0;
         if (extra > 0) {
-            static const uint32_t shortest[4] = {0, 0x80, 0x800, 0x10000};
+            static constexpr uint32_t shortest[4] = {0, 0x80, 0x800, 0x10000};
             uint32_t code = c & (0x3F >> extra);
             int i = 1;
             for (; i <= extra && (p[i] & 0xC0) == 0x80; ++i) code = code << 6 | (p[i] & 0x3F);
