@@ -21,7 +21,5 @@
 // settings 700..799; menus 47..59 and 510..599.
 #pragma once
 
-enum : int {
-    kCmdQuit = 1,       // end the main loop (and any modal loop)
-    kCmdEndModal = 6,   // end the current modal loop
-};
+constexpr int kCmdQuit = 1;  // end the main loop (and any modal loop)
+constexpr int kCmdEndModal = 6;  // end the current modal loop

@@ -81,7 +81,7 @@ uint32_t DeriveKeyCode(uint32_t sym, bool numLock) {
     }
     if (sym >= SDLK_KP0 && sym <= SDLK_KP_PERIOD) {
         if (numLock) return sym == SDLK_KP_PERIOD ? '.' : '0' + (sym - SDLK_KP0);
-        static const uint32_t withoutNumLock[] = {
+        static constexpr uint32_t withoutNumLock[] = {
             SDLK_INSERT, SDLK_END, SDLK_DOWN, SDLK_PAGEDOWN, SDLK_LEFT, SDLK_KP5,
             SDLK_RIGHT, SDLK_HOME, SDLK_UP, SDLK_PAGEUP, SDLK_DELETE,
         };
@@ -127,11 +127,11 @@ void TranslateKey(TEvent* e) {
 }
 
 void TranslateMouse(TEvent* e) {
-    static const uint32_t pressed[2] = {kMouseLeftPressed, kMouseRightPressed};
-    static const uint32_t released[2] = {kMouseLeftReleased, kMouseRightReleased};
-    static const uint32_t doubled[2] = {kMouseLeftDouble, kMouseRightDouble};
-    static const uint32_t heldBit[2] = {kMouseLeftHeld, kMouseRightHeld};
-    static const uint32_t repeat[2] = {kMouseLeftRepeat, kMouseRightRepeat};
+    static constexpr uint32_t pressed[2] = {kMouseLeftPressed, kMouseRightPressed};
+    static constexpr uint32_t released[2] = {kMouseLeftReleased, kMouseRightReleased};
+    static constexpr uint32_t doubled[2] = {kMouseLeftDouble, kMouseRightDouble};
+    static constexpr uint32_t heldBit[2] = {kMouseLeftHeld, kMouseRightHeld};
+    static constexpr uint32_t repeat[2] = {kMouseLeftRepeat, kMouseRightRepeat};
 
     uint8_t type = e->sdl.type;
     if (type == SDL_MOUSEBUTTONDOWN || type == SDL_MOUSEBUTTONUP) {

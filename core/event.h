@@ -34,14 +34,12 @@ constexpr uint32_t kMouseRightDouble = 0x200;
 // switchFlags: six logical switches filled in by the switch translation (0
 // from the pump). Switch i has three bits: 3i pressed in this event, 3i+1
 // held, 3i+2 released in this event.
-enum : int {
-    kSwitchSelect = 0,   // the first switch: choose
-    kSwitchStep = 1,     // the second switch: move on (made by the scanning with one switch)
-    kSwitchUp = 2,
-    kSwitchRight = 3,
-    kSwitchDown = 4,
-    kSwitchLeft = 5,
-};
+constexpr int kSwitchSelect = 0;  // the first switch: choose
+constexpr int kSwitchStep = 1;  // the second switch: move on (made by the scanning with one switch)
+constexpr int kSwitchUp = 2;
+constexpr int kSwitchRight = 3;
+constexpr int kSwitchDown = 4;
+constexpr int kSwitchLeft = 5;
 constexpr int kSwitchCount = 6;
 constexpr uint32_t kSwitchPressed = 0x1;    // the three bits of switch 0; shift by 3i
 constexpr uint32_t kSwitchHeld = 0x2;
