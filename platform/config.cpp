@@ -9,8 +9,8 @@
 
 namespace {
 
-const char* const kConfigFile = "config.ini";
-const char* const kSection = "global";
+constexpr const char* kConfigFile = "config.ini";
+constexpr const char* kSection = "global";
 
 bool SameNoCase(const char* a, size_t alen, const char* b) {
     size_t blen = strlen(b);

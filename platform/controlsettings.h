@@ -42,10 +42,8 @@ inline constexpr ControlSettings defaultControlSettings = {
     0, {0, 0, 0}, 1, 1, 0, {0, 0, 0}, 1, 0, 10, 150, 0, 0, 0, 0};
 
 // ControlSettings::inputDevice: where the switches come from.
-enum : int32_t {
-    kDeviceKeyboard = 1,
-    kDeviceMouse = 2,
-    kDeviceJoystick = 3,
-    kDeviceSerialBox = 4,
-    kDevicePlaceholder = 5,   // accepted and kept; delivers nothing
-};
+constexpr int32_t kDeviceKeyboard = 1;
+constexpr int32_t kDeviceMouse = 2;
+constexpr int32_t kDeviceJoystick = 3;
+constexpr int32_t kDeviceSerialBox = 4;
+constexpr int32_t kDevicePlaceholder = 5;  // accepted and kept; delivers nothing

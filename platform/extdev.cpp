@@ -64,7 +64,7 @@ void ReadKeyboard(TExtDev* dev, TEvent* e) {
 // direction, so a steady hand movement spread over many loop passes counts
 // as well as a quick one.
 void ReadMouseDirections(TExtDev* dev, TEvent* e, uint32_t now) {
-    static const int dirs[4] = {kSwitchUp, kSwitchRight, kSwitchDown, kSwitchLeft};
+    static constexpr int dirs[4] = {kSwitchUp, kSwitchRight, kSwitchDown, kSwitchLeft};
     if (e->mouseMoved) {
         int32_t dx = e->mouseX - dev->lastMouseX, dy = e->mouseY - dev->lastMouseY;
         const bool moved[4] = {dy < -kMouseStepPixels, dx > kMouseStepPixels, dy > kMouseStepPixels,

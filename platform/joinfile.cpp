@@ -12,7 +12,7 @@ TJoinFile* resources = nullptr;
 
 namespace {
 
-const unsigned char kMagic[16] = {'T', 'a', 'l', 'v', 'e', 'r', 'e', 'n',
+constexpr unsigned char kMagic[16] = {'T', 'a', 'l', 'v', 'e', 'r', 'e', 'n',
                                   'o', ' ', 'd', 'a', 't', 'a', '.', 0};
 
 uint32_t U32(const unsigned char* p) {

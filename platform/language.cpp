@@ -15,10 +15,10 @@
 
 namespace {
 
-const char* const kCodes[kLanguageCount] = {"en", "it", "de", "fr", "es"};
-const char* const kConfigFile = "config.ini";
-const char* const kSection = "global";
-const char* const kLanguageKey = "LANGUAGE";
+constexpr const char* kCodes[kLanguageCount] = {"en", "it", "de", "fr", "es"};
+constexpr const char* kConfigFile = "config.ini";
+constexpr const char* kSection = "global";
+constexpr const char* kLanguageKey = "LANGUAGE";
 
 int current = kLanguageEnglish;
 std::vector<std::unique_ptr<unsigned char[]>> retired;

@@ -7,7 +7,8 @@
 #include <string>
 
 // Languages by index; the options dialog offers them in this order.
-enum : int { kLanguageEnglish = 0, kLanguageCount = 5 };
+constexpr int kLanguageEnglish = 0;
+constexpr int kLanguageCount = 5;
 // Two-letter codes by index: "en", "it", "de", "fr", "es".
 const char* LanguageCode(int language);
 // Index of a locale or language value ("it", "it_IT.UTF-8", "de-AT",

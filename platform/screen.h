@@ -20,8 +20,12 @@ constexpr uint32_t kKeyBottomRight = 0xFA000000u;
 constexpr int32_t kEmptyRect = 30583;   // changed.x1 of an empty rectangle
 
 // Horizontal anchors (hAlign) and vertical anchors (vAlign) of DrawText.
-enum : uint8_t { kAlignLeft = 0, kAlignCenter = 1, kAlignRight = 2 };
-enum : uint8_t { kAlignBottom = 0, kAlignMiddle = 1, kAlignTop = 2 };
+constexpr uint8_t kAlignLeft = 0;
+constexpr uint8_t kAlignCenter = 1;
+constexpr uint8_t kAlignRight = 2;
+constexpr uint8_t kAlignBottom = 0;
+constexpr uint8_t kAlignMiddle = 1;
+constexpr uint8_t kAlignTop = 2;
 
 class TScreen {
 public:

@@ -22,7 +22,7 @@ namespace {
 
 // Print jobs are queued at once; a clipboard tool hands the text to its
 // own background copy. Longer than this, something hangs.
-const int kToolTimeoutMs = 20000;
+constexpr int kToolTimeoutMs = 20000;
 
 // The picture as a binary PPM, a format the print service takes as it is.
 std::string PortablePixmap(SDL_Surface* s) {
