@@ -19,7 +19,7 @@
 
 namespace {
 
-const int kHeadingSizes[6] = {24, 20, 18, 16, 13, 10};
+constexpr int kHeadingSizes[6] = {24, 20, 18, 16, 13, 10};
 // Font sizes a page may ask for, in design points: a size far outside
 // makes no readable text, only a huge font in memory.
 constexpr int kSmallestFont = 4;

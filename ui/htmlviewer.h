@@ -27,7 +27,10 @@ constexpr uint32_t kRunHeadingStart = 0x40;
 constexpr uint32_t kRunHeadingEnd = 0x80;
 
 // Alignments of a run.
-enum : int32_t { kAlignRunLeft = 0, kAlignRunCenter = 1, kAlignRunRight = 2, kAlignRunJustify = 3 };
+constexpr int32_t kAlignRunLeft = 0;
+constexpr int32_t kAlignRunCenter = 1;
+constexpr int32_t kAlignRunRight = 2;
+constexpr int32_t kAlignRunJustify = 3;
 
 // One run: its text and where and how it is drawn. x and y are inside the
 // text area before scrolling; y is the run's top.

@@ -4,7 +4,10 @@
 #include "ui/view.h"
 
 // Directions of DrawArrow.
-enum : int { kArrowUp = 20, kArrowDown = 21, kArrowLeft = 22, kArrowRight = 23 };
+constexpr int kArrowUp = 20;
+constexpr int kArrowDown = 21;
+constexpr int kArrowLeft = 22;
+constexpr int kArrowRight = 23;
 
 class TScrollBar : public TView {
 public:

@@ -3,17 +3,15 @@
 // New toolkit codes: 60..99.
 #pragma once
 
-enum : int {
-    kCmdCloseDialog = 4,       // close the top dialog of the menu context
-    kCmdCloseRequest = 5,      // a close button that lets its dialog decide first
-    kCmdAccept = 10,           // Enter or a double click in an input line or list
-    kCmdFocusNext = 11,
-    kCmdFocusPrevious = 12,
-    kCmdConfirm = 15,          // OK of a name dialog; the game's "this is the answer"
-    kCmdYes = 17,
-    kCmdNo = 18,
-    kCmdSelectorUp = 20,       // move the selection of a selector or menu
-    kCmdSelectorDown = 21,
-    kCmdScrollDecrement = 24,  // one step of the focused scroll bar
-    kCmdScrollIncrement = 25,
-};
+constexpr int kCmdCloseDialog = 4;  // close the top dialog of the menu context
+constexpr int kCmdCloseRequest = 5;  // a close button that lets its dialog decide first
+constexpr int kCmdAccept = 10;  // Enter or a double click in an input line or list
+constexpr int kCmdFocusNext = 11;
+constexpr int kCmdFocusPrevious = 12;
+constexpr int kCmdConfirm = 15;  // OK of a name dialog; the game's "this is the answer"
+constexpr int kCmdYes = 17;
+constexpr int kCmdNo = 18;
+constexpr int kCmdSelectorUp = 20;  // move the selection of a selector or menu
+constexpr int kCmdSelectorDown = 21;
+constexpr int kCmdScrollDecrement = 24;  // one step of the focused scroll bar
+constexpr int kCmdScrollIncrement = 25;
