@@ -8,16 +8,14 @@
 class TDataFile;
 
 // Record kinds.
-enum : int32_t {
-    LogKindGameLeft = 0,       // left through the exit question; no data
-    LogKindDate = 1,           // "dd/mm/yyyy" + NUL (11 bytes)
-    LogKindTime = 2,           // "hh:mm:ss" + NUL (9 bytes)
-    LogKindLevel = 3,          // level, int32 (4)
-    LogKindExercise = 4,       // exercise line, 20-byte field
-    LogKindAnswer = 7,         // answer, int32 (4)
-    LogKindAnswerTime = 8,     // "h:m:s" without leading zeros, 10-byte field
-    LogKindToButtons = 9,      // text (12, 9) in a 20-byte field
-};
+constexpr int32_t LogKindGameLeft = 0;  // left through the exit question; no data
+constexpr int32_t LogKindDate = 1;  // "dd/mm/yyyy" + NUL (11 bytes)
+constexpr int32_t LogKindTime = 2;  // "hh:mm:ss" + NUL (9 bytes)
+constexpr int32_t LogKindLevel = 3;  // level, int32 (4)
+constexpr int32_t LogKindExercise = 4;  // exercise line, 20-byte field
+constexpr int32_t LogKindAnswer = 7;  // answer, int32 (4)
+constexpr int32_t LogKindAnswerTime = 8;  // "h:m:s" without leading zeros, 10-byte field
+constexpr int32_t LogKindToButtons = 9;  // text (12, 9) in a 20-byte field
 
 void LogGameLeft(TDataFile& log);
 void LogDate(TDataFile& log, const std::tm& now);

@@ -243,7 +243,7 @@ int TPupilFigures::WeakestOperation() const {
 }
 
 const char* TClassFigures::OperationKey(int op) {
-    static const char* const keys[kOperationCount] = {"addition", "subtraction", "multiplication", "division",
+    static constexpr const char* keys[kOperationCount] = {"addition", "subtraction", "multiplication", "division",
                                                        "division_with_remainder"};
     return op >= 0 && op < kOperationCount ? keys[op] : "";
 }

@@ -11,17 +11,15 @@
 namespace {
 
 // Texts of group 9 shared with the screen.
-enum : int {
-    kTextTitle = 30,
-    kTextPupil = 33,
-    kTextFirstHeader = 34,
-    kTextWeakest = 39,
-    kTextChartTitle = 40,
-    kTextAxisPercent = 41,
-    kTextAxisWeeks = 42,
-    kTextNoExercises = 48,
-    kTextFirstOperation = 52,
-};
+constexpr int kTextTitle = 30;
+constexpr int kTextPupil = 33;
+constexpr int kTextFirstHeader = 34;
+constexpr int kTextWeakest = 39;
+constexpr int kTextChartTitle = 40;
+constexpr int kTextAxisPercent = 41;
+constexpr int kTextAxisWeeks = 42;
+constexpr int kTextNoExercises = 48;
+constexpr int kTextFirstOperation = 52;
 
 // The chart's drawing, in SVG user units.
 constexpr int kChartWidth = 760, kChartHeight = 320;

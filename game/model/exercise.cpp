@@ -14,11 +14,11 @@
 #include "game/model/usersettings.h"
 #include "platform/language.h"
 
-const char operationSigns[6] = "+-x:";
+constexpr char operationSigns[6] = "+-x:";
 
 namespace {
 
-const char* const lineFormats[5] = {"%d + %d = %d", "%d - %d = %d", "%d x %d = %d", "%d : %d = %d",
+constexpr const char* lineFormats[5] = {"%d + %d = %d", "%d - %d = %d", "%d x %d = %d", "%d : %d = %d",
                                     "%d : %d = %d"};
 
 TStringList* templates[5] = {};
@@ -49,7 +49,7 @@ void PickPair(const uint8_t* flags, bool flagByRow, int maxProduct, int& row, in
             }
 }
 
-const char* const kExerciseFile = "ESERCIZI.TXT";
+constexpr const char* kExerciseFile = "ESERCIZI.TXT";
 
 }  // namespace
 
@@ -171,7 +171,7 @@ void PlaceExercise(UserSettings& s, Placement& p, TExercise& exercise, bool repe
         exercise.operation = OpAdd;
         p.jumpLength = 1;
         p.facingRight = 1;
-        static const int ends[3][2] = {{0, 10}, {0, 20}, {10, 20}};
+        static constexpr int ends[3][2] = {{0, 10}, {0, 20}, {10, 20}};
         if (s.level1Stretch >= 1 && s.level1Stretch <= 3) {
             const int* e = ends[s.level1Stretch - 1];
             s.rangeMin[0] = e[0];

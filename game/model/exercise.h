@@ -8,7 +8,11 @@
 class TDataFile;
 
 // Operation codes; also the index into opEnabled, rangeMin and rangeMax.
-enum : int16_t { OpAdd = 0, OpSub = 1, OpMul = 2, OpDiv = 3, OpDivRem = 4 };
+constexpr int16_t OpAdd = 0;
+constexpr int16_t OpSub = 1;
+constexpr int16_t OpMul = 2;
+constexpr int16_t OpDiv = 3;
+constexpr int16_t OpDivRem = 4;
 // The signs in code order: "+-x:" (the remainder division shares ':').
 extern const char operationSigns[6];
 

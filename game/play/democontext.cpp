@@ -29,84 +29,78 @@ void (*TDorvaDemoContext::wait)(uint32_t ms) = SDL_Delay;
 namespace {
 
 // Help messages of the lesson (first texts of group 10).
-enum : int {
-    kMsgCountUpTen = 70,
-    kMsgCountUpTwenty = 410,
-    kMsgBeforeDownFromZero = 80,
-    kMsgBeforeDownFromTen = 420,
-    kMsgChildUpTen = 90,
-    kMsgChildUpTwenty = 460,
-    kMsgChildDownZero = 100,
-    kMsgChildDownTen = 440,
-    kMsgWellCounted = 110,
-    kMsgAllDone = 120,
-    kMsgHintRight = 130,
-    kMsgHintLeft = 140,
-    kMsgHintConfirm = 150,
-    kMsgWatchAgain = 160,
-    kMsgIdleUpTen = 170,
-    kMsgIdleUpTwenty = 430,
-    kMsgIdleDownZero = 180,
-    kMsgIdleDownTen = 450,
-    kMsgWatch = 190,
-    kMsgYourTurn = 200,
-    kMsgMultiplication = 210,
-    kMsgDivisionSecond = 220,
-    kMsgWithButtons = 230,
-    kMsgMulMistake = 250,
-    kMsgDivMistake = 260,
-    kMsgTour = 270,
-    kMsgTypeIt = 280,
-    kMsgRightFirstTry = 290,
-    kMsgMistake = 300,
-    kMsgHelpButton = 310,
-    kMsgRightAfterMistakes = 320,
-    kMsgDivisionFirst = 330,
-    kMsgHelp = 50,
-    kMsgShown = 60,
-};
+constexpr int kMsgCountUpTen = 70;
+constexpr int kMsgCountUpTwenty = 410;
+constexpr int kMsgBeforeDownFromZero = 80;
+constexpr int kMsgBeforeDownFromTen = 420;
+constexpr int kMsgChildUpTen = 90;
+constexpr int kMsgChildUpTwenty = 460;
+constexpr int kMsgChildDownZero = 100;
+constexpr int kMsgChildDownTen = 440;
+constexpr int kMsgWellCounted = 110;
+constexpr int kMsgAllDone = 120;
+constexpr int kMsgHintRight = 130;
+constexpr int kMsgHintLeft = 140;
+constexpr int kMsgHintConfirm = 150;
+constexpr int kMsgWatchAgain = 160;
+constexpr int kMsgIdleUpTen = 170;
+constexpr int kMsgIdleUpTwenty = 430;
+constexpr int kMsgIdleDownZero = 180;
+constexpr int kMsgIdleDownTen = 450;
+constexpr int kMsgWatch = 190;
+constexpr int kMsgYourTurn = 200;
+constexpr int kMsgMultiplication = 210;
+constexpr int kMsgDivisionSecond = 220;
+constexpr int kMsgWithButtons = 230;
+constexpr int kMsgMulMistake = 250;
+constexpr int kMsgDivMistake = 260;
+constexpr int kMsgTour = 270;
+constexpr int kMsgTypeIt = 280;
+constexpr int kMsgRightFirstTry = 290;
+constexpr int kMsgMistake = 300;
+constexpr int kMsgHelpButton = 310;
+constexpr int kMsgRightAfterMistakes = 320;
+constexpr int kMsgDivisionFirst = 330;
+constexpr int kMsgHelp = 50;
+constexpr int kMsgShown = 60;
 
 // Clips of the lesson's group (kSoundGroupDemo).
-enum : int32_t {
-    kClipWellDone = 15,
-    kClipAllDone = 16,
-    kClipHintStart = 17,
-    kClipHintRight = 11,
-    kClipHintLeft = 12,
-    kClipHintOnIt = 13,
-    kClipHintEnd = 4,
-    kClipWatch = 21,
-    kClipYourTurn = 22,
-    kClipGood = 28,
-    kClipNowYou = 14,
-    kClipTour = 33,
-    kClipTypeIt = 34,
-    kClipRightFirst = 35,
-    kClipRightFirstEnd = 36,
-    kClipMistake = 37,
-    kClipHelpButton = 38,
-    kClipRightAfterMistakes = 39,
-    kClipDivisionHelp = 40,
-    kClipUpTo = 6,
-    kClipDownTo = 7,
-    kClipChildUp = 11,
-    kClipChildDown = 12,
-};
+constexpr int32_t kClipWellDone = 15;
+constexpr int32_t kClipAllDone = 16;
+constexpr int32_t kClipHintStart = 17;
+constexpr int32_t kClipHintRight = 11;
+constexpr int32_t kClipHintLeft = 12;
+constexpr int32_t kClipHintOnIt = 13;
+constexpr int32_t kClipHintEnd = 4;
+constexpr int32_t kClipWatch = 21;
+constexpr int32_t kClipYourTurn = 22;
+constexpr int32_t kClipGood = 28;
+constexpr int32_t kClipNowYou = 14;
+constexpr int32_t kClipTour = 33;
+constexpr int32_t kClipTypeIt = 34;
+constexpr int32_t kClipRightFirst = 35;
+constexpr int32_t kClipRightFirstEnd = 36;
+constexpr int32_t kClipMistake = 37;
+constexpr int32_t kClipHelpButton = 38;
+constexpr int32_t kClipRightAfterMistakes = 39;
+constexpr int32_t kClipDivisionHelp = 40;
+constexpr int32_t kClipUpTo = 6;
+constexpr int32_t kClipDownTo = 7;
+constexpr int32_t kClipChildUp = 11;
+constexpr int32_t kClipChildDown = 12;
 
 // Clips of group 11 the lesson shares with the exercise screen.
 constexpr int32_t kClipBeforeHelp = 18;
 constexpr int32_t kClipAfterHelp = 19;
 
 // Phrases of the spoken-exercise table used by the lesson.
-enum : int32_t {
-    kPhraseMultiplication = 5,
-    kPhraseMistake = 6,
-    kPhraseDivision = 7,
-    kPhraseCountTo = 8,
-    kPhraseIdle = 9,
-    kPhraseChildCounts = 10,
-    kPhraseWatchAgain = 11,
-};
+constexpr int32_t kPhraseMultiplication = 5;
+constexpr int32_t kPhraseMistake = 6;
+constexpr int32_t kPhraseDivision = 7;
+constexpr int32_t kPhraseCountTo = 8;
+constexpr int32_t kPhraseIdle = 9;
+constexpr int32_t kPhraseChildCounts = 10;
+constexpr int32_t kPhraseWatchAgain = 11;
 
 constexpr int kWrongBeforeShowing = 3;
 constexpr int kStepsBack = 3;

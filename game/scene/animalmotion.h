@@ -8,21 +8,19 @@
 class TCangaroo;
 
 // States of the animal during an exercise.
-enum : int16_t {
-    kStateIdle = 0,
-    kStateWaiting = 1,      // waits for a command of the child
-    kStateJumping = 2,
-    kStateSelfMoving = 3,   // after a pause the animal solves the exercise
-    kStateSuccess = 4,
-    kStateMistake = 5,
-    kStateCounting = 6,     // the counter bubble opens
-    kStateClosing = 7,      // the bubble closes, then the state before resumes
-    kStatePause = 8,
-    kStateShown = 9,        // after a demonstrated success: a message, then again
-    kStateStepping = 10,    // guided attempt: only the expected command counts
-    kStateFinished = 11,
-    kStateAgain = 12,
-};
+constexpr int16_t kStateIdle = 0;
+constexpr int16_t kStateWaiting = 1;  // waits for a command of the child
+constexpr int16_t kStateJumping = 2;
+constexpr int16_t kStateSelfMoving = 3;  // after a pause the animal solves the exercise
+constexpr int16_t kStateSuccess = 4;
+constexpr int16_t kStateMistake = 5;
+constexpr int16_t kStateCounting = 6;  // the counter bubble opens
+constexpr int16_t kStateClosing = 7;  // the bubble closes, then the state before resumes
+constexpr int16_t kStatePause = 8;
+constexpr int16_t kStateShown = 9;  // after a demonstrated success: a message, then again
+constexpr int16_t kStateStepping = 10;  // guided attempt: only the expected command counts
+constexpr int16_t kStateFinished = 11;
+constexpr int16_t kStateAgain = 12;
 
 class TAnimalMotion {
 public:

@@ -21,7 +21,7 @@ namespace {
 static_assert(kHotspotFrames[0] == 6 && kHotspotFrames[1] == 8 && kHotspotFrames[2] == 8,
               "data/art/animals/hotspots.tsv does not match the picture strips");
 
-const uint16_t kStripGroup[3] = {kGroupAnimal1Strip, kGroupAnimal2Strip, kGroupAnimal3Strip};
+constexpr uint16_t kStripGroup[3] = {kGroupAnimal1Strip, kGroupAnimal2Strip, kGroupAnimal3Strip};
 
 int Resolution() { return ResolutionIndex >= 1 && ResolutionIndex <= 3 ? ResolutionIndex : 1; }
 

@@ -17,15 +17,13 @@ class TJoinFile;
 class TCangaroo : public TActor {
 public:
     // Behaviour bits of `flags`.
-    enum : uint16_t {
-        ShowCounter = 0x01,
-        AutoSolve = 0x02,
-        RepeatAfterSuccess = 0x04,
-        UseCommands = 0x08,
-        AnswerByNumber = 0x10,
-        FreeWalk = 0x20,
-        SucceedOnArrival = 0x40
-    };
+    static constexpr uint16_t ShowCounter = 0x01;
+    static constexpr uint16_t AutoSolve = 0x02;
+    static constexpr uint16_t RepeatAfterSuccess = 0x04;
+    static constexpr uint16_t UseCommands = 0x08;
+    static constexpr uint16_t AnswerByNumber = 0x10;
+    static constexpr uint16_t FreeWalk = 0x20;
+    static constexpr uint16_t SucceedOnArrival = 0x40;
     static constexpr int kMaxPictures = 42;
     static constexpr uint32_t kJumpStepMs = 40;
 

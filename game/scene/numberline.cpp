@@ -23,7 +23,7 @@ int RoundHalfAway(double v) {
 
 namespace {
 
-const int32_t kLabelCells[3] = {59, 73, 94};
+constexpr int32_t kLabelCells[3] = {59, 73, 94};
 
 // Fills the clip area with a pixel value as it is (FillRect would take
 // small values for colour numbers).

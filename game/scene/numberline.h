@@ -16,7 +16,10 @@ class LandscapeLayer;
 int RoundHalfAway(double v);
 
 // Indexes of segmentImages.
-enum : int { kSegmentZero = 0, kSegmentMarked = 1, kSegmentStart = 2, kSegmentPlain = 3 };
+constexpr int kSegmentZero = 0;
+constexpr int kSegmentMarked = 1;
+constexpr int kSegmentStart = 2;
+constexpr int kSegmentPlain = 3;
 
 class NumberLine {
 public:

@@ -20,8 +20,8 @@ static_assert(kApplePlaces == TTree::kPlaces, "one apple place per apple");
 const auto& kPlaceX = kApplePlaceX;
 const auto& kPlaceY = kApplePlaceY;
 
-const uint32_t kStepMs = 30;
-const int kAppearEvents = 5;
+constexpr uint32_t kStepMs = 30;
+constexpr int kAppearEvents = 5;
 
 int Res() { return ResolutionIndex >= 1 && ResolutionIndex <= 3 ? ResolutionIndex - 1 : 0; }
 

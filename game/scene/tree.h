@@ -11,7 +11,10 @@ class TJoinFile;
 
 class TTree : public TActor {
 public:
-    enum : int16_t { kNoMotion = 0, kAppears = 103, kFalls = 104, kSettles = 105 };
+    static constexpr int16_t kNoMotion = 0;
+    static constexpr int16_t kAppears = 103;
+    static constexpr int16_t kFalls = 104;
+    static constexpr int16_t kSettles = 105;
     static constexpr int kPlaces = 20;
 
     // Owned pictures: (kGroupTree + ResolutionIndex, 0, 1, 5, 3, 4).
