@@ -29,11 +29,9 @@ T* InsertScaled(TDialog* d, int x1, int y1, int x2, int y2, Args... args) {
 void InsertLabelled(TDialog* d, int x1, int y1, int x2, int y2, const char* text, TView* linked);
 
 // The texts that refuse a choice (group 4 of the string file).
-enum : int {
-    kTextNoFamily = 58,
-    kTextNoOperation = 61,
-    kTextNoTable = 111,
-};
+constexpr int kTextNoFamily = 58;
+constexpr int kTextNoOperation = 61;
+constexpr int kTextNoTable = 111;
 
 // A text of the string file with every '~' removed (for headings).
 std::string Unmarked(int group, int number);

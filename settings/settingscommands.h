@@ -3,11 +3,9 @@
 // New settings codes: 700..799.
 #pragma once
 
-enum : int {
-    kCmdOperationsDialog = 502,
-    kCmdAddDialog = 503,        // 503, 504: addition / subtraction ranges
-    kCmdSubDialog = 504,
-    kCmdMulDialog = 505,        // 505..507: tables, divisors, divisors with remainder
-    kCmdDivDialog = 506,
-    kCmdRemDivDialog = 507,
-};
+constexpr int kCmdOperationsDialog = 502;
+constexpr int kCmdAddDialog = 503;  // 503, 504: addition / subtraction ranges
+constexpr int kCmdSubDialog = 504;
+constexpr int kCmdMulDialog = 505;  // 505..507: tables, divisors, divisors with remainder
+constexpr int kCmdDivDialog = 506;
+constexpr int kCmdRemDivDialog = 507;
