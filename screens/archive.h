@@ -10,12 +10,10 @@
 class TArchiveDialog : public TDialog {
 public:
     // What waits for the picker or the question that is open.
-    enum : int32_t {
-        kNothingPending = 0,
-        kPrintAsked = 17,    // the print question is open
-        kDeleteAsked = 40,   // the delete question is open
-        // kCmdShowReport, kCmdPrintReport, kCmdDeleteLog: the picker is open
-    };
+    static constexpr int32_t kNothingPending = 0;
+    static constexpr int32_t kPrintAsked = 17;  // the print question is open
+    static constexpr int32_t kDeleteAsked = 40;  // the delete question is open
+    // kCmdShowReport, kCmdPrintReport, kCmdDeleteLog: the picker is open
 
     std::string chosenName;       // from the picker; empty: none
     uint32_t recordSize = 0;

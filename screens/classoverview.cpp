@@ -21,29 +21,26 @@
 namespace {
 
 // Texts of group 9 used here.
-enum : int {
-    kTextOverviewLine = 4,
-    kTextReplace = 17,
-    kTextTitle = 30,
-    kTextSpreadsheetButton = 31,
-    kTextPageButton = 32,
-    kTextPupil = 33,
-    kTextFirstHeader = 34,   // .. 38, one per operation
-    kTextWeakest = 39,
-    kTextChartTitle = 40,
-    kTextAxisPercent = 41,
-    kTextAxisWeeks = 42,
-    kTextSaved = 43,
-    kTextNotSaved = 44,
-    kTextPageOpened = 45,
-    kTextDamaged = 46,
-    kTextUnreadable = 47,
-    kTextNoExercises = 48,
-    kTextPageNotSaved = 49,
-    kTextPageNotOpened = 50,
-    kTextFirstOperation = 52,   // .. 56, the operations' names
-    kTextNoData = 57,
-};
+constexpr int kTextReplace = 17;
+constexpr int kTextTitle = 30;
+constexpr int kTextSpreadsheetButton = 31;
+constexpr int kTextPageButton = 32;
+constexpr int kTextPupil = 33;
+constexpr int kTextFirstHeader = 34;  // .. 38, one per operation
+constexpr int kTextWeakest = 39;
+constexpr int kTextChartTitle = 40;
+constexpr int kTextAxisPercent = 41;
+constexpr int kTextAxisWeeks = 42;
+constexpr int kTextSaved = 43;
+constexpr int kTextNotSaved = 44;
+constexpr int kTextPageOpened = 45;
+constexpr int kTextDamaged = 46;
+constexpr int kTextUnreadable = 47;
+constexpr int kTextNoExercises = 48;
+constexpr int kTextPageNotSaved = 49;
+constexpr int kTextPageNotOpened = 50;
+constexpr int kTextFirstOperation = 52;  // .. 56, the operations' names
+constexpr int kTextNoData = 57;
 
 uint32_t Rgb(uint8_t r, uint8_t g, uint8_t b) { return screen->MapRGB(r, g, b); }
 uint32_t Black() { return Rgb(0, 0, 0); }

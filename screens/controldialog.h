@@ -17,11 +17,9 @@ class TLabel;
 class TAnalogSel;
 
 // The three ways of using switches the dialog offers.
-enum : int32_t {
-    kArrangementOneSwitch = 1,
-    kArrangementTwoSwitches = 2,
-    kArrangementDirections = 3,
-};
+constexpr int32_t kArrangementOneSwitch = 1;
+constexpr int32_t kArrangementTwoSwitches = 2;
+constexpr int32_t kArrangementDirections = 3;
 
 // The arrangement shown for stored settings, and written back into them.
 int32_t ArrangementOf(const ControlSettings& settings);

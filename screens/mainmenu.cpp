@@ -88,7 +88,7 @@ struct Row {
     int command;
     TDialog* (*open)(TMainDialog*);
 };
-const Row kColumn[TMainDialog::kRows] = {
+constexpr Row kColumn[TMainDialog::kRows] = {
     {1, SDLK_F1, kCmdHelp, NewHelp},
     {2, SDLK_F2, kCmdDifficultyMenu, NewDifficulty},
     {3, SDLK_F3, kCmdDemonstration, NewFamilies},
