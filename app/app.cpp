@@ -350,7 +350,7 @@ void TApp::HandleEvent(TEvent* e) {
 }
 
 int SelectResolution(int defaultIndex) {
-    static const char* const modes[] = {"640x480", "800x600", "1024x768"};
+    static constexpr const char* modes[] = {"640x480", "800x600", "1024x768"};
     std::string value = ReadSetting("RESOLUTION", "");
     int index = defaultIndex;
     for (int i = 0; i < 3; i++) {
@@ -363,7 +363,7 @@ int SelectResolution(int defaultIndex) {
 }
 
 int ResolutionThatFits(int index, int desktopW, int desktopH) {
-    static const int widths[] = {640, 800, 1024}, heights[] = {480, 600, 768};
+    static constexpr int widths[] = {640, 800, 1024}, heights[] = {480, 600, 768};
     if (index < 1 || index > 3) index = 1;
     if (desktopW <= 0 || desktopH <= 0) return index;
     while (index > 1 && (widths[index - 1] > desktopW || heights[index - 1] > desktopH)) --index;
