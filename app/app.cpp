@@ -26,6 +26,7 @@
 #include "platform/screen.h"
 #include "platform/sessionbus.h"
 #include "screens/profile.h"
+#include "platform/textids.h"
 
 TApp* application = nullptr;
 
@@ -155,10 +156,10 @@ void SetWindowIcon() {
     if (!entry) return;
     SDL_Surface* icon = DecodeBmp(entry->data, static_cast<size_t>(entry->dataSize));
     resources->ReleaseEntry(entry);
-    if (!icon) FatalError(GetText(1, 3), SDL_GetError());
-    if (icon->w % 8 != 0) FatalError(GetText(1, 3), "Icon width must be a muliple of 8");
+    if (!icon) FatalError(GetText(kTextNoIcon), SDL_GetError());
+    if (icon->w % 8 != 0) FatalError(GetText(kTextNoIcon), "Icon width must be a muliple of 8");
     if (!icon->format->palette || icon->format->BytesPerPixel != 1)
-        FatalError(GetText(1, 3), "Icon must have a palette");
+        FatalError(GetText(kTextNoIcon), "Icon must have a palette");
     int rowBytes = icon->w / 8;
     std::string mask(static_cast<size_t>(rowBytes * icon->h), '\0');
     SDL_LockSurface(icon);
@@ -184,7 +185,7 @@ void LoadDefaultFont() {
             if (entry->data) font = LoadBitmapFont(entry->data, static_cast<size_t>(entry->dataSize));
             resources->ReleaseEntry(entry);
         }
-        if (!font) FatalError(GetText(1, 5), "App Default Font");
+        if (!font) FatalError(GetText(kTextNoFont), "App Default Font");
     }
     screen->font = font;
 }
@@ -214,12 +215,12 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     TSessionBusHold busHold;
     bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
     busHold.Release();
-    if (!started) FatalError(GetText(1, 1), SDL_GetError());
+    if (!started) FatalError(GetText(kTextNoGraphics), SDL_GetError());
     std::atexit(QuitSDL);
     if (!ReachDisplay()) {
         std::string why = Named("DISPLAY") ? std::string("no display answers at ") + getenv("DISPLAY")
                                            : std::string("no display (DISPLAY is not set)");
-        FatalError(GetText(1, 1), why.c_str());
+        FatalError(GetText(kTextNoGraphics), why.c_str());
     }
 
     if (videoFlags & SDL_FULLSCREEN) {
@@ -237,13 +238,13 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     SDL_EnableUNICODE(1);
-    SDL_WM_SetCaption(Latin1ToUtf8(GetText(0, 1)).c_str(), Latin1ToUtf8(GetText(0, 2)).c_str());
+    SDL_WM_SetCaption(Latin1ToUtf8(GetText(kTextWindowTitle)).c_str(), Latin1ToUtf8(GetText(kTextIconTitle)).c_str());
 
     LoadAppPalette();
     SetWindowIcon();
 
     defaultPointer = LoadImageKeyed(resources, kGroupPointers, 0, kPointerClear);
-    if (!defaultPointer) FatalError(GetText(1, 4), "App Default Cursor");
+    if (!defaultPointer) FatalError(GetText(kTextNoPointer), "App Default Cursor");
     SDL_ShowCursor(SDL_DISABLE);
 
     LoadDefaultFont();
@@ -265,7 +266,7 @@ bool TApp::PresentAndBringUpTheRest() {
     if (shown) firstFrameShown_ = true;
     if (!shown && firstFrameShown_ && !restUp_) {
         restUp_ = true;
-        if (!OpenRequestedAudio() && audioRequired == 1) FatalError(GetText(1, 2), SDL_GetError());
+        if (!OpenRequestedAudio() && audioRequired == 1) FatalError(GetText(kTextNoSound), SDL_GetError());
         OpenRequestedJoysticks();
     }
     return shown;

@@ -12,6 +12,7 @@
 #include "screens/lastuser.h"
 #include "screens/mainmenu.h"
 #include "screens/projectmenu.h"
+#include "platform/textids.h"
 
 int main(int argc, char** argv) {
     // Installed, the program runs in its data folder wherever it was started
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
         std::string name = JoinArguments(argc, argv);
         // The message is the teacher's to read: in the program's language.
         if (!UseLanguage(ProgramLanguage())) FatalError("Can't load resources:", "dorva.str");
-        if (!LoadCommandLineUser(name.c_str())) FatalError(GetText(0, 14), name.c_str());
+        if (!LoadCommandLineUser(name.c_str())) FatalError(GetText(kTextNoSuchPupil), name.c_str());
         userLoaded = true;
     }
     SelectResolution(1);

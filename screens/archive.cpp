@@ -18,6 +18,7 @@
 #include "ui/htmlviewer.h"
 #include "ui/menuline.h"
 #include "ui/stddialogs.h"
+#include "platform/textids.h"
 
 TArchiveDialog::TArchiveDialog(void* /*settings*/, uint32_t size, TJournalFormatter f)
     : TDialog(100, 100, 200, 200, 0), recordSize(size), formatter(f) {
@@ -76,13 +77,13 @@ void TArchiveDialog::RunPending() {
         }
         if (!reportMade) {
             RemoveReport();
-            Message(GetText(0, 11), GetText(9, 12));
+            Message(GetText(kTextPleaseNote), GetText(kTextNoRecords));
             return;
         }
         // The report could not be written: say so, and neither show nor
         // print a file that may be an older report (a deletion needs none).
         if (!failure.empty() && action != kCmdDeleteLog) {
-            Message(GetText(0, 11), (std::string(GetText(9, 20)) + " " + failure).c_str());
+            Message(GetText(kTextPleaseNote), (std::string(GetText(kTextReportNotWritten)) + " " + failure).c_str());
             return;
         }
         auto S = ScaleToScreen;
@@ -101,7 +102,7 @@ void TArchiveDialog::RunPending() {
         if (confirmAnswer == 1) {
             TStringList lines;
             lines.LoadLines(reportPath.c_str());
-            if (!PrintTextFile(lines, chosenName.c_str())) Message(GetText(0, 11), GetText(9, 19));
+            if (!PrintTextFile(lines, chosenName.c_str())) Message(GetText(kTextPleaseNote), GetText(kTextNoPrinter));
         }
         RemoveReport();
         break;
@@ -111,7 +112,7 @@ void TArchiveDialog::RunPending() {
             errno = 0;
             if (!store.PurgeJournal(chosenName.c_str())) {
                 std::string why = strerror(errno ? errno : EIO);
-                Message(GetText(0, 11), (std::string(GetText(9, 21)) + " " + why).c_str());
+                Message(GetText(kTextPleaseNote), (std::string(GetText(kTextLogNotDeleted)) + " " + why).c_str());
             }
         }
         break;
@@ -133,7 +134,7 @@ void TArchiveDialog::HandleEvent(TEvent* e) {
         users = store.count;
     }
     if (users == 0) {
-        Message(GetText(0, 11), GetText(7, 13));
+        Message(GetText(kTextPleaseNote), GetText(kTextNoUsersYet));
         return;
     }
     auto S = ScaleToScreen;

@@ -17,6 +17,7 @@
 #include "ui/statictext.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"
+#include "platform/textids.h"
 
 namespace {
 
@@ -363,7 +364,7 @@ TClassOverviewDialog::TClassOverviewDialog(int32_t recordSize) : TDialog(0, 0, 1
 }
 
 void TClassOverviewDialog::Message(const std::string& text) {
-    OpenChild(new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), text.c_str(), 0));
+    OpenChild(new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(kTextPleaseNote), text.c_str(), 0));
 }
 
 void TClassOverviewDialog::Export(bool page, const std::string& path, const std::string& bytes, bool replace) {

@@ -14,6 +14,7 @@
 #include "screens/minibrowser.h"
 #include "ui/statictext.h"
 #include "ui/stddialogs.h"
+#include "platform/textids.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TControlDialog::TControlDialog(ControlSettings* cs) : TDialog(100, 100, 200, 200
     Insert(holdLabel);
     Insert(holdSelector);
     RelativeRect(&r, -S(180), S(300), -S(20), S(320));
-    holdUnit = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(6, 9), CenterVertically);
+    holdUnit = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(kTextTenthsOfSecond), CenterVertically);
     Insert(holdUnit);
 
     RelativeRect(&r, S(20), S(320), -S(120), S(360));
@@ -105,7 +106,7 @@ TControlDialog::TControlDialog(ControlSettings* cs) : TDialog(100, 100, 200, 200
     Insert(scanLabel);
     Insert(scanSelector);
     RelativeRect(&r, -S(180), S(360), -S(20), S(380));
-    scanUnit = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(6, 9), CenterVertically);
+    scanUnit = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(kTextTenthsOfSecond), CenterVertically);
     Insert(scanUnit);
 
     Open();
@@ -182,7 +183,8 @@ void TControlDialog::HandleEvent(TEvent* e) {
             delete testDevice;
             testDevice = nullptr;
             TDialog* message =
-                new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), GetText(6, 33), 0);
+                new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(kTextPleaseNote),
+                                   GetText(kTextDeviceNotOpened), 0);
             if (!OpenChild(message)) delete message;
         } else {
             TDialog* test = new TExtDevTestDialog(testDevice);

@@ -35,6 +35,7 @@
 #include "ui/scrollbar.h"
 #include "ui/selector.h"
 #include "ui/statictext.h"
+#include "platform/textids.h"
 
 namespace {
 
@@ -110,9 +111,10 @@ void TMainMenuContext::Start() {
     OpenDialog(this, menu);
     // The class's pupils are out of sight in another folder: say where.
     if (TakeStandInNotice()) {
-        fprintf(stderr, "%s %s\n", GetText(0, 15), DataFolder());
+        fprintf(stderr, "%s %s\n", GetText(kTextDataFolderReadOnly), DataFolder());
         TDialog* message =
-            new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 15), DataFolder(), 0);
+            new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(kTextDataFolderReadOnly),
+                               DataFolder(), 0);
         if (!menu->OpenChild(message)) delete message;
     }
 }
@@ -177,11 +179,11 @@ void TMainDialog::HandleEvent(TEvent* e) {
     auto S = ScaleToScreen;
     if (e->command == kCmdCloseRequest) {
         quitAnswer = 0;
-        OpenChild(new TQueryDialog(S(320), S(400), GetText(0, 5), &quitAnswer, 0));
+        OpenChild(new TQueryDialog(S(320), S(400), GetText(kTextReallyLeave), &quitAnswer, 0));
     } else if (e->command == kCmdStartGame && !demoMode) {
         startAllowed = 1;
         if (NameIsBlank(currentUserName)) {
-            OpenChild(new TMessageDialog(S(320), S(240), GetText(0, 10), GetText(4, 22), 0));
+            OpenChild(new TMessageDialog(S(320), S(240), GetText(kTextNotPossibleYet), GetText(kTextTypeNameFirst), 0));
             ClearCommand(e);
         } else {
             CheckStartSettings(this, &startAllowed);

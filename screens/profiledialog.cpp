@@ -22,6 +22,7 @@
 #include "ui/menuline.h"
 #include "ui/stddialogs.h"
 #include "ui/statictext.h"
+#include "platform/textids.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void TProfileDialog::HandleEvent(TEvent* e) {
                                             recordSize));
             pendingAction = e->command;
         } else {
-            Message(GetText(0, 11), GetText(7, 13));
+            Message(GetText(kTextPleaseNote), GetText(kTextNoUsersYet));
         }
         break;
     }
@@ -92,7 +93,7 @@ void TProfileDialog::HandleEvent(TEvent* e) {
 
 void TProfileDialog::Store() {
     if (NameIsBlank(nameBuffer)) {
-        Message(GetText(0, 11), GetText(4, 22));
+        Message(GetText(kTextPleaseNote), GetText(kTextTypeNameFirst));
         return;
     }
     bool saved;
@@ -134,7 +135,7 @@ void TProfileDialog::FinishPending() {
         pendingAction = 0;
         std::string icon = Joined(GetText(7, 15), chosenName.c_str());
         if (MakeDesktopIcon(icon.c_str(), GetText(7, 17), chosenName.c_str())) Message(GetText(7, 14), chosenName.c_str());
-        else Message(GetText(0, 11), GetText(7, 16));
+        else Message(GetText(kTextPleaseNote), GetText(kTextIconNotMade));
         break;
     }
     case kCmdDeleteUser: {
@@ -172,7 +173,7 @@ TSelectUserDialog::TSelectUserDialog(int ax1, int ay1, int ax2, int ay2, const c
     SelectControl(listBox);
     int half = S(200) / 2, mid = (x1 + x2) / 2;
     RelativeRect(&q, 0, -S(60), 0, -S(20));
-    Insert(new TTextButton(mid - half, q.y1, mid + half, q.y2, GetText(0, 6), SDLK_RETURN, kCmdAccept,
+    Insert(new TTextButton(mid - half, q.y1, mid + half, q.y2, GetText(kTextOk), SDLK_RETURN, kCmdAccept,
                            CenterText | CenterVertically));
 }
 

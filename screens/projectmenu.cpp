@@ -20,6 +20,7 @@
 #include "ui/image.h"
 #include "ui/statictext.h"
 #include "ui/stddialogs.h"
+#include "platform/textids.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TFont* OpenTitleFont() {
             resources->ReleaseEntry(entry);
         }
     }
-    if (!font) FatalError(GetText(1, 5), "Project Title Font");
+    if (!font) FatalError(GetText(kTextNoFont), "Project Title Font");
     return font;
 }
 
@@ -113,7 +114,7 @@ void TProjectDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
     if (e->command == kCmdCloseRequest) {
         quitAnswer = 0;
-        OpenChild(new TQueryDialog(ScaleToScreen(130), ScaleToScreen(390), GetText(0, 5), &quitAnswer, 0));
+        OpenChild(new TQueryDialog(ScaleToScreen(130), ScaleToScreen(390), GetText(kTextReallyLeave), &quitAnswer, 0));
     } else if (e->command == kCmdHelp) {
         if (TDialog* help = NewTitleHelp(this)) OpenChild(help);
     }

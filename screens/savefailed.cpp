@@ -11,11 +11,13 @@
 #include "platform/config.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"
+#include "platform/textids.h"
 
 namespace {
 
 TDialog* NewFailureMessage() {
-    return new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 11), GetText(0, 13), 0);
+    return new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(kTextPleaseNote),
+                              GetText(kTextNothingSaved), 0);
 }
 
 }  // namespace
@@ -31,7 +33,7 @@ void ReportSaveFailure(TContext* leaving) {
     // The program is ending (a quit, a signal such as a logout or shutdown):
     // no loop waits for an answer, so the message goes where it is still read.
     if (QuitAsked(leaving) || EndingBySignal()) {
-        fprintf(stderr, "%s %s\n", GetText(0, 11), GetText(0, 13));
+        fprintf(stderr, "%s %s\n", GetText(kTextPleaseNote), GetText(kTextNothingSaved));
         return;
     }
     TMenuContext* modal = new TMenuContext(kCmdEndModal);

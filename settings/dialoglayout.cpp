@@ -5,6 +5,7 @@
 #include "platform/config.h"
 #include "ui/statictext.h"
 #include "ui/stddialogs.h"
+#include "platform/textids.h"
 
 std::string Unmarked(int group, int number) {
     std::string s = GetText(group, number);
@@ -13,7 +14,7 @@ std::string Unmarked(int group, int number) {
 }
 
 void OpenRefusal(TDialog* dialog, int number) {
-    OpenOrDrop(dialog, new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 10),
+    OpenOrDrop(dialog, new TMessageDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(kTextNotPossibleYet),
                                           GetText(4, number), 0));
 }
 

@@ -9,6 +9,7 @@
 #include "settings/startcheck.h"
 #include "ui/button.h"
 #include "ui/selector.h"
+#include "platform/textids.h"
 
 TFamilyDialog::TFamilyDialog(int ax1, int ay1, int ax2, int ay2) : TDialog(ax1, ay1, ax2, ay2, 0) {
     if (closeButton) closeButton->command = kCmdCloseRequest;
@@ -17,7 +18,7 @@ TFamilyDialog::TFamilyDialog(int ax1, int ay1, int ax2, int ay2) : TDialog(ax1, 
         NewItem(GetText(4, 44), -1, NewItem(GetText(4, 45), -1, NewItem(GetText(4, 46), -1))));
     Open();
     SelectControl(families);
-    start = InsertScaled<TTextButton>(this, 20, -60, -20, -20, GetText(4, 10), static_cast<int>(SDLK_F10),
+    start = InsertScaled<TTextButton>(this, 20, -60, -20, -20, GetText(kTextPlay), static_cast<int>(SDLK_F10),
                                       static_cast<int>(kCmdStartGame), CenterText | CenterVertically);
 }
 

@@ -7,6 +7,7 @@
 #include "settings/dialoglayout.h"
 #include "ui/button.h"
 #include "ui/selector.h"
+#include "platform/textids.h"
 
 TLevel1Dialog::TLevel1Dialog(int ax1, int ay1, int ax2, int ay2, uint8_t* chosen)
     : TDialog(ax1, ay1, ax2, ay2, 0), levelChosen(chosen) {
@@ -15,7 +16,7 @@ TLevel1Dialog::TLevel1Dialog(int ax1, int ay1, int ax2, int ay2, uint8_t* chosen
         NewItem(GetText(4, 48), -1, NewItem(GetText(4, 49), -1, NewItem(GetText(4, 50), -1))));
     Open();
     SelectControl(stretch);
-    start = InsertScaled<TTextButton>(this, 20, -60, -20, -20, GetText(4, 10), static_cast<int>(SDLK_F10),
+    start = InsertScaled<TTextButton>(this, 20, -60, -20, -20, GetText(kTextPlay), static_cast<int>(SDLK_F10),
                                       static_cast<int>(kCmdStartGame), CenterText | CenterVertically);
 }
 

@@ -11,6 +11,7 @@
 #include "ui/scrollbar.h"
 #include "ui/selector.h"
 #include "ui/statictext.h"
+#include "platform/textids.h"
 
 TDiffDialogMulDiv::TDiffDialogMulDiv(int ax1, int ay1, int ax2, int ay2, int index)
     : TDialog(ax1, ay1, ax2, ay2, 0) {
@@ -21,7 +22,7 @@ TDiffDialogMulDiv::TDiffDialogMulDiv(int ax1, int ay1, int ax2, int ay2, int ind
     if (closeButton) closeButton->command = kCmdCloseRequest;
     InsertScaled<TStaticText>(this, 20, 20, -40, 40, Unmarked(4, 33 + index).c_str(), CenterText | CenterVertically);
     largest = NewScaled<TAnalogSel>(this, 20, 80, -60, 100, 0u, &s.rangeMax[2 + index], 10, 100, 1);
-    InsertLabelled(this, 20, 50, -60, 80, GetText(4, 37), largest);
+    InsertLabelled(this, 20, 50, -60, 80, GetText(kTextLargestNumber), largest);
     SelectControl(largest);
     TSItem* items = nullptr;
     for (int k = 10; k >= 1; --k) items = NewItem(std::to_string(k).c_str(), -1, items);

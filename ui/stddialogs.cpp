@@ -11,6 +11,7 @@
 #include "ui/inputline.h"
 #include "ui/statictext.h"
 #include "ui/uicommands.h"
+#include "platform/textids.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TMessageDialog::TMessageDialog(int cx, int cy, const char* title, const char* te
     Add<TStaticText>(this, 2 * m, 3 * m, -2 * m, L + 3 * m, title, CenterText | CenterVertically);
     Add<TStaticText>(this, 2 * m, L + 4 * m, -2 * m, 2 * L + 4 * m, text, CenterText | CenterVertically);
     // The OK button is 16m wide around cx, whatever the dialog's width.
-    okButton = new TTextButton(cx - 8 * m, y2 - 4 * m - L, cx + 8 * m, y2 - 2 * m, GetText(0, 6), 13,
+    okButton = new TTextButton(cx - 8 * m, y2 - 4 * m - L, cx + 8 * m, y2 - 2 * m, GetText(kTextOk), SDLK_RETURN,
                                kCmdCloseDialog, CenterText | CenterVertically);
     Insert(okButton);
     FocusLocked(this, okButton);
@@ -91,8 +92,8 @@ TMessageDialog::TMessageDialog(int cx, int cy, const char* title, const char* te
 TQueryDialog::TQueryDialog(int cx, int cy, const char* question, uint8_t* ans, uint32_t opts)
     : TDialog(kPlaceholder[0], kPlaceholder[1], kPlaceholder[2], kPlaceholder[3], opts), answer(ans) {
     const int m = Unit();
-    const char* yes = GetText(0, 3);
-    const char* no = GetText(0, 4);
+    const char* yes = GetText(kTextYes);
+    const char* no = GetText(kTextNo);
     int L, w;
     {
         Measure f(this);
@@ -124,7 +125,7 @@ void TQueryDialog::HandleEvent(TEvent* e) {
 TGetNameDialog::TGetNameDialog(int cx, int cy, const char* prompt, char* buf, int maxLength, uint32_t opts)
     : TDialog(kPlaceholder[0], kPlaceholder[1], kPlaceholder[2], kPlaceholder[3], opts), buffer(buf) {
     const int m = Unit();
-    const char* ok = GetText(0, 6);
+    const char* ok = GetText(kTextOk);
     int L, w, t;
     {
         Measure f(this);

@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "ui/button.h"
 #include "ui/stddialogs.h"
+#include "platform/textids.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TPauseDialog::TPauseDialog(int ax1, int ay1, int ax2, int ay2, uint32_t opts)
     TRect r;
     int d = ScaleToScreen(10);
     RelativeRect(&r, d, d, -d, -d);
-    auto* button = new TTextButton(r.x1, r.y1, r.x2, r.y2, GetText(0, 12), SDLK_PAUSE, kCmdCloseDialog,
+    auto* button = new TTextButton(r.x1, r.y1, r.x2, r.y2, GetText(kTextContinue), SDLK_PAUSE, kCmdCloseDialog,
                                    CenterText | CenterVertically);
     Insert(button);
     // Not drawn before the dialog has saved what lies under it.
@@ -103,7 +104,8 @@ void TWantExitContext::Start() {
     const TExtDev* dev = ExternalDevice();
     bool scans = dev && (dev->settings.switchCount == 2 || dev->settings.directionSwitches);
     uint32_t options = SaveUnder | (scans ? SwitchDialog : 0);
-    OpenDialog(this, new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, options));
+    OpenDialog(this,
+               new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(kTextReallyLeave), answer, options));
 }
 
 void TWantExitContext::HandleEvent(TEvent* e) {

@@ -10,6 +10,7 @@
 #include "base/datafile.h"
 #include "game/model/exercise.h"
 #include "platform/config.h"
+#include "platform/textids.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool Expect(std::string_view text, size_t& p, std::string_view what) {
 // "Exercises: 3 - Right at the first try: 2\n"
 std::string Totals(const TReportState& r) {
     char a[16], b[16];
-    return Join({GetText(12, 13), ": ", Number(a, r.exercises), " - ", GetText(12, 14), ": ",
+    return Join({GetText(kTextExercises), ": ", Number(a, r.exercises), " - ", GetText(kTextRightFirstTry), ": ",
                  Number(b, r.rightFirstTry), "\n"});
 }
 
@@ -143,7 +144,7 @@ void LogAnswerTime(TDataFile& log, uint32_t milliseconds) {
     PutField(log, LogKindAnswerTime, text, 10);
 }
 
-void LogSwitchedToButtons(TDataFile& log) { PutField(log, LogKindToButtons, GetText(12, 9), 20); }
+void LogSwitchedToButtons(TDataFile& log) { PutField(log, LogKindToButtons, GetText(kTextUsedButtons), 20); }
 
 void FormatAnswerTime(uint32_t t, char out[10]) {
     uint32_t s = t / 1000, m = 0, h = 0;
@@ -172,10 +173,10 @@ std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data,
     }
     switch (kind) {
     case LogKindGameLeft:
-        return Join({before, " - ", GetText(12, 0), "\n\n"});
+        return Join({before, " - ", GetText(kTextGameLeft), "\n\n"});
     case LogKindDate:
         if (report) *report = TReportState{false, {}, false, true, 0, 0};
-        return Join({before, GetText(12, 1), " : ", GetString(data, size), " - "});
+        return Join({before, GetText(kTextGame), " : ", GetString(data, size), " - "});
     case LogKindTime:
         return Join({GetString(data, size), "\n"});
     case LogKindExercise:
@@ -188,21 +189,22 @@ std::optional<std::string> FormatRecord(int32_t kind, const unsigned char* data,
         return Join({GetText(4, 26), " - ", Number(number, GetInt(data, size)), "\n"});
     case LogKindAnswer: {
         int32_t answer = GetInt(data, size);
-        if (!report || !report->haveExercise) return Join({GetText(12, 7), " - ", Number(number, answer), "\n"});
+        if (!report || !report->haveExercise) return Join({GetText(kTextAnswer), " - ", Number(number, answer), "\n"});
         bool right = answer == report->exercise.result;
         if (!report->answered) {
             report->answered = true;
             ++report->exercises;
             if (right) ++report->rightFirstTry;
         }
-        return Join({GetText(12, 7), " - ", Number(number, answer), " - ", GetText(12, right ? 11 : 12), "\n"});
+        const char* verdict = GetText(right ? kTextRight : kTextWrong);
+        return Join({GetText(kTextAnswer), " - ", Number(number, answer), " - ", verdict, "\n"});
     }
     case LogKindAnswerTime:
-        return Join({GetText(12, 8), " - ", GetString(data, size), "\n"});
+        return Join({GetText(kTextTimeTaken), " - ", GetString(data, size), "\n"});
     case LogKindToButtons:
-        return Join({GetText(12, 9), "\n"});
+        return Join({GetText(kTextUsedButtons), "\n"});
     default:
-        return Join({GetText(12, 10)});
+        return Join({GetText(kTextUnknownRecord)});
     }
 }
 

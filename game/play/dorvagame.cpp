@@ -19,6 +19,7 @@
 #include "platform/language.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"
+#include "platform/textids.h"
 
 namespace {
 
@@ -142,34 +143,34 @@ void SetJournalMessageWatcher(std::function<void(const TJournalMessage&)> watche
 TJournalMessage JournalMessage(const TDataFile::Notice& notice) {
     switch (notice.kind) {
     case TDataFile::JournalCut:
-        return {GetText(12, 24), GetText(12, 25)};
+        return {GetText(kTextResultsDamaged), GetText(kTextDamagedEntryRemoved)};
     case TDataFile::JournalSetAside: {
-        std::string text = GetText(12, 26);
+        std::string text = GetText(kTextOldResultsKeptAs);
         size_t at = text.find("%F");
         if (at != std::string::npos) text.replace(at, 2, notice.file);
-        return {GetText(12, 24), text};
+        return {GetText(kTextResultsDamaged), text};
     }
     case TDataFile::JournalNotWritten:
     case TDataFile::UserNotStored:
     default:
         break;
     }
-    int why = 23;   // the journal cannot be written
+    TTextId why = kTextResultsNotWritten;
     switch (notice.error) {
     case EROFS:
     case EACCES:
     case EPERM:
-        why = 21;
+        why = kTextResultsReadOnly;
         break;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        why = 22;
+        why = kTextDiskFull;
         break;
     default:
         break;
     }
-    return {GetText(12, 20), GetText(12, why)};
+    return {GetText(kTextResultsNotKept), GetText(why)};
 }
 
 void TDorvaGameContext::TellJournalNotices() {

@@ -1,5 +1,6 @@
-// Every text the code asks for by fixed numbers is in the string file: a
-// missing one shows as an empty caption, with no message anywhere.
+// Every text the code asks for by fixed numbers, or names as a text id, is in
+// the string file: a missing one shows as an empty caption, with no message
+// anywhere.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,7 +45,7 @@ bool IsCodeFolder(const fs::path& p) {
 TEST(StringsUsedTest, EveryTextTheCodeNamesIsInTheStringFile) {
     const std::set<Key> have = TextsInStringFile();
     ASSERT_GT(have.size(), 100u) << "the string file was not read";
-    const std::regex call(R"(GetText\(\s*(\d+)\s*,\s*(\d+)\s*\))");
+    const std::regex call(R"((?:GetText\(|TTextId\s+\w+\s*\{)\s*(\d+)\s*,\s*(\d+)\s*[)}])");
     int calls = 0;
     for (const fs::directory_entry& top : fs::directory_iterator(SourceDir())) {
         if (!top.is_directory() || !IsCodeFolder(top.path())) continue;
