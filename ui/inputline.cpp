@@ -53,6 +53,17 @@ void TInputLine::SetState(uint32_t mask, bool on) {
 
 void TInputLine::HandleEvent(TEvent* e) {
     TView::HandleEvent(e);
+    if (buffer && (e->mouseFlags & kMouseLeftPressed) && (state & Focused) && Contains(e->mouseX, e->mouseY) &&
+        UseFont()) {
+        // The caret goes to the letter boundary nearest the click.
+        uint32_t len = Length(), at = firstVisible;
+        int dx = e->mouseX - (x1 + 8);
+        while (at < len && RunWidth(firstVisible, at + 1) - RunWidth(at, at + 1) / 2 <= dx) ++at;
+        if (at != cursor) {
+            cursor = at;
+            Redraw();
+        }
+    }
     if (!buffer || !(state & Focused) || !(e->keyFlags & (kKeyDown | kKeyRepeat)) || (e->keyMods & (kModCtrl | kModAlt))) return;
     uint32_t len = Length();
     if (cursor > len) cursor = len;

@@ -129,8 +129,8 @@ TEST_F(Gallery, EveryScreen) {
 // The help pages (top and further down), a long report, the archive's
 // question, the save name and the music dialog.
 TEST_F(Gallery, HelpResultsAndMusic) {
-    for (const char* folder : {"help", "music"})
-        ASSERT_EQ(symlink((GameData() + "/" + folder).c_str(), (dir + folder).c_str()), 0);
+    // The fixture links the music already.
+    ASSERT_EQ(symlink((GameData() + "/help").c_str(), (dir + "help").c_str()), 0);
     {
         TDataFile store(sizeof(UserSettings));
         UserSettings settings = defaultSettings;
