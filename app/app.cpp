@@ -183,7 +183,7 @@ TFont* DefaultFontOfTheme() {
     const char* path = "fonts/menu.ttf";
     TFont* font = nullptr;
     bool trueType = screenWidth != 640 || Theme().TrueTypeAt640();
-    if (trueType && access(path, R_OK) == 0) font = OpenFont(path, 16 * scaleNum / scaleDen);
+    if (trueType && access(path, R_OK) == 0) font = OpenFont(path, MenuFontSize());
     // A readable but broken TrueType file falls back to the archive font too.
     if (!font) {
         if (TJoinElement* entry = resources->LoadEntry(kGroupBitmapFonts, 0)) {

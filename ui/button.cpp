@@ -131,7 +131,7 @@ void TImageButton::Draw() {
     if (!(options & NoFrame)) TView::Draw();
     int d = (state & Pressed) ? 1 : 0;
     if (image) screen->BlitCentered((x1 + x2 + 1) / 2 + d, (y1 + y2 + 1) / 2 + d, image);
-    if (!(options & (NoFrame | NoGreying)) && !Has(Active | Enabled))
+    if (!(options & (NoFrame | NoGreying)) && !Theme().Lit(state))
         DrawGreying(x1 + d, y1 + d, x2 + d, y2 + d, bevel);
 }
 
@@ -198,7 +198,7 @@ void TImage4Button::Draw() {
             Theme().FocusOutline(x1 + 5, y1 + 5, x2 - 5, y2 - 5, (state & Rounded) ? ScaleToScreen(10) : 0);
         }
     }
-    if (!(options & (NoFrame | NoGreying)) && !Has(Active | Enabled)) {
+    if (!(options & (NoFrame | NoGreying)) && !Theme().Lit(state)) {
         if (disabledImage) screen->BlitCentered(cx + d, cy + d, disabledImage);
         else DrawGreying(x1 + d, y1 + d, x2 + d, y2 + d, bevel);
     }

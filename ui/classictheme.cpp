@@ -165,3 +165,18 @@ void TClassicTheme::RadioMark(int x1, int y1, int x2, int y2, int t, bool checke
 }
 
 uint32_t TClassicTheme::WellPixel() const { return RolePixel(kRoleBlack); }
+
+bool TClassicTheme::Lit(uint32_t s) const { return (s & (Active | Enabled)) == (Active | Enabled); }
+
+void TClassicTheme::MenuLineRoles(uint32_t s, int* bar, int* caption) const {
+    if (s & Focused) {
+        *bar = kRoleBlack;
+        *caption = (s & Active) ? kRoleFace : kRoleFaceOff;
+    } else if (s & Active) {
+        *bar = kRoleFace;
+        *caption = (s & Enabled) ? kRoleBlack : kRoleFaceOff;
+    } else {
+        *bar = kRoleFaceOff;
+        *caption = kRoleBlack;
+    }
+}

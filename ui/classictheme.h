@@ -14,6 +14,8 @@ public:
     void HotLetter(int x, int y, const char* letter, uint32_t plain, uint32_t hot) const override;
     void CheckMark(int x1, int y1, int x2, int y2, int t, bool checked, uint32_t s) const override;
     void RadioMark(int x1, int y1, int x2, int y2, int t, bool checked, uint32_t s) const override;
+    bool Lit(uint32_t s) const override;
+    void MenuLineRoles(uint32_t s, int* bar, int* caption) const override;
     uint32_t WellPixel() const override;
 
     // The table screens may change (SetColorRole).

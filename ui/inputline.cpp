@@ -4,6 +4,7 @@
 
 #include "core/event.h"
 #include "ui/group.h"
+#include "ui/theme.h"
 #include "ui/uicommands.h"
 
 TInputLine::TInputLine(int ax1, int ay1, int ax2, int ay2, uint32_t opts, char* buf, uint32_t maxLen,
@@ -149,7 +150,7 @@ void TInputLine::Draw() {
         int top = (options & Overwrite) ? cy - f / 2 : cy;
         FillArea(x1 + b + 8, top, x1 + b + ew + 7, cy + f - f / 2 - 1, RolePixel(kRoleCursor));
     }
-    int role = focusedOn ? kRoleRowText : (Has(Active | Enabled) ? kRoleText : kRoleTextOff);
+    int role = focusedOn ? kRoleRowText : (Theme().Lit(state) ? kRoleText : kRoleTextOff);
     if (end > firstVisible) {
         std::string t = DisplayRun(firstVisible, end);
         screen->pen = RolePixel(role);

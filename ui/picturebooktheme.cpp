@@ -258,3 +258,12 @@ void TPictureBookTheme::Veil(int x1, int y1, int x2, int y2) const {
     screen->Unlock();
     screen->MarkChanged(x1, y1, x2, y2);
 }
+
+// A waiting dialog is dimmed by its veil; only disabled controls grey.
+bool TPictureBookTheme::Lit(uint32_t s) const { return (s & Enabled) != 0; }
+
+// The current line on a sky band, like the current row of a list.
+void TPictureBookTheme::MenuLineRoles(uint32_t s, int* bar, int* caption) const {
+    *bar = (s & Focused) ? kRoleCursor : kRoleFace;
+    *caption = (s & Enabled) ? kRoleBlack : kRoleFaceOff;
+}

@@ -121,7 +121,7 @@ void TScrollBar::DrawArrow(int ax1, int ay1, int ax2, int ay2, int direction, ui
 void TScrollBar::Draw() {
     if (!screen) return;
     ComputeRects();
-    uint32_t track = RolePixel(Has(Active | Enabled) ? kRoleFaceOff : kRoleBlack);
+    uint32_t track = RolePixel(Theme().Lit(state) ? kRoleFaceOff : kRoleBlack);
     if (horizontal) FillArea(trackStart, y1, trackEnd, y2, track);
     else FillArea(x1, trackStart, x2, trackEnd, track);
     uint32_t st = state & ~Framed;

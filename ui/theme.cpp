@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/folder.h"
+#include "core/display.h"
 #include "platform/config.h"
 #include "platform/language.h"
 #include "ui/classictheme.h"
@@ -53,3 +54,5 @@ bool SaveProgramTheme(int kind) {
     std::string path = std::string(DataFolder()) + "config.ini";
     return WriteConfigValue(path.c_str(), "global", kThemeKey, ThemeName(kind));
 }
+
+int MenuFontSize() { return screenWidth == 640 ? 15 : 16 * scaleNum / scaleDen; }

@@ -33,6 +33,11 @@ public:
     virtual void HotLetter(int x, int y, const char* letter, uint32_t plain, uint32_t hot) const = 0;
     virtual void CheckMark(int x1, int y1, int x2, int y2, int t, bool checked, uint32_t s) const = 0;
     virtual void RadioMark(int x1, int y1, int x2, int y2, int t, bool checked, uint32_t s) const = 0;
+    // Whether a control in state s is drawn in its full colours (else as
+    // dimmed or disabled).
+    virtual bool Lit(uint32_t s) const = 0;
+    // Colour roles of a menu line's bar and caption.
+    virtual void MenuLineRoles(uint32_t s, int* bar, int* caption) const = 0;
     // Background of list rows and input lines.
     virtual uint32_t WellPixel() const = 0;
     // Laid over a dialog while another one is above it.
@@ -61,3 +66,8 @@ int ThemeOfName(const char* name);
 int ProgramTheme();
 // Keeps `kind` in the user's config.ini; false when it could not be written.
 bool SaveProgramTheme(int kind);
+
+// Point size of the TrueType menu font at the current resolution; at
+// 640x480 a point smaller than the scaled size, whose hinted letters come
+// out wider than the layout's text boxes allow.
+int MenuFontSize();

@@ -224,7 +224,7 @@ void TView::HandleEvent(TEvent* e) {
 uint32_t TView::FaceColor() {
     const TView* v = Group();
     if (!v) v = this;
-    return RolePixel(v->Has(Active | Enabled) ? kRoleFace : kRoleFaceOff);
+    return RolePixel(Theme().Lit(v->state) ? kRoleFace : kRoleFaceOff);
 }
 
 void TView::Select() {
