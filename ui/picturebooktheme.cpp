@@ -127,11 +127,15 @@ void TPictureBookTheme::Panel(int x1, int y1, int x2, int y2, int, uint32_t s) c
         Box(x1, y1, x2, y2, 0, s);
         return;
     }
-    FillRounded(x1 + sh, y1 + sh, x2, y2, R, Px(kLightGrey));
-    FillRounded(x1 + sh, y1 + sh, x2 - sh / 2, y2 - sh / 2, R, Px(kShadow));
     int px2 = x2 - sh, py2 = y2 - sh;
+    // Only the shadow's strips right and below the sheet are filled: a full
+    // fill each would double the cost of a full-screen redraw.
+    FillRounded(px2 - R, y1 + sh, x2, y2, R, Px(kLightGrey));
+    FillRounded(x1 + sh, py2 - R, x2, y2, R, Px(kLightGrey));
+    FillRounded(px2 - R, y1 + sh, x2 - sh / 2, y2 - sh / 2, R, Px(kShadow));
+    FillRounded(x1 + sh, py2 - R, x2 - sh / 2, y2 - sh / 2, R, Px(kShadow));
     int border = std::max(3, ScaleToScreen(4));
-    FillRounded(x1, y1, px2, py2, R, Px(kLightWood));
+    Ring(x1, y1, px2, py2, R, border + 1, Px(kLightWood));
     FillRounded(x1 + border, y1 + border, px2 - border, py2 - border, std::max(0, R - border), Px(kCreamWhite));
     Ring(x1, y1, px2, py2, R, Line(), Px(kDarkWood));
     screen->MarkChanged(x1, y1, x2, y2);
@@ -232,23 +236,36 @@ void TPictureBookTheme::Veil(int x1, int y1, int x2, int y2) const {
     SDL_PixelFormat* f = surf->format;
     int bpp = f->BytesPerPixel;
     if (bpp < 2) return;   // a palette has no in-between colours
-    const uint8_t ink[3] = {0x2b, 0x1d, 0x14};
+    // Each channel straight from the pixel's bits: a call per pixel to
+    // unpack and pack would make the veil the slowest part of a dialog.
+    const uint32_t masks[3] = {f->Rmask, f->Gmask, f->Bmask};
+    const uint8_t shifts[3] = {f->Rshift, f->Gshift, f->Bshift};
+    const uint8_t losses[3] = {f->Rloss, f->Gloss, f->Bloss};
+    const uint32_t ink[3] = {0x2b, 0x1d, 0x14};
+    uint32_t inkPart[3];
+    for (int k = 0; k < 3; ++k) inkPart[k] = ink[k] >> losses[k];
+    auto veil = [&](uint32_t v) {
+        uint32_t out = v & ~(masks[0] | masks[1] | masks[2]);
+        for (int k = 0; k < 3; ++k) {
+            uint32_t c = (v & masks[k]) >> shifts[k];
+            c = (c * 2 + inkPart[k]) / 3;
+            out |= (c << shifts[k]) & masks[k];
+        }
+        return out;
+    };
     screen->Lock();
     for (int y = y1; y <= y2; ++y) {
         uint8_t* row = static_cast<uint8_t*>(surf->pixels) + (y + screen->originY) * surf->pitch;
-        for (int x = x1; x <= x2; ++x) {
-            uint8_t* p = row + (x + screen->originX) * bpp;
-            uint32_t v = 0;
-            if (bpp == 2) v = *reinterpret_cast<uint16_t*>(p);
-            else if (bpp == 4) v = *reinterpret_cast<uint32_t*>(p);
-            else v = static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
-            uint8_t rgb[3];
-            SDL_GetRGB(v, f, &rgb[0], &rgb[1], &rgb[2]);
-            for (int k = 0; k < 3; ++k) rgb[k] = static_cast<uint8_t>((rgb[k] * 2 + ink[k]) / 3);
-            v = SDL_MapRGB(f, rgb[0], rgb[1], rgb[2]);
-            if (bpp == 2) *reinterpret_cast<uint16_t*>(p) = static_cast<uint16_t>(v);
-            else if (bpp == 4) *reinterpret_cast<uint32_t*>(p) = v;
-            else {
+        if (bpp == 2) {
+            uint16_t* p = reinterpret_cast<uint16_t*>(row) + x1 + screen->originX;
+            for (int x = x1; x <= x2; ++x, ++p) *p = static_cast<uint16_t>(veil(*p));
+        } else if (bpp == 4) {
+            uint32_t* p = reinterpret_cast<uint32_t*>(row) + x1 + screen->originX;
+            for (int x = x1; x <= x2; ++x, ++p) *p = veil(*p);
+        } else {
+            uint8_t* p = row + (x1 + screen->originX) * 3;
+            for (int x = x1; x <= x2; ++x, p += 3) {
+                uint32_t v = veil(static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16)));
                 p[0] = static_cast<uint8_t>(v);
                 p[1] = static_cast<uint8_t>(v >> 8);
                 p[2] = static_cast<uint8_t>(v >> 16);
