@@ -144,7 +144,8 @@ void TCustomSelector::Draw() {
 }
 
 void TCustomSelector::DrawFocusFrame() {
-    Theme().FocusOutline(x1 + 5, y1 + 5, x2 - 5, y2 - 5, (state & Rounded) ? ScaleToScreen(10) : 0);
+    const int in = Theme().GroupFocusInset();
+    Theme().FocusOutline(x1 + in, y1 + in, x2 - in, y2 - in, (state & Rounded) ? ScaleToScreen(10) : 0);
 }
 
 void TCustomSelector::SetState(uint32_t mask, bool on) {

@@ -45,6 +45,9 @@ public:
     // Whether a focus mark is erased before the control is drawn (a broad
     // mark inside the bounds) instead of after it (a thin one on the edge).
     virtual bool ErasesFocusFirst() const { return false; }
+    // Inset of a selector group's focus mark from its bounds: a broad ring
+    // keeps clear of the items, which would cut it when they are drawn.
+    virtual int GroupFocusInset() const { return 5; }
     // Whether the teacher's screens use the TrueType menu font at 640x480
     // too (the bitmap font otherwise).
     virtual bool TrueTypeAt640() const { return false; }
