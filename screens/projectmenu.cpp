@@ -12,6 +12,7 @@
 #include "base/fatal.h"
 #include "platform/config.h"
 #include "platform/font.h"
+#include "ui/theme.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
 #include "screens/mainmenu.h"
@@ -95,15 +96,22 @@ void TProjectDialog::Draw() {
     const char* title = GetText(2, 1);
     int x = screen->width / 2, y = ScaleToScreen(45);
     bool active = (state & Active) != 0;
-    // Lit from the top left: light edges, dark edges, then the face.
-    const struct {
+    struct Pass {
         int dx, dy, role;
-    } passes[] = {{-1, 0, active ? kRoleDark : kRoleBlack},
-                  {0, -1, active ? kRoleDark : kRoleBlack},
-                  {1, 0, kRoleBlack},
-                  {0, 1, kRoleBlack},
-                  {0, 0, active ? kRoleLight : kRoleFace}};
-    for (const auto& p : passes) {
+    };
+    // Lit from the top left: light edges, dark edges, then the face.
+    const Pass embossed[] = {{-1, 0, active ? kRoleDark : kRoleBlack},
+                             {0, -1, active ? kRoleDark : kRoleBlack},
+                             {1, 0, kRoleBlack},
+                             {0, 1, kRoleBlack},
+                             {0, 0, active ? kRoleLight : kRoleFace}};
+    // On light paper: dark letters over a white shadow.
+    const Pass flat[] = {{1, 1, kRoleLight}, {0, 0, active ? kRoleBlack : kRoleFaceOff}};
+    const bool isFlat = Theme().FlatTitle();
+    const Pass* begin = isFlat ? flat : embossed;
+    const Pass* end = isFlat ? flat + 2 : embossed + 5;
+    for (const Pass* it = begin; it != end; ++it) {
+        const Pass& p = *it;
         screen->pen = RolePixel(p.role);
         screen->DrawText(x + p.dx, y + p.dy, title);
     }

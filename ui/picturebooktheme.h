@@ -22,6 +22,7 @@ public:
     void Veil(int x1, int y1, int x2, int y2) const override;
     bool ErasesFocusFirst() const override { return true; }
     bool TrueTypeAt640() const override { return true; }
+    bool FlatTitle() const override { return true; }
     int GroupFocusInset() const override { return 2; }
 
     // Width of the focus ring in pixels (at least 3).

@@ -51,6 +51,9 @@ public:
     // Whether the teacher's screens use the TrueType menu font at 640x480
     // too (the bitmap font otherwise).
     virtual bool TrueTypeAt640() const { return false; }
+    // Whether a title is drawn flat in a dark colour on the light paper
+    // (else embossed, lit from the top left, on a grey face).
+    virtual bool FlatTitle() const { return false; }
 };
 
 const TTheme& Theme();
