@@ -31,6 +31,8 @@ struct SavedScreenState {
     SDL_Surface* pointerPicture = nullptr;
 } saved;
 
+int exitQuestionsOpen = 0;
+
 void Interrupt(bool pausing) {
     if (mouse) mouse->enabled = 1;
     PauseClock();
@@ -128,6 +130,7 @@ void TWantExitContext::Start() {
     LockDrawing();
     question->SelectControl(question->noButton);
     UnlockDrawing();
+    ++exitQuestionsOpen;
     OpenDialog(this, question);
 }
 
@@ -136,4 +139,9 @@ void TWantExitContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
 }
 
-void TWantExitContext::Stop() { Resume(false); }
+void TWantExitContext::Stop() {
+    --exitQuestionsOpen;
+    Resume(false);
+}
+
+bool ExitQuestionOpen() { return exitQuestionsOpen > 0; }

@@ -39,3 +39,7 @@ public:
     void HandleEvent(TEvent* e) override;   // reads the switches first
     void Stop() override;
 };
+
+// Whether the question whether to stop is being asked now (for scripted
+// players and tools, which answer it differently from other dialogs).
+bool ExitQuestionOpen();

@@ -2,6 +2,7 @@
 // data (see gamescript.h); each path ends with the journal compared byte
 // for byte with the records the game must have written.
 #include "tests/game/gamescript.h"
+#include "game/controls/interrupt.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +36,11 @@ UserSettings Only(UserSettings s, int op) {
 // dialog a nested loop shows (continue, help messages) with Enter.
 bool CloseDialogs(const ScriptApp& app) {
     if (ModalDepth() == 0) return false;
-    if (app.Quiet()) PushKey(SDLK_RETURN, 13);
+    if (app.Quiet()) {
+        // Enter on the question whether to stop says no: yes is its hot key.
+        if (ExitQuestionOpen()) PushKey(SDLK_y, 'y');
+        else PushKey(SDLK_RETURN, 13);
+    }
     return true;
 }
 
