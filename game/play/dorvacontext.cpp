@@ -502,7 +502,8 @@ void TDorvaContext::EditAnswerAgain() {
 }
 
 void TDorvaContext::ShowMessage(int n) {
-    if (running_) ::ShowMessage(this, n, exercise, placement.targetNumber);
+    if (running_)
+        ::ShowMessage(this, n, exercise, placement.targetNumber, MessagePlaceBeside(animal, line ? line->lineTop : -1));
 }
 
 void TDorvaContext::DeleteAnswerField() {
