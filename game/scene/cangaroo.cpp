@@ -302,7 +302,7 @@ void TCangaroo::OpenBubble() {
     // (the new one saves the screen with them).
     if (bubble) bubble->RestoreBackground();
     delete bubble;
-    bubble = new TCounterBubble(x + OffsetX(ShownDirection(), 0), jumpCount, operation, nullptr, bubbleFont);
+    bubble = new TCounterBubble(x + OffsetX(ShownDirection(), 0), jumpCount, operation, nullptr, bubbleFont, y);
 }
 
 void TCangaroo::CloseBubble() {
