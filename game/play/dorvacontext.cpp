@@ -793,7 +793,7 @@ void TDorvaContext::TakeTypedAnswer(TEvent* e) {
         DrawOperationPanel(1);
     } else {
         animal->Restore();
-        animal->MoveTo(line->NumberToX(animal->position) - ScaleToScreen(5), animal->groundY);
+        animal->MoveTo(animal->StandingX(animal->position), animal->groundY);
         animal->Show();
         SetState(kStateMistake);
     }

@@ -1,5 +1,6 @@
 #include "game/scene/cangaroo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/clock.h"
@@ -67,6 +68,13 @@ SDL_Surface* TCangaroo::FramePicture(int f) const {
     return k >= 0 && k < pictureCount ? pictures[k] : nullptr;
 }
 
+int32_t TCangaroo::StandingX(int32_t number) const {
+    int32_t onTick = (line ? line->NumberToX(number) : 0) - ScaleToScreen(5);
+    SDL_Surface* standing = FramePicture(0);
+    if (!standing) return onTick;
+    return std::clamp(onTick, 0, std::max(0, screenWidth - standing->w));
+}
+
 void TCangaroo::PlaceAnimal(int32_t number, bool right) {
     frame = 0;
     position = number;
@@ -74,7 +82,7 @@ void TCangaroo::PlaceAnimal(int32_t number, bool right) {
     SetImage(FramePicture(0));
     int32_t lineTop = line ? line->lineTop : 0;
     groundY = lineTop - (image ? image->h : 0) + ScaleToScreen(15);
-    MoveTo((line ? line->NumberToX(number) : 0) - ScaleToScreen(5), groundY);
+    MoveTo(StandingX(number), groundY);
     if (line) line->markedNumber = number;
     jumpCount = 0;
     jumping = false;
@@ -158,7 +166,7 @@ bool TCangaroo::JumpStep() {
             line->markedNumber = position;
             line->DrawNumberLine();
         }
-        MoveTo((line ? line->NumberToX(position) : 0) - ScaleToScreen(5), groundY);
+        MoveTo(StandingX(position), groundY);
         Show();
         jumping = false;
         return true;
@@ -204,6 +212,7 @@ void TCangaroo::Turn() {
     MoveBy(OffsetX(before, 0) - OffsetX(after, 0), 0);
     frame = 0;
     SetImage(FramePicture(0));
+    if (image) x = std::clamp(x, 0, std::max(0, screenWidth - image->w));
     Show();
     if (bubble) {
         bubble->SaveBackground();

@@ -92,6 +92,9 @@ public:
 
     // Stands on `number` facing the given way, marks it on the line, shown.
     void PlaceAnimal(int32_t number, bool facingRight);
+    // x of the standing picture on `number`: on its tick, but kept whole on
+    // the screen at the line's ends (a few pixels off the tick there).
+    int32_t StandingX(int32_t number) const;
     // Sets the hotspot the jump starts from (the standing picture's).
     void SetJumpBase();
     // Without Prepare before it, the jump starts from the standing picture

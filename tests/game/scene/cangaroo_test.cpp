@@ -456,8 +456,10 @@ TEST_F(Animal, NearTheMarginsTheLineScrollsAndAtTheEndsTheAnimalWalksOn) {
             EXPECT_NEAR((j.landingHotX - startHot) * sign + scrolled, distance, 1) << what;
             int32_t target = c.start + sign * c.length;
             EXPECT_EQ(animal->position, target) << what;
-            EXPECT_EQ(animal->x, line.NumberToX(target) - ScaleToScreen(5)) << what;
-            EXPECT_LE(std::abs(j.landingHotX - (animal->x + animal->OffsetX(dir, 0))), 1) << what;
+            // On its tick, but never cut by the screen's edge.
+            const int onTick = line.NumberToX(target) - ScaleToScreen(5);
+            EXPECT_EQ(animal->x, std::clamp(onTick, 0, s->width - animal->image->w)) << what;
+            EXPECT_LE(std::abs(j.landingHotX - (onTick + animal->OffsetX(dir, 0))), 1) << what;
             EXPECT_EQ(s->GetPixel(line.NumberToX(target) + 2, line.lineTop + 28), Pixel(kSegment[kSegmentMarked]))
                 << what;
             EXPECT_EQ(Leftovers(PictureShown()), 0) << what;
