@@ -778,8 +778,6 @@ void TDorvaContext::FinishExercise() {
     rebuild = 1;
 }
 
-void TDorvaNormalContext::StartExercise() { TDorvaContext::StartExercise(); }
-
 void TDorvaContext::TakeTypedAnswer(TEvent* e) {
     HideHelpButton();
     if (currentSettings.control.switchControl) {
@@ -806,13 +804,16 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
     int level = Level();
     if (!quitGame) {
         if (exerciseDone) {
-            if (level == 1)
-                quitGame = 1;
-            else
+            if (level == 1) {
+                EndGame();
+            } else {
+                NoteExerciseEnd(true);
                 FinishExercise();
+            }
         } else if (repeatExercise && animal && animal->errorCount >= 4) {
             // The fourth mistake: the child moves on.
             repeatExercise = 0;
+            NoteExerciseEnd(false);
             FinishExercise();
         }
     }
@@ -826,7 +827,7 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
             else if (exerciseCount < currentSettings.exercisesPerGame)
                 StartExercise();
             else
-                quitGame = 1;
+                EndGame();
         } else if (repeatExercise) {
             StartExercise();
         }

@@ -9,6 +9,7 @@
 #include "game/model/gamecommands.h"
 #include "game/controls/controllink.h"
 #include "game/model/exercise.h"
+#include "game/scene/progressapples.h"
 #include "platform/screen.h"
 
 class AnswerField;
@@ -150,6 +151,14 @@ protected:
 // The normal game: the child answers, the screen helps.
 class TDorvaNormalContext : public TDorvaContext {
 public:
+    TProgressApples progress;   // the game's exercises, shown in the sky
+
     void HandleEvent(TEvent* e) override;
     void StartExercise() override;
+    void DrawScreen() override;
+    // The exercise ends (solved, or given up after the fourth mistake): its
+    // apple is earned when it was right at the first try.
+    void NoteExerciseEnd(bool solved);
+    // The game is over: the praise screen, then the game context ends it.
+    void EndGame();
 };

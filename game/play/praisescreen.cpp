@@ -103,8 +103,15 @@ void TPraiseContext::Idle() {
     if (!closing_ && Elapsed(shownAt_, kStayMs)) Close();
 }
 
+namespace {
+std::function<void(const TProgressApples&, bool)> praiseWatcher;
+}  // namespace
+
+void SetPraiseWatcher(std::function<void(const TProgressApples&, bool)> watcher) { praiseWatcher = std::move(watcher); }
+
 void ShowPraise(TContext* caller, const TProgressApples& apples, bool allExercises) {
     if (!caller) return;
+    if (praiseWatcher) praiseWatcher(apples, allExercises);
     RunModal(caller, new TPraiseContext(apples, allExercises));
     StopSounds();
 }

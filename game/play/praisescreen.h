@@ -3,6 +3,7 @@
 // click or switch press, or a few seconds without one, ends it.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "game/scene/progressapples.h"
 #include "ui/dialog.h"
@@ -41,3 +42,6 @@ private:
 
 // Runs the praise screen modally over `caller` (nothing without one).
 void ShowPraise(TContext* caller, const TProgressApples& apples, bool allExercises);
+// Called with what every praise screen shows; null: nobody. For tests and
+// tools.
+void SetPraiseWatcher(std::function<void(const TProgressApples&, bool allExercises)> watcher);

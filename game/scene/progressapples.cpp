@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <SDL/SDL.h>
+
 #include "platform/screen.h"
 
 namespace {
@@ -19,6 +21,30 @@ constexpr Rgb kRing{240, 170, 40};
 uint32_t Pixel(Rgb c) { return screen->MapRGB(c.r, c.g, c.b); }
 
 }  // namespace
+
+TProgressApples::~TProgressApples() {
+    if (sky_) SDL_FreeSurface(sky_);
+}
+
+void TProgressApples::Show(bool freshSky) {
+    if (!screen) return;
+    int b[4];
+    Bounds(b);
+    if (b[2] < b[0]) return;
+    const int w = b[2] - b[0] + 1, h = b[3] - b[1] + 1;
+    if (sky_ && (sky_->w != w || sky_->h != h)) {
+        SDL_FreeSurface(sky_);
+        sky_ = nullptr;
+    }
+    if (freshSky || !sky_) {
+        if (!sky_) sky_ = screen->CreateSurface(w, h);
+        if (sky_) screen->GrabRect(b[0], b[1], sky_);
+    } else {
+        screen->Blit(b[0], b[1], sky_);
+    }
+    Draw();
+    screen->MarkChanged(b[0], b[1], b[2], b[3]);
+}
 
 void TProgressApples::Reset(int count) { marks.assign(static_cast<size_t>(std::max(count, 0)), Waiting); }
 
@@ -42,7 +68,7 @@ void TProgressApples::Centre(int index, int* x, int* y) const {
     const int n = static_cast<int>(marks.size());
     const int step = size_ + size_ / 4;
     *x = right_ - size_ / 2 - (n - 1 - index) * step;
-    *y = top_ + size_ / 2 + size_ / 8;
+    *y = top_ + size_ / 2 + size_ / 4;   // room above for the stalk and leaf
 }
 
 void TProgressApples::Bounds(int out[4]) const {
@@ -56,7 +82,7 @@ void TProgressApples::Bounds(int out[4]) const {
     out[0] = x - size_ / 2 - size_ / 8;
     out[1] = top_;
     out[2] = right_;
-    out[3] = top_ + size_ + size_ / 4;
+    out[3] = top_ + size_ + size_ / 2;
 }
 
 void TProgressApples::Draw() const {

@@ -6,8 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Surface;
+
 class TProgressApples {
 public:
+    TProgressApples() = default;
+    TProgressApples(const TProgressApples& o) : marks(o.marks), right_(o.right_), top_(o.top_), size_(o.size_) {}
+    TProgressApples& operator=(const TProgressApples&) = delete;
+    ~TProgressApples();
+
     enum Mark : uint8_t { Waiting, Current, Earned, Done };
     std::vector<Mark> marks;
 
@@ -24,6 +31,10 @@ public:
     void Layout(int right, int top, int size);
     // Draws every apple on the screen (the sky under it is the caller's).
     void Draw() const;
+    // Draws the row over the sky it covers: the sky is taken anew when
+    // `freshSky` (the scene was just drawn), else the last one taken is put
+    // back first, so a ring that is gone leaves nothing behind.
+    void Show(bool freshSky);
     // The area the row covers: x1, y1, x2, y2; empty (x2 < x1) without apples.
     void Bounds(int out[4]) const;
     // The centre of apple `index`.
@@ -31,6 +42,7 @@ public:
 
 private:
     int right_ = 0, top_ = 0, size_ = 0;
+    SDL_Surface* sky_ = nullptr;   // owned: the screen under the row
 };
 
 // One apple of `size` pixels centred on (cx, cy) as `mark` shows it: also

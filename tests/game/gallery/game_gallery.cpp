@@ -26,6 +26,7 @@
 #include "game/controls/answerfield.h"
 #include "game/scene/cangaroo.h"
 #include "game/play/dorvacontext.h"
+#include "game/play/praisescreen.h"
 #include "game/play/dorvagame.h"
 #include "game/model/usersettings.h"
 #include "platform/screen.h"
@@ -245,6 +246,44 @@ int main(int argc, char** argv) {
                 ++mistakes;
             }
         });
+        }
+
+        // The apples of a game under way and the praise at its end.
+        if (Wanted("progress") || Wanted("praise")) {
+            UserSettings game = defaultSettings;
+            game.musicOn = 0;
+            game.level = 2;
+            game.exercisesPerGame = 4;
+            bool praised = false, progressShot = false, done = false;
+            SetPraiseWatcher([&](const TProgressApples&, bool) { praised = true; });
+            Play(game, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
+                if (done || !Quiet(e)) return;
+                if (ModalDepth() > 0) {
+                    if (praised) {
+                        Save("praise");
+                        done = true;
+                        PostCommand(kCmdQuit);
+                    } else {
+                        Key(SDLK_RETURN, 13);
+                    }
+                    return;
+                }
+                if (!a || !s || a->state != kStateWaiting || !a->ready) return;
+                if (s->exerciseCount == 3 && !progressShot) {
+                    Save("progress");
+                    progressShot = true;
+                }
+                // The second exercise is answered wrongly first.
+                if (s->exerciseCount == 2 && a->errorCount == 0 && a->position == s->placement.startNumber)
+                    Key(SDLK_RETURN, 13);
+                else if (a->position < s->placement.targetNumber)
+                    Key(SDLK_RIGHT);
+                else if (a->position > s->placement.targetNumber)
+                    Key(SDLK_LEFT);
+                else
+                    Key(SDLK_RETURN, 13);
+            });
+            SetPraiseWatcher(nullptr);
         }
 
         // The pause over a waiting exercise, and the question whether to stop.

@@ -3,6 +3,7 @@
 // for byte with the records the game must have written.
 #include "tests/game/gamescript.h"
 #include "game/controls/interrupt.h"
+#include "game/play/praisescreen.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -316,6 +317,56 @@ TEST_F(Game, LevelOneFreeWalkWithTheTree) {
     EXPECT_EQ(Show(Journal()), Show(StartRecords(1)));
 }
 
+// The game ends with the praise screen, after the last exercise's continue
+// dialog (level 1: after the free walk's tick), showing an apple earned for
+// every exercise right at the first try.
+TEST_F(Game, TheGameEndsWithPraiseForWhatWasEarned) {
+    for (int level : {2, 1}) {
+        SCOPED_TRACE(level);
+        settings = Only(defaultSettings, OpAdd);
+        settings.level = level;
+        settings.level1Stretch = 1;
+        settings.exercisesPerGame = 3;
+        settings.logExercises = 1;
+        std::vector<std::vector<TProgressApples::Mark>> praised;
+        std::vector<bool> all;
+        size_t recordsAtPraise = 0;
+        SetPraiseWatcher([&](const TProgressApples& apples, bool allExercises) {
+            praised.push_back(apples.marks);
+            all.push_back(allExercises);
+            recordsAtPraise = Journal().size();
+        });
+        uint32_t last = 0;
+        bool mistakeMade = false;
+        Play([&](ScriptApp& app) {
+            if (CloseDialogs(app)) return;
+            TDorvaContext* s = app.Screen();
+            TCangaroo* a = app.Animal();
+            if (!s || !a || a->state != kStateWaiting || !a->ready || !app.Quiet() || !Thought(last, 300)) return;
+            if (level == 1) {
+                if (!s->tree || s->tree->motion != TTree::kNoMotion) return;
+                PushKey(SDLK_RETURN, 13);
+            } else if (s->exerciseCount == 2 && !mistakeMade && a->position != s->placement.targetNumber) {
+                mistakeMade = true;   // the second exercise: a wrong answer first
+                PushKey(SDLK_RETURN, 13);
+            } else {
+                WalkAndConfirm(a, s->placement.targetNumber);
+            }
+        });
+        SetPraiseWatcher(nullptr);
+        ASSERT_EQ(praised.size(), 1u) << "praised once, at the end";
+        EXPECT_EQ(all[0], level != 1);
+        EXPECT_EQ(recordsAtPraise, Journal().size()) << "after the last answer";
+        if (level == 1) {
+            EXPECT_TRUE(praised[0].empty()) << "no row of exercises in level 1";
+        } else {
+            EXPECT_TRUE(mistakeMade);
+            EXPECT_EQ(praised[0], (std::vector<TProgressApples::Mark>{TProgressApples::Earned, TProgressApples::Done,
+                                                                       TProgressApples::Earned}));
+        }
+    }
+}
+
 // Division with remainder: the bubble opens after every jump with the
 // number of jumps, whatever showJumpCounter says; the answer is the number
 // of jumps.
@@ -372,7 +423,9 @@ TEST_F(Game, AWaitingExerciseSendsNothingToTheDisplay) {
         TCangaroo* a = app.Animal();
         if (!s || !a) return;
         if (phase == 0) {
-            if (a->state != kStateWaiting || !a->ready || GameTicks() - s->exerciseStart < 2000) return;
+            // Quiet once the instruction has been read: while the voice
+            // speaks, the speaker's waves move.
+            if (a->state != kStateWaiting || !a->ready || GameTicks() - s->exerciseStart < 2000 || SoundBusy()) return;
             SetFramePresenter([&] {
                 bool sent = PresentFrame();
                 if (sent) ++(phase == 1 ? idleFrames : movingFrames);
