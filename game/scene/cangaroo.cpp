@@ -115,6 +115,7 @@ void TCangaroo::StartJump() {
     thresholds[0] = RoundHalfAway(D / 4);
     thresholds[1] = RoundHalfAway(D / 2);
     thresholds[2] = RoundHalfAway(D - D / 4);
+    ScrollBeforeJump();
     jumpProgress = 0;
     jumpStep = 0;
     hotspotX = x;
@@ -126,23 +127,32 @@ void TCangaroo::StartJump() {
     PlayEffect(soundBase, kEffectJump);
 }
 
-// Keeps the animal inside the middle of the screen by scrolling the line
-// under it; at the ends of the range the line stays and the animal walks on.
-void TCangaroo::FollowLine() {
+// A landing beyond the margin: the line scrolls before the take-off, so the
+// child sees the whole arc rather than the line sliding under the jump. A
+// jump longer than the room between the margins is centred on the screen.
+// At the ends of the range the line stays and the animal walks on.
+void TCangaroo::ScrollBeforeJump() {
     if (!line || !screen) return;
-    double margin = ScaleToScreen(160);
-    double w = screen->width;
+    const double margin = ScaleToScreen(kFollowMargin), edge = ScaleToScreen(kArcEdge);
+    const double w = screen->width, d = jumpDistance;
+    const bool long_ = d > w - 1 - 2 * margin;
+    const double landing = baseX + (facingRight ? d : -d);
     double dx = 0;
-    if (!facingRight && hotspotX < margin) {
-        dx = hotspotX - margin;
-        double rest = line->ScrollNumberLine(dx);
-        hotspotX = margin + rest;
-    } else if (facingRight && hotspotX >= w - 1 - margin) {
-        dx = hotspotX - (w - 1 - margin);
-        double rest = line->ScrollNumberLine(dx);
-        hotspotX = w - 1 - margin + rest;
+    if (facingRight) {
+        double target = long_ ? std::min(w - 1 - edge, (w + d) / 2) : w - 1 - margin;
+        if (landing > target) dx = landing - target;
+    } else {
+        double target = long_ ? std::max(edge, (w - d) / 2) : margin;
+        if (landing < target) dx = landing - target;
     }
-    if (dx != 0) line->DrawNumberLine();
+    if (dx == 0) return;
+    const int applied = RoundHalfAway(dx - line->ScrollNumberLine(dx));
+    if (applied == 0) return;
+    Restore();
+    line->DrawNumberLine();
+    MoveBy(-applied, 0);
+    baseX -= applied;
+    Show();
 }
 
 bool TCangaroo::JumpStep() {
@@ -196,7 +206,6 @@ bool TCangaroo::JumpStep() {
         hotY = D != 0 ? baseY - RoundHalfAway(std::sin(jumpProgress * M_PI / D) * jumpHeight) : baseY;
     }
     SetImage(FramePicture(frame));
-    FollowLine();
     hotspotX -= OffsetX(dir, frame);
     MoveTo(RoundHalfAway(hotspotX), static_cast<int>(hotY) - OffsetY(frame));
     Show();

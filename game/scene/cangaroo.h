@@ -124,10 +124,12 @@ public:
     void Animate() override;
 
 private:
+    static constexpr int kFollowMargin = 160;   // design pixels kept free beside a landing
+    static constexpr int kArcEdge = 20;         // a long arc starts or ends this far inside
     enum class Sequence { None, Crouch, Success, Mistake1, Mistake2 };
     Sequence sequence_ = Sequence::None;
     int32_t crouchStartX_ = 0;
     bool prepared_ = false;   // Prepare set the jump base (and the drift)
     void StartSequence(int which);
-    void FollowLine();
+    void ScrollBeforeJump();
 };
