@@ -84,6 +84,7 @@ void TCangaroo::PlaceAnimal(int32_t number, bool right) {
     groundY = lineTop - (image ? image->h : 0) + ScaleToScreen(15);
     MoveTo(StandingX(number), groundY);
     if (line) line->markedNumber = number;
+    trail.Clear();
     jumpCount = 0;
     jumping = false;
     Show();
@@ -149,7 +150,7 @@ void TCangaroo::ScrollBeforeJump() {
     const int applied = RoundHalfAway(dx - line->ScrollNumberLine(dx));
     if (applied == 0) return;
     Restore();
-    line->DrawNumberLine();
+    trail.Redraw(*line);
     MoveBy(-applied, 0);
     baseX -= applied;
     Show();
@@ -175,6 +176,8 @@ bool TCangaroo::JumpStep() {
         if (line) {
             line->markedNumber = position;
             line->DrawNumberLine();
+            trail.Add(position + (facingRight ? -jumpUnits : jumpUnits), position, jumpHeight * 2 / 3);
+            trail.Draw(*line);
         }
         MoveTo(StandingX(position), groundY);
         Show();

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <SDL/SDL.h>
+#include "game/scene/jumptrail.h"
 #include "platform/actor.h"
 
 class NumberLine;
@@ -67,6 +68,7 @@ public:
     bool jumping = false;
 
     TCounterBubble* bubble = nullptr;   // owned
+    TJumpTrail trail;                   // this exercise's jumps, from the placement on
     TFont* bubbleFont = nullptr;        // not owned (the font cache's)
     uint32_t timer = 0;
 

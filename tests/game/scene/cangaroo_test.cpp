@@ -12,6 +12,7 @@
 #include "core/event.h"
 #include "game/scene/animtables.h"
 #include "game/scene/cangaroo.h"
+#include "game/scene/jumptrail.h"
 #include "game/scene/numberline.h"
 #include "game/scene/speech.h"
 #include "platform/joinfile.h"
@@ -475,6 +476,55 @@ TEST_F(Animal, TheLineScrollsBeforeTheJumpAndAtTheEndsTheAnimalWalksOn) {
             EXPECT_EQ(Leftovers(PictureShown()), 0) << what;
         }
     }
+}
+
+// The jumps of the exercise stay as dashed arcs from tick to tick; when the
+// line scrolls before a jump they move with it and leave nothing behind; a
+// new placement starts without them.
+TEST_F(Animal, TheExercisesJumpsStayAsDashedArcsThatFollowTheLine) {
+    UseResolution(1);
+    UseLine(-100, 100, 0);
+    Spawn(1, true, 2, false, 2);
+    const uint32_t orange = s->MapRGB(232, 128, 32);
+    auto strays = [&] {
+        // Orange pixels outside every arc's box, and the arcs with none.
+        int outside = 0, empty = 0;
+        const int half = static_cast<int>(line.unitWidth / 2), base = TJumpTrail::BaseY(line), pad = 3;
+        std::vector<int> inArc(animal->trail.arcs.size(), 0);
+        for (int y = 0; y < line.lineTop; ++y)
+            for (int x = 0; x < s->width; ++x) {
+                if (s->GetPixel(x, y) != orange) continue;
+                bool in = false;
+                for (size_t k = 0; k < animal->trail.arcs.size(); ++k) {
+                    const auto& a = animal->trail.arcs[k];
+                    int xa = line.NumberToX(a.from) + half, xb = line.NumberToX(a.to) + half;
+                    if (x >= std::min(xa, xb) - pad && x <= std::max(xa, xb) + pad && y >= base - a.height - pad &&
+                        y <= base + pad) {
+                        ++inArc[k];
+                        in = true;
+                    }
+                }
+                outside += !in;
+            }
+        for (int n : inArc) empty += n == 0;
+        return std::make_pair(outside, empty);
+    };
+    int lastFirst = line.firstNumber;
+    bool scrolled = false;
+    for (int jump = 0; jump < 5; ++jump) {
+        RunJump();
+        scrolled = scrolled || line.firstNumber != lastFirst;
+        lastFirst = line.firstNumber;
+        ASSERT_EQ(animal->trail.arcs.size(), static_cast<size_t>(jump + 1));
+        auto [outside, empty] = strays();
+        EXPECT_EQ(outside, 0) << "jump " << jump << ": every dash lies on an arc where the line has it";
+        EXPECT_EQ(empty, 0) << "jump " << jump << ": every arc is drawn";
+    }
+    EXPECT_TRUE(scrolled) << "the line scrolled on the way";
+    EXPECT_EQ(animal->trail.arcs.front().from, 2);
+    EXPECT_EQ(animal->trail.arcs.back().to, 12);
+    animal->PlaceAnimal(3, true);
+    EXPECT_TRUE(animal->trail.arcs.empty()) << "the next exercise starts without them";
 }
 
 // ---------------------------------------------------------------- turning, refusing
