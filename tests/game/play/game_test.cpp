@@ -3,6 +3,7 @@
 // for byte with the records the game must have written.
 #include "tests/game/gamescript.h"
 #include "game/controls/interrupt.h"
+#include "game/controls/commandpanel.h"
 #include "game/play/praisescreen.h"
 
 #include <sys/stat.h>
@@ -315,6 +316,68 @@ TEST_F(Game, LevelOneFreeWalkWithTheTree) {
     EXPECT_EQ(maxApples, 4);
     EXPECT_EQ(mismatchesAfterSettling, 0);
     EXPECT_EQ(Show(Journal()), Show(StartRecords(1)));
+}
+
+// A quick child: all its presses come while the animal is still jumping
+// (the counter bubble makes each jump a long cycle). None is lost: the
+// jumps are made in order (one too far, a turn, one back), each is counted,
+// and the confirm waits behind them: the answer is logged as right.
+TEST_F(Game, PressesDuringAJumpAreAllCarriedOutInOrder) {
+    settings = Only(settings, OpAdd);
+    settings.level = 2;
+    settings.exercisesPerGame = 1;
+    settings.showJumpCounter = 1;
+    Seen seen;
+    std::vector<SDLKey> presses;
+    std::vector<int32_t> positions;
+    std::vector<int32_t> counted;
+    int mistakes = 0;
+    uint32_t lastPress = 0;
+    SetSpeechWatcher([&](const TSoundChain& c) {
+        if (c.clips.size() == 1 && c.clips[0].group == soundBase + 2) counted.push_back(c.clips[0].clip);
+    });
+    Play([&](ScriptApp& app) {
+        if (CloseDialogs(app)) return;
+        TDorvaContext* s = app.Screen();
+        TCangaroo* a = app.Animal();
+        if (!s || !a) return;
+        if (!seen.valid) {
+            if (a->state != kStateWaiting || !a->ready) return;
+            seen.Take(s);
+            // One too far, turn, one back, confirm: all at once.
+            for (int i = 0; i <= seen.b; ++i) presses.push_back(SDLK_RIGHT);
+            presses.push_back(SDLK_LEFT);
+            presses.push_back(SDLK_LEFT);
+            presses.push_back(SDLK_RETURN);
+        }
+        if (positions.empty() || positions.back() != a->position) positions.push_back(a->position);
+        if (a->state == kStateMistake) ++mistakes;
+        // A press every 150 ms of game time, whatever the animal does; the
+        // panel keeps a few at a time, so the child presses again when one
+        // was carried out.
+        if (!presses.empty() && app.Quiet() && GameTicks() - lastPress >= 150 && s->commands &&
+            s->commands->queued.size() < TCommands::kQueueDepth) {
+            SDLKey k = presses.front();
+            presses.erase(presses.begin());
+            PushKey(k, k == SDLK_RETURN ? 13 : 0);
+            lastPress = GameTicks();
+        }
+    });
+    SetSpeechWatcher(nullptr);
+    ASSERT_TRUE(seen.valid);
+    EXPECT_TRUE(presses.empty());
+    EXPECT_EQ(mistakes, 0);
+    std::vector<int32_t> path;
+    for (int32_t n = seen.a; n <= seen.c + 1; ++n) path.push_back(n);
+    path.push_back(seen.c);
+    EXPECT_EQ(positions, path) << "every jump, in order";
+    std::vector<int32_t> counts;
+    for (int32_t n = 1; n <= seen.b + 1; ++n) counts.push_back(n);
+    counts.push_back(seen.b);
+    EXPECT_EQ(counted, counts) << "every jump counted aloud";
+    std::vector<Record> journal = Journal();
+    ASSERT_GE(journal.size(), 6u);
+    EXPECT_EQ(Show({journal[4]}), Show({Answer(seen.c)})) << "the right answer, logged as right";
 }
 
 // The game ends with the praise screen, after the last exercise's continue
