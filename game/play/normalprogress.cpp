@@ -16,7 +16,7 @@ void TDorvaNormalContext::StartExercise() {
     const bool fresh = !repeatExercise;
     if (fresh && exerciseCount == 0) {
         // Level 1 is one free walk: no row of exercises.
-        progress.Reset(currentSettings.level >= 2 ? currentSettings.exercisesPerGame : 0);
+        progress.Reset(settings.level >= 2 ? settings.exercisesPerGame : 0);
         progress.Layout(screenWidth - 1 - ScaleToScreen(kAppleMargin), ScaleToScreen(kAppleMargin / 2),
                         ScaleToScreen(kAppleSize));
     }
@@ -30,11 +30,11 @@ void TDorvaNormalContext::DrawScreen() {
 }
 
 void TDorvaNormalContext::NoteExerciseEnd(bool solved) {
-    progress.Finish(exerciseCount - 1, solved && animal && animal->errorCount == 0);
+    progress.Finish(exerciseCount - 1, solved && motion.Mistakes() == 0);
     progress.Show(false);
 }
 
 void TDorvaNormalContext::EndGame() {
     quitGame = 1;
-    ShowPraise(this, progress, currentSettings.level >= 2);
+    ShowPraise(this, progress, settings.level >= 2);
 }

@@ -8,6 +8,7 @@
 #include "tests/game/controlscreen.h"
 #include "game/model/gamecommands.h"
 #include "ui/uicommands.h"
+#include "game/scene/animalmotion.h"
 #include "game/scene/cangaroo.h"
 #include "game/controls/commandpanel.h"
 #include "game/controls/controllink.h"
@@ -48,6 +49,7 @@ class CommandPanelTest : public ControlScreenAt {
 protected:
     TControlLink link;
     TCangaroo* animal = nullptr;
+    TAnimalMotion motion;   // only its readiness: no sprite attached
     SDL_Surface* panel = nullptr;
     SDL_Surface* instructionFace = nullptr;
     TInstrBtn* instruction = nullptr;
@@ -62,8 +64,9 @@ protected:
         ASSERT_NE(panel, nullptr);
         instructionFace = LoadImage(nullptr, static_cast<uint16_t>(25 + ResolutionIndex), 0);
         animal = new TCangaroo(2, TCangaroo::UseCommands);
-        animal->ready = 1;
+        motion.Enter(kStateWaiting);
         link.animal = animal;
+        link.motion = &motion;
         // The exercise screen's panel rectangle.
         int top = screenHeight - panel->h;
         rect = TRect{screenWidth - panel->w + 1, top, screenWidth + 1, screenHeight - 1};
@@ -166,14 +169,14 @@ TEST_P(CommandPanelTest, KeysAndClicksPostTheMovesWhileTheAnimalIsReady) {
     EXPECT_EQ(Send(Mouse(cx, cy, kMouseLeftReleased)), std::vector<int>{kCmdMoveRight});
 
     // Busy: nothing now, only the timer moves; the presses are kept.
-    animal->ready = 0;
+    motion.Enter(kStatePause);
     Now() += 500;
     for (SDLKey k : {SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN}) EXPECT_TRUE(Press(k).empty()) << k;
     EXPECT_EQ(commands->timer, Now());
     EXPECT_EQ(commands->queued.size(), 3u);
     // Ready again: one at a time, in order, each once the last has reached
     // the animal; a press made meanwhile goes behind them.
-    animal->ready = 1;
+    motion.Enter(kStateWaiting);
     EXPECT_EQ(Send(TEvent{}), std::vector<int>{kCmdMoveLeft});
     EXPECT_TRUE(Send(Command(kCmdMoveLeft)).empty()) << "the last one is on its way";
     EXPECT_EQ(Send(Key(kKeyDown, SDLK_LEFT)), std::vector<int>{kCmdMoveRight});
@@ -183,7 +186,7 @@ TEST_P(CommandPanelTest, KeysAndClicksPostTheMovesWhileTheAnimalIsReady) {
     EXPECT_EQ(Send(TEvent{}), std::vector<int>{kCmdMoveLeft});
     EXPECT_TRUE(Send(TEvent{}).empty());
     // A few deep: more presses than that while busy are not kept.
-    animal->ready = 0;
+    motion.Enter(kStatePause);
     for (int i = 0; i < 7; ++i) Press(SDLK_RIGHT);
     EXPECT_EQ(commands->queued.size(), TCommands::kQueueDepth);
     commands->queued.clear();
@@ -192,7 +195,7 @@ TEST_P(CommandPanelTest, KeysAndClicksPostTheMovesWhileTheAnimalIsReady) {
     Press(SDLK_RIGHT);
     EXPECT_TRUE(commands->queued.empty());
     animal->flags &= ~TCangaroo::AutoSolve;
-    animal->ready = 1;
+    motion.Enter(kStateWaiting);
     // The tree moving counts as busy too.
     TTree tree(3, 0, 0);
     link.tree = &tree;
@@ -224,14 +227,13 @@ TEST_P(CommandPanelTest, WithOneOrTwoSwitchesScanningVisitsTheInstructionButtonT
     EXPECT_TRUE(Send(Switches(kSwitchSelectPressed)).empty());
     EXPECT_TRUE(SoundBusy()) << "the exercise is read aloud";
     EXPECT_EQ(commands->current, commands->left) << "and the scan moves on";
-    // Busy: switches do nothing.
     // Busy: switches do nothing now; they are read when it is ready again,
     // in order (a step, then the select on the button it reached).
-    animal->ready = 0;
+    motion.Enter(kStatePause);
     EXPECT_TRUE(Send(Switches(kSwitchStepPressed)).empty());
     EXPECT_TRUE(Send(Switches(kSwitchSelectPressed)).empty());
     EXPECT_EQ(commands->current, commands->left);
-    animal->ready = 1;
+    motion.Enter(kStateWaiting);
     EXPECT_TRUE(Send(TEvent{}).empty());
     EXPECT_EQ(commands->current, commands->confirm);
     EXPECT_EQ(Send(TEvent{}), std::vector<int>{kCmdConfirm});

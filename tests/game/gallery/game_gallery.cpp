@@ -77,7 +77,7 @@ public:
         TDorvaContext* s = nullptr;
         for (TContext* c = above; c && !s; c = c->above)
             if (auto* game = dynamic_cast<TDorvaGameContext*>(c); game && game->started) s = dynamic_cast<TDorvaContext*>(game->above);
-        child(s, s ? s->animal : nullptr, e);
+        child(s, s ? s->animal.get() : nullptr, e);
         now += 10;
         if (++iterations > 100000) PostCommand(kCmdQuit);
     }
@@ -95,7 +95,7 @@ void Play(const UserSettings& settings, Child child) {
     application = app;
     srand(4);
     app->child = std::move(child);
-    SetAbove(app, new TDorvaGameContext());
+    SetAbove(app, new TDorvaGameContext(currentSettings, demoMode != 0));
     Run(app);
     delete app;
     application = nullptr;
@@ -107,7 +107,7 @@ void Waiting(const UserSettings& settings, const std::string& shot) {
     bool done = false;
     Play(settings, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
         if (done) return;
-        if (a && a->state == kStateWaiting && a->ready && Quiet(e) && GameTicks() - s->exerciseStart > 300) {
+        if (a && s->motion.State() == kStateWaiting && s->motion.Ready() && Quiet(e) && GameTicks() - s->exerciseStart > 300) {
             Save(shot);
             done = true;
             PostCommand(kCmdQuit);
@@ -161,9 +161,9 @@ int main(int argc, char** argv) {
         div.level = 3;
         for (int i = 0; i < 5; ++i) div.opEnabled[i] = i == 4;
         bool jumped = false, shot = false;
-        Play(div, [&](TDorvaContext*, TCangaroo* a, const TEvent* e) {
+        Play(div, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
             if (shot || !a) return;
-            if (a->state == kStateWaiting && a->ready && Quiet(e)) {
+            if (s->motion.State() == kStateWaiting && s->motion.Ready() && Quiet(e)) {
                 if (!jumped) {
                     Key(SDLK_LEFT);
                     jumped = true;
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
                 }
                 return;
             }
-            if (!a || a->state != kStateWaiting || !a->ready || !s->answer || !s->answer->editable) return;
+            if (!a || s->motion.State() != kStateWaiting || !s->motion.Ready() || !s->answer || !s->answer->editable) return;
             if (step == 0) {
                 keys = std::to_string(s->placement.targetNumber + 1) + "\r";
                 step = 1;
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
         wrong.level = 2;
         int mistakes = 0;
         bool messageShot = false;
-        Play(wrong, [&](TDorvaContext*, TCangaroo* a, const TEvent* e) {
+        Play(wrong, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
             if (messageShot || !Quiet(e)) return;
             if (ModalDepth() > 0) {
                 Save("help-message");
@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
                 PostCommand(kCmdQuit);
                 return;
             }
-            if (a && a->state == kStateWaiting && a->ready && mistakes < 3) {
+            if (a && s->motion.State() == kStateWaiting && s->motion.Ready() && mistakes < 3) {
                 Key(SDLK_RETURN, 13);
                 ++mistakes;
             }
@@ -268,13 +268,13 @@ int main(int argc, char** argv) {
                     }
                     return;
                 }
-                if (!a || !s || a->state != kStateWaiting || !a->ready) return;
+                if (!a || !s || s->motion.State() != kStateWaiting || !s->motion.Ready()) return;
                 if (s->exerciseCount == 3 && !progressShot) {
                     Save("progress");
                     progressShot = true;
                 }
                 // The second exercise is answered wrongly first.
-                if (s->exerciseCount == 2 && a->errorCount == 0 && a->position == s->placement.startNumber)
+                if (s->exerciseCount == 2 && s->motion.Mistakes() == 0 && a->position == s->placement.startNumber)
                     Key(SDLK_RETURN, 13);
                 else if (a->position < s->placement.targetNumber)
                     Key(SDLK_RIGHT);
@@ -294,13 +294,13 @@ int main(int argc, char** argv) {
             calm.musicOn = 0;
             calm.level = 2;
             bool asked = false, taken = false;
-            Play(calm, [&](TDorvaContext*, TCangaroo* a, const TEvent* e) {
+            Play(calm, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
                 if (taken || !Quiet(e)) return;
                 if (ModalDepth() > 0) {
                     Save(shot);
                     taken = true;
                     PostCommand(kCmdQuit);
-                } else if (!asked && a && a->state == kStateWaiting && a->ready) {
+                } else if (!asked && a && s && s->motion.State() == kStateWaiting && s->motion.Ready()) {
                     Key(interrupt);
                     asked = true;
                 }
