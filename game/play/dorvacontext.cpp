@@ -334,6 +334,7 @@ void TDorvaContext::DrawScreen() {
     DrawBottomPanel();
     line->DrawNumberLine();
     if (animal) {
+        animal->trail.Draw(*line);
         animal->Show();
         int16_t s = motion.State();
         if (animal->bubble && s != kStateCounting && s != kStateClosing) {
@@ -618,6 +619,7 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
     AfterExercise(level);
     if (QuitAsked(this)) return;
 
+    if (!quitGame && level == 4) SkipWalk(e);
     if (!quitGame && level == 4 && animal && !(animal->flags & TCangaroo::UseCommands) && answer) {
         bool typing = answer->editable != 0;
         if (typing) {

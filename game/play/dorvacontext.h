@@ -142,6 +142,10 @@ public:
     void NoteExerciseEnd(bool solved);
     // The game is over: the praise screen, then the game context ends it.
     void EndGame();
+    // Enter or the first switch during the walk after a right typed answer:
+    // the animal stands on the result at once (after a jump in the air).
+    void SkipWalk(TEvent* e);
+    bool skipAsked = false;
 
 private:
     void AfterExercise(int level);

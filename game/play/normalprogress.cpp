@@ -14,6 +14,7 @@ constexpr int kAppleMargin = 10;
 
 void TDorvaNormalContext::StartExercise() {
     const bool fresh = !repeatExercise;
+    skipAsked = false;
     if (fresh && exerciseCount == 0) {
         // Level 1 is one free walk: no row of exercises.
         progress.Reset(settings.level >= 2 ? settings.exercisesPerGame : 0);

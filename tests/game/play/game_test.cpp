@@ -380,6 +380,62 @@ TEST_F(Game, PressesDuringAJumpAreAllCarriedOutInOrder) {
     EXPECT_EQ(Show({journal[4]}), Show({Answer(seen.c)})) << "the right answer, logged as right";
 }
 
+// After a right typed answer the child skips the animal's walk with Enter:
+// the jump in the air lands, then the animal stands on the result and
+// succeeds at once; what is logged is what a full walk logs.
+TEST_F(Game, TheWalkAfterARightTypedAnswerCanBeSkipped) {
+    settings = Only(settings, OpAdd);
+    settings.level = 4;
+    settings.exercisesPerGame = 1;
+    Seen seen;
+    std::string typing;
+    bool typed = false, skipped = false;
+    int jumps = 0;
+    int16_t lastState = 0;
+    uint32_t skippedAt = 0, succeededAt = 0;
+    int32_t succeededOn = -1000;
+    Play([&](ScriptApp& app) {
+        if (CloseDialogs(app)) return;
+        TDorvaContext* s = app.Screen();
+        TCangaroo* a = app.Animal();
+        if (!s || !a) return;
+        int16_t state = s->motion.State();
+        if (state == kStateJumping && lastState != kStateJumping) ++jumps;
+        if (state == kStateSuccess && succeededAt == 0) {
+            succeededAt = GameTicks();
+            succeededOn = a->position;
+        }
+        lastState = state;
+        if (!app.Quiet()) return;
+        if (!typed && state == kStateWaiting && s->motion.Ready() && s->answer && s->answer->editable) {
+            seen.Take(s);
+            typing = std::to_string(seen.c) + "\r";
+            typed = true;
+        }
+        if (!typing.empty()) {
+            char ch = typing[0];
+            typing.erase(0, 1);
+            PushKey(ch == '\r' ? SDLK_RETURN : static_cast<SDLKey>(ch), static_cast<uint16_t>(ch == '\r' ? 13 : ch));
+            return;
+        }
+        // The first jump of the walk is in the air: skip the rest.
+        if (typed && !skipped && state == kStateJumping) {
+            PushKey(SDLK_RETURN, 13);
+            skipped = true;
+            skippedAt = GameTicks();
+        }
+    });
+    ASSERT_TRUE(seen.valid);
+    ASSERT_TRUE(skipped) << "the walk had at least one jump";
+    ASSERT_GE(seen.b, 2) << "a walk of more than one jump";
+    EXPECT_EQ(jumps, 1) << "only the jump in the air was made";
+    EXPECT_EQ(succeededOn, seen.target);
+    EXPECT_LT(succeededAt - skippedAt, 2000u) << "the success follows the skip at once";
+    std::vector<Record> journal = Journal();
+    ASSERT_EQ(journal.size(), 6u) << Show(journal);
+    EXPECT_EQ(Show({journal[4]}), Show({Answer(seen.c)}));
+}
+
 // The game ends with the praise screen, after the last exercise's continue
 // dialog (level 1: after the free walk's tick), showing an apple earned for
 // every exercise right at the first try.
