@@ -1,6 +1,7 @@
 #include "game/scene/progressapples.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <SDL/SDL.h>
 
@@ -23,26 +24,67 @@ uint32_t Pixel(Rgb c) { return screen->MapRGB(c.r, c.g, c.b); }
 }  // namespace
 
 TProgressApples::~TProgressApples() {
-    if (sky_) SDL_FreeSurface(sky_);
+    for (SDL_Surface* s : {sky_, fresh_, drawn_})
+        if (s) SDL_FreeSurface(s);
 }
 
+namespace {
+
+// A surface of w x h for the row, reused while its size stays.
+void Fit(SDL_Surface*& s, int w, int h) {
+    if (s && (s->w != w || s->h != h)) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    if (!s) s = screen->CreateSurface(w, h);
+}
+
+bool SamePixels(SDL_Surface* a, SDL_Surface* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h || a->pitch != b->pitch) return false;
+    if (SDL_LockSurface(a) != 0) return false;
+    if (SDL_LockSurface(b) != 0) {
+        SDL_UnlockSurface(a);
+        return false;
+    }
+    const size_t row = static_cast<size_t>(a->w) * a->format->BytesPerPixel;
+    bool same = true;
+    for (int y = 0; y < a->h && same; ++y)
+        same = std::memcmp(static_cast<uint8_t*>(a->pixels) + y * a->pitch,
+                           static_cast<uint8_t*>(b->pixels) + y * b->pitch, row) == 0;
+    SDL_UnlockSurface(b);
+    SDL_UnlockSurface(a);
+    return same;
+}
+
+}  // namespace
+
+// Drawing the apples costs more than the rest of a scene's redraw: when
+// neither the sky under the row nor the marks changed, the row drawn last
+// time is put back as it was.
 void TProgressApples::Show(bool freshSky) {
     if (!screen) return;
     int b[4];
     Bounds(b);
     if (b[2] < b[0]) return;
     const int w = b[2] - b[0] + 1, h = b[3] - b[1] + 1;
-    if (sky_ && (sky_->w != w || sky_->h != h)) {
-        SDL_FreeSurface(sky_);
-        sky_ = nullptr;
-    }
-    if (freshSky || !sky_) {
-        if (!sky_) sky_ = screen->CreateSurface(w, h);
-        if (sky_) screen->GrabRect(b[0], b[1], sky_);
-    } else {
+    Fit(sky_, w, h);
+    Fit(drawn_, w, h);
+    if (freshSky) {
+        Fit(fresh_, w, h);
+        if (!fresh_ || !sky_) return;
+        screen->GrabRect(b[0], b[1], fresh_);
+        if (marks == drawnMarks_ && drawn_ && SamePixels(fresh_, sky_)) {
+            screen->Blit(b[0], b[1], drawn_);
+            screen->MarkChanged(b[0], b[1], b[2], b[3]);
+            return;
+        }
+        std::swap(fresh_, sky_);
+    } else if (sky_) {
         screen->Blit(b[0], b[1], sky_);
     }
     Draw();
+    if (drawn_) screen->GrabRect(b[0], b[1], drawn_);
+    drawnMarks_ = marks;
     screen->MarkChanged(b[0], b[1], b[2], b[3]);
 }
 

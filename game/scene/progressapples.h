@@ -42,7 +42,10 @@ public:
 
 private:
     int right_ = 0, top_ = 0, size_ = 0;
-    SDL_Surface* sky_ = nullptr;   // owned: the screen under the row
+    SDL_Surface* sky_ = nullptr;     // owned: the screen under the row
+    SDL_Surface* fresh_ = nullptr;   // owned: the sky just taken, to compare
+    SDL_Surface* drawn_ = nullptr;   // owned: the row as last drawn
+    std::vector<Mark> drawnMarks_;
 };
 
 // One apple of `size` pixels centred on (cx, cy) as `mark` shows it: also
