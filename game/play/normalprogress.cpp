@@ -17,7 +17,7 @@ void TDorvaNormalContext::StartExercise() {
     skipAsked = false;
     if (fresh && exerciseCount == 0) {
         // Level 1 is one free walk: no row of exercises.
-        progress.Reset(settings.level >= 2 ? settings.exercisesPerGame : 0);
+        progress.Reset(settings.level != kLevelCounting ? settings.exercisesPerGame : 0);
         progress.Layout(screenWidth - 1 - ScaleToScreen(kAppleMargin), ScaleToScreen(kAppleMargin / 2),
                         ScaleToScreen(kAppleSize));
     }
@@ -37,5 +37,5 @@ void TDorvaNormalContext::NoteExerciseEnd(bool solved) {
 
 void TDorvaNormalContext::EndGame() {
     quitGame = 1;
-    ShowPraise(this, progress, settings.level >= 2);
+    ShowPraise(this, progress, settings.level != kLevelCounting);
 }
