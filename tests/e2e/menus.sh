@@ -69,7 +69,7 @@ key F10                # level 1: the stretch of the line first
 key F10                # the game
 is_colour 110 64 000000 && fail "F10 in the level dialog did not start the game"
 key Escape             # the exit question
-key Return             # yes (focused first)
+key y                  # yes (no is the default)
 is_colour 110 64 000000 || fail "the game did not end in the main menu ($(pixel 110 64))"
 key Escape
 key y
