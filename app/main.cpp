@@ -9,10 +9,10 @@
 #include "game/model/usersettings.h"
 #include "platform/config.h"
 #include "platform/language.h"
+#include "platform/textids.h"
 #include "screens/lastuser.h"
 #include "screens/mainmenu.h"
 #include "screens/projectmenu.h"
-#include "platform/textids.h"
 
 int main(int argc, char** argv) {
     // Installed, the program runs in its data folder wherever it was started

@@ -11,6 +11,7 @@
 #include "game/model/activitylog.h"
 #include "platform/config.h"
 #include "platform/desktop.h"
+#include "platform/textids.h"
 #include "screens/classoverview.h"
 #include "screens/menucommands.h"
 #include "screens/minibrowser.h"
@@ -18,7 +19,6 @@
 #include "ui/htmlviewer.h"
 #include "ui/menuline.h"
 #include "ui/stddialogs.h"
-#include "platform/textids.h"
 
 TArchiveDialog::TArchiveDialog(void* /*settings*/, uint32_t size, TJournalFormatter f)
     : TDialog(100, 100, 200, 200, 0), recordSize(size), formatter(f) {

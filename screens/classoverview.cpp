@@ -12,12 +12,12 @@
 #include "game/model/classpage.h"
 #include "platform/config.h"
 #include "platform/desktop.h"
+#include "platform/textids.h"
 #include "screens/menucommands.h"
 #include "ui/button.h"
 #include "ui/statictext.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"
-#include "platform/textids.h"
 
 namespace {
 

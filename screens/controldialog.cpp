@@ -6,6 +6,7 @@
 #include "core/event.h"
 #include "platform/config.h"
 #include "platform/extdev.h"
+#include "platform/textids.h"
 #include "screens/extdevtest.h"
 #include "screens/menucommands.h"
 #include "ui/button.h"
@@ -14,7 +15,6 @@
 #include "screens/minibrowser.h"
 #include "ui/statictext.h"
 #include "ui/stddialogs.h"
-#include "platform/textids.h"
 
 namespace {
 

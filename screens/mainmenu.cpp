@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 #include "game/model/gamecommands.h"
+#include "platform/textids.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
 #include "core/display.h"
@@ -35,7 +36,6 @@
 #include "ui/scrollbar.h"
 #include "ui/selector.h"
 #include "ui/statictext.h"
-#include "platform/textids.h"
 
 namespace {
 

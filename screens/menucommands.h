@@ -29,3 +29,4 @@ constexpr int kCmdMusicDialog = 503;
 constexpr int kCmdNextProgramLanguage = 510;  // options dialog: the teacher's language
 constexpr int kCmdNextPupilLanguage = 511;  // options dialog: the pupil's own language
 constexpr int kCmdLanguageChanged = 512;  // the main menu builds itself again in the new language
+constexpr int kCmdNextTheme = 513;  // options dialog: the look of the screens

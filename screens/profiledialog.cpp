@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 #include "game/model/gamecommands.h"
+#include "platform/textids.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
 #include "core/display.h"
@@ -22,7 +23,6 @@
 #include "ui/menuline.h"
 #include "ui/stddialogs.h"
 #include "ui/statictext.h"
-#include "platform/textids.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "generated/archivegroups.h"
 #include "game/model/gamecommands.h"
+#include "platform/textids.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
 #include "core/display.h"
@@ -12,6 +13,7 @@
 #include "base/fatal.h"
 #include "platform/config.h"
 #include "platform/font.h"
+#include "ui/theme.h"
 #include "platform/joinfile.h"
 #include "platform/screen.h"
 #include "screens/mainmenu.h"
@@ -20,7 +22,6 @@
 #include "ui/image.h"
 #include "ui/statictext.h"
 #include "ui/stddialogs.h"
-#include "platform/textids.h"
 
 namespace {
 
@@ -96,15 +97,22 @@ void TProjectDialog::Draw() {
     const char* title = GetText(2, 1);
     int x = screen->width / 2, y = ScaleToScreen(45);
     bool active = (state & Active) != 0;
-    // Lit from the top left: light edges, dark edges, then the face.
-    const struct {
+    struct Pass {
         int dx, dy, role;
-    } passes[] = {{-1, 0, active ? kRoleDark : kRoleBlack},
-                  {0, -1, active ? kRoleDark : kRoleBlack},
-                  {1, 0, kRoleBlack},
-                  {0, 1, kRoleBlack},
-                  {0, 0, active ? kRoleLight : kRoleFace}};
-    for (const auto& p : passes) {
+    };
+    // Lit from the top left: light edges, dark edges, then the face.
+    const Pass embossed[] = {{-1, 0, active ? kRoleDark : kRoleBlack},
+                             {0, -1, active ? kRoleDark : kRoleBlack},
+                             {1, 0, kRoleBlack},
+                             {0, 1, kRoleBlack},
+                             {0, 0, active ? kRoleLight : kRoleFace}};
+    // On light paper: dark letters over a white shadow.
+    const Pass flat[] = {{1, 1, kRoleLight}, {0, 0, active ? kRoleBlack : kRoleFaceOff}};
+    const bool isFlat = Theme().FlatTitle();
+    const Pass* begin = isFlat ? flat : embossed;
+    const Pass* end = isFlat ? flat + 2 : embossed + 5;
+    for (const Pass* it = begin; it != end; ++it) {
+        const Pass& p = *it;
         screen->pen = RolePixel(p.role);
         screen->DrawText(x + p.dx, y + p.dy, title);
     }
@@ -114,7 +122,8 @@ void TProjectDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
     if (e->command == kCmdCloseRequest) {
         quitAnswer = 0;
-        OpenChild(new TQueryDialog(ScaleToScreen(130), ScaleToScreen(390), GetText(kTextReallyLeave), &quitAnswer, 0));
+        // Over the middle of the title page, where the eye already is.
+        OpenChild(new TQueryDialog((x1 + x2) / 2, (y1 + y2) / 2, GetText(kTextReallyLeave), &quitAnswer, 0));
     } else if (e->command == kCmdHelp) {
         if (TDialog* help = NewTitleHelp(this)) OpenChild(help);
     }

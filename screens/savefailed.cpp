@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "game/model/gamecommands.h"
+#include "platform/textids.h"
 #include "screens/menucommands.h"
 #include "ui/uicommands.h"
 #include "core/display.h"
@@ -11,7 +12,6 @@
 #include "platform/config.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"
-#include "platform/textids.h"
 
 namespace {
 

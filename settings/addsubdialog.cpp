@@ -2,10 +2,10 @@
 
 #include "game/model/usersettings.h"
 #include "platform/config.h"
+#include "platform/textids.h"
 #include "settings/dialoglayout.h"
 #include "ui/scrollbar.h"
 #include "ui/statictext.h"
-#include "platform/textids.h"
 
 TDiffDialogAddSub::TDiffDialogAddSub(int ax1, int ay1, int ax2, int ay2, int index)
     : TDialog(ax1, ay1, ax2, ay2, 0) {

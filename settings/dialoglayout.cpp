@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/config.h"
+#include "platform/textids.h"
 #include "ui/statictext.h"
 #include "ui/stddialogs.h"
-#include "platform/textids.h"
 
 std::string Unmarked(int group, int number) {
     std::string s = GetText(group, number);

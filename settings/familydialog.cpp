@@ -3,13 +3,13 @@
 #include "core/event.h"
 #include "game/model/usersettings.h"
 #include "platform/config.h"
+#include "platform/textids.h"
 #include "settings/dialoglayout.h"
 #include "game/model/gamecommands.h"
 #include "ui/uicommands.h"
 #include "settings/startcheck.h"
 #include "ui/button.h"
 #include "ui/selector.h"
-#include "platform/textids.h"
 
 TFamilyDialog::TFamilyDialog(int ax1, int ay1, int ax2, int ay2) : TDialog(ax1, ay1, ax2, ay2, 0) {
     if (closeButton) closeButton->command = kCmdCloseRequest;

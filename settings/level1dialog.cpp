@@ -4,10 +4,10 @@
 #include "core/event.h"
 #include "game/model/usersettings.h"
 #include "platform/config.h"
+#include "platform/textids.h"
 #include "settings/dialoglayout.h"
 #include "ui/button.h"
 #include "ui/selector.h"
-#include "platform/textids.h"
 
 TLevel1Dialog::TLevel1Dialog(int ax1, int ay1, int ax2, int ay2, uint8_t* chosen)
     : TDialog(ax1, ay1, ax2, ay2, 0), levelChosen(chosen) {

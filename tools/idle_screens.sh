@@ -92,7 +92,7 @@ measure "game, paused"
 key Pause
 key Escape
 measure "game, asking whether to stop"
-key Return
+key y
 sleep 2
 on_main_menu || fail "the game did not end on yes"
 measure "main menu after a game"

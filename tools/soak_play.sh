@@ -98,7 +98,7 @@ play_level() {
     sleep 2.5
     if in_game; then
         key Escape                # the question whether to stop: yes
-        key Return
+        key y
         sleep 1.5
         LEFT=$((LEFT + 1))
     fi

@@ -17,6 +17,12 @@
 
 namespace {
 
+// The pressed bits of every switch.
+constexpr uint32_t kSwitchPressedBits = [] {
+    uint32_t bits = 0;
+    for (int s = 0; s < kSwitchCount; ++s) bits |= SwitchBit(s, kSwitchPressed);
+    return bits;
+}();
 
 // Picture numbers in the command-panel group.
 constexpr int kConfirmFirst[2] = {0, 3};   // the kangaroo's, the other animals'
@@ -83,11 +89,52 @@ void TCommands::PressFocused() {
     }
 }
 
+void TCommands::Keep(TEvent* e) {
+    // Nothing is kept while the animal shows the solution by itself: the
+    // child is watching, and its moves would land in the next attempt. The
+    // lesson's guided steps judge each press when it is made.
+    if (AnimalSolving(link) || (link && link->demonstration)) return;
+    const ControlSettings cs = ActiveControls(currentSettings.control);
+    Press press;
+    if (cs.switchControl) {
+        press.switches = e->switchFlags & kSwitchPressedBits;
+        e->switchFlags &= ~kSwitchPressedBits;
+    } else if (e->keyFlags & kKeyDown) {
+        if (e->keyCode == SDLK_LEFT) press.command = kCmdMoveLeft;
+        else if (e->keyCode == SDLK_RIGHT) press.command = kCmdMoveRight;
+        else if (e->keyCode == SDLK_RETURN) press.command = kCmdConfirm;
+        if (press.command) ClearKeyPart(e);
+    } else if (e->mouseFlags & kMouseLeftPressed) {
+        for (TImage4Button* b : {left, confirm, right})
+            if (b && e->mouseX >= b->x1 && e->mouseX <= b->x2 && e->mouseY >= b->y1 && e->mouseY <= b->y2)
+                press.command = b->command;
+    }
+    if ((press.command || press.switches) && queued.size() < kQueueDepth) queued.push_back(press);
+}
+
+bool TCommands::CarryOut(TEvent* e) {
+    // One at a time: the next waits until the last one has reached the
+    // animal (a turn leaves it ready, a jump makes it busy).
+    if (queued.empty() || CommandsPending() || e->command != 0) return false;
+    Press press = queued.front();
+    queued.pop_front();
+    if (press.command) {
+        PostCommand(press.command);
+        return true;
+    }
+    e->switchFlags |= press.switches;   // read below as if pressed now
+    return false;
+}
+
 void TCommands::HandleEvent(TEvent* e) {
     if (!ControlsReady(link)) {
         timer = GameTicks();
+        Keep(e);
         return;
     }
+    // A new press goes behind those kept before it.
+    if (!queued.empty()) Keep(e);
+    if (CarryOut(e)) return;
     // The device's corrected copy: a stored arrangement the device cannot
     // give (directions on the serial box) must not decide here.
     const ControlSettings cs = ActiveControls(currentSettings.control);

@@ -1,7 +1,10 @@
 // The command panel of the exercise screen: left, confirm and right. Its
-// buttons act only while the animal waits for a command.
+// buttons act only while the animal waits for a command; a press made while
+// the animal is busy is kept (a few deep) and carried out in order as soon
+// as it is ready again, so a quick child loses nothing.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <SDL/SDL.h>
 #include "ui/dialog.h"
 #include "ui/group.h"
@@ -20,6 +23,15 @@ public:
     SDL_Surface* panelPicture = nullptr;   // the screen's (31 + r, 12)
     uint32_t timer = 0;                    // last event seen while the animal was busy
 
+    // A press kept for later: a command to post, or switch bits to read
+    // again as if just pressed.
+    struct Press {
+        int command = 0;
+        uint32_t switches = 0;
+    };
+    static constexpr size_t kQueueDepth = 4;
+    std::deque<Press> queued;
+
     // With switch control the instruction button joins the scanning order
     // as a fourth child; it stays the screen's and goes back when the
     // panel is destroyed.
@@ -30,6 +42,11 @@ public:
 
 private:
     TLoan instructionLoan_;
+    // While the animal is busy: keeps what the event presses.
+    void Keep(TEvent* e);
+    // While it is ready: carries out the oldest press kept, if any; true
+    // when the event was used for it.
+    bool CarryOut(TEvent* e);
     // The focused control's action, as a switch press gives it.
     void PressFocused();
 };

@@ -17,12 +17,23 @@
 #include "platform/screen.h"
 #include "game/model/usersettings.h"
 #include "ui/button.h"
+#include "game/controls/scenelook.h"
+#include "platform/actor.h"
 
 namespace {
 
 constexpr uint32_t kHighlightColour = 8;   // of the fixed colour table
 constexpr int kMessageTextGroup = 10;
 constexpr int kOkTextNumber = 2;
+// Design pixels of the bubble.
+constexpr int kEdgeMargin = 6;     // from the screen's edges, the line and the animal
+constexpr int kPadding = 12;
+constexpr int kOkWidth = 120;
+constexpr int kOkHeight = 38;
+constexpr int kOkGap = 8;          // between the last row and the button
+constexpr int kTailLength = 18;
+constexpr int kTailInset = 30;     // the tail keeps off the rounded corners
+constexpr uint8_t kInk[3] = {58, 40, 28};
 
 // The text with its plural groups resolved and every %A, %B, %C and %T
 // replaced by its number.
@@ -88,67 +99,130 @@ void DrawHighlighted(int x, int y, const char* text) {
     screen->hAlign = align;
 }
 
-TInfoDialog::TInfoDialog(int n, int32_t a, int32_t b, int32_t c, int32_t target)
-    : TDialog(0, 0, 0, 0, SaveUnder) {
-    size_t longest = 0;
-    int widest = 0;
-    int lineSkip = 0;
-    {
-        TTextState keep(screen);
-        if (font) screen->font = font;
-        lineSkip = screen->font ? screen->LineSkip() : 0;
-        for (int i = 0; i < kLines; ++i) {
-            std::string s = Expand(GetText(kMessageTextGroup, n + i), a, b, c, target);
-            if (s.empty()) continue;
-            lines[lineCount++] = s;
-            longest = std::max(longest, s.size());
-            widest = std::max(widest, screen->font ? HighlightedWidth(s.c_str()) : 0);
+TMessagePlace MessagePlaceBeside(const TActor* animal, int lineTop) {
+    TMessagePlace place;
+    place.lineTop = lineTop;
+    if (animal && animal->image) {
+        place.animal[0] = animal->x;
+        place.animal[1] = animal->y;
+        place.animal[2] = animal->x + animal->image->w - 1;
+        place.animal[3] = animal->y + animal->image->h - 1;
+    }
+    return place;
+}
+
+TInfoDialog::TInfoDialog(int n, int32_t a, int32_t b, int32_t c, int32_t target, const TMessagePlace& place)
+    : TDialog(0, 0, 0, 0, SaveUnder | NoCloseButton) {
+    if (TFont* f = SceneTextFont()) font = f;
+    for (int i = 0; i < kLines; ++i) {
+        std::string s = Expand(GetText(kMessageTextGroup, n + i), a, b, c, target);
+        if (!s.empty()) lines[lineCount++] = s;
+    }
+    const int m = ScaleToScreen(kEdgeMargin);
+    const int W = screenWidth, H = screenHeight;
+    bool placed = false;
+    if (place.lineTop > 0) {
+        const int skyBottom = place.lineTop - 1 - m;
+        const bool animal = place.animal[2] >= place.animal[0];
+        if (animal) {
+            // Above the animal with a tail to it, else on its wider side.
+            const int tail = ScaleToScreen(kTailLength);
+            int leftRoom = place.animal[0] - 1 - m, rightFrom = place.animal[2] + 1 + m;
+            placed = FitInto(m, m, W - 1 - m, place.animal[1] - 1 - tail, true, place);
+            bool leftFirst = leftRoom - m > W - 1 - m - rightFrom;
+            for (int side = 0; side < 2 && !placed; ++side) {
+                bool left = (side == 0) == leftFirst;
+                placed = left ? FitInto(m, m, leftRoom, skyBottom, false, place)
+                              : FitInto(rightFrom, m, W - 1 - m, skyBottom, false, place);
+            }
+        }
+        if (!placed) placed = FitInto(m, m, W - 1 - m, skyBottom, false, place);
+    }
+    if (!placed && !FitInto(m, m, W - 1 - m, H - 1 - m, false, TMessagePlace{})) {
+        // More text than the screen holds: the rows close up.
+        FitInto(m, m, W - 1 - m, 1 << 20, false, TMessagePlace{});
+        int over = y2 - (H - 1 - m);
+        if (over > 0 && !rows.empty()) {
+            rowStep = std::max(1, rowStep - (over + static_cast<int>(rows.size()) - 1) / static_cast<int>(rows.size()));
+            y1 = box[1] = m;
+            y2 = box[3] = H - 1 - m;
+            rowTop = y1 + ScaleToScreen(kPadding) + rowStep / 2;
         }
     }
-    const int o = lineCount;
-    // The width follows the character count; a line of wide letters still
-    // gets room for all of it, and short lines still leave the OK button
-    // (inset by 100 design pixels on each side) a usable width.
-    int hw = std::max({ScaleToScreen(20) + static_cast<int>(longest) * ScaleToScreen(5),
-                       widest / 2 + ScaleToScreen(20), ScaleToScreen(140)});
-    int hh = o * ScaleToScreen(20) + ScaleToScreen(80);
-    // Many lines would run into the OK button (and off the screen): the
-    // box grows to hold them, up to the screen, and the lines close up.
-    lineStep_ = ScaleToScreen(50);
-    int below = ScaleToScreen(65) + lineSkip / 2;   // the OK button's band
-    int need = lineStep_ * o + below;
-    if (2 * hh < need) hh = (need + 1) / 2;
-    if (2 * hh > screenHeight - 1) hh = (screenHeight - 1) / 2;
-    if (o > 0 && lineStep_ * o + below > 2 * hh) lineStep_ = (2 * hh - below) / o;
-    int cx = (screenWidth - 1) / 2, cy = (screenHeight - 1) / 2;
-    hw = std::min(hw, cx);
-    x1 = cx - hw;
-    x2 = cx + hw;
-    y1 = cy - hh;
-    y2 = cy + hh;
-    PlaceCloseButton();
-    TRect r;
-    RelativeRect(&r, ScaleToScreen(100), -ScaleToScreen(60), -ScaleToScreen(100), -ScaleToScreen(20));
-    okButton = new TTextButton(r.x1, r.y1, r.x2, r.y2, GetText(kMessageTextGroup, kOkTextNumber), SDLK_RETURN,
-                               kCmdCloseDialog, CenterText | CenterVertically);
+    const int bw = ScaleToScreen(kOkWidth) / 2, bh = ScaleToScreen(kOkHeight);
+    const int cx = (box[0] + box[2]) / 2, pad = ScaleToScreen(kPadding);
+    okButton = new TSceneButton(cx - bw, box[3] - pad - bh, cx + bw, box[3] - pad,
+                                GetText(kMessageTextGroup, kOkTextNumber), SDLK_RETURN, kCmdCloseDialog);
     Insert(okButton);
     LockDrawing();
     SelectControl(okButton);
     UnlockDrawing();
 }
 
-void TInfoDialog::Draw() {
-    TDialog::Draw();
-    if (!screen || !font) return;
+bool TInfoDialog::FitInto(int rx1, int ry1, int rx2, int ry2, bool tail, const TMessagePlace& place) {
+    const int pad = ScaleToScreen(kPadding);
+    if (rx2 - rx1 < 2 * pad + ScaleToScreen(kOkWidth) || ry2 <= ry1) return false;
     TTextState keep(screen);
-    screen->font = font;
-    screen->pen = PalettePixel(0);
+    if (font) screen->font = font;
+    const int lineSkip = screen->font ? screen->LineSkip() : 0;
+    rows.clear();
+    int widest = ScaleToScreen(kOkWidth);
+    for (int i = 0; i < lineCount; ++i)
+        for (const std::string& row : WrapText(lines[i], rx2 - rx1 + 1 - 2 * pad)) {
+            rows.push_back(row);
+            widest = std::max(widest, HighlightedWidth(row.c_str()));
+        }
+    const int w = widest + 2 * pad;
+    const int h = 2 * pad + static_cast<int>(rows.size()) * lineSkip + ScaleToScreen(kOkGap) + ScaleToScreen(kOkHeight);
+    if (w > rx2 - rx1 + 1 || h > ry2 - ry1 + 1) return false;
+    int cx = (rx1 + rx2) / 2, top = ry1 + (ry2 - ry1 + 1 - h) / 2;
+    if (tail) {
+        // Over the animal's head, as near to it as the region lets it.
+        cx = (place.animal[0] + place.animal[2]) / 2;
+        top = ry2 + 1 - h;
+    }
+    int left = std::clamp(cx - w / 2, rx1, rx2 + 1 - w);
+    box[0] = left;
+    box[1] = top;
+    box[2] = left + w - 1;
+    box[3] = top + h - 1;
+    x1 = box[0];
+    y1 = box[1];
+    x2 = box[2];
+    y2 = box[3];
+    tipY = -1;
+    if (tail) {
+        const int inset = ScaleToScreen(kTailInset);
+        tipX = std::clamp(cx, box[0] + inset, box[2] - inset);
+        tipY = ry2 + ScaleToScreen(kTailLength) - ScaleToScreen(kEdgeMargin);
+        y2 = std::max(y2, tipY);
+    }
+    rowStep = lineSkip;
+    rowTop = box[1] + pad + lineSkip / 2;
+    return true;
+}
+
+void TInfoDialog::Draw() {
+    if (!screen) return;
+    if (tipY >= 0) DrawSpeechBubble(box[0], box[1], box[2], box[3], tipX, tipY);
+    else DrawScenePanel(box[0], box[1], box[2], box[3]);
+    TTextState keep(screen);
+    if (font) screen->font = font;
+    screen->pen = screen->MapRGB(kInk[0], kInk[1], kInk[2]);
     screen->hAlign = kAlignCenter;
     screen->vAlign = kAlignMiddle;
-    for (int i = 0; i < lineCount; ++i) DrawHighlighted((screenWidth - 1) / 2, y1 + lineStep_ * (i + 1), lines[i].c_str());
+    const int cx = (box[0] + box[2]) / 2;
+    for (size_t i = 0; i < rows.size(); ++i)
+        DrawHighlighted(cx, rowTop + rowStep * static_cast<int>(i), rows[i].c_str());
 }
 
 void TInfoDialog::HandleEvent(TEvent* e) {
+    if ((e->keyFlags & kKeyDown) && e->keyCode == SDLK_ESCAPE) {
+        e->keyFlags = 0;
+        e->keyCode = 0;
+        PostCommand(kCmdCloseDialog);
+        return;
+    }
     TDialog::HandleEvent(e);
     if (currentSettings.control.switchControl && (e->switchFlags & kSwitchSelectPressed)) {
         e->switchFlags = 0;
@@ -156,10 +230,11 @@ void TInfoDialog::HandleEvent(TEvent* e) {
     }
 }
 
-TShowMessageContext::TShowMessageContext(int number, int32_t na, int32_t nb, int32_t nc, int32_t t)
-    : TMenuContext(kCmdEndModal), n(number), a(na), b(nb), c(nc), target(t) {}
+TShowMessageContext::TShowMessageContext(int number, int32_t na, int32_t nb, int32_t nc, int32_t t,
+                                         const TMessagePlace& p)
+    : TMenuContext(kCmdEndModal), n(number), a(na), b(nb), c(nc), target(t), place(p) {}
 
-void TShowMessageContext::Start() { OpenDialog(this, new TInfoDialog(n, a, b, c, target)); }
+void TShowMessageContext::Start() { OpenDialog(this, new TInfoDialog(n, a, b, c, target, place)); }
 
 // A modal loop passes events by the game context: the switches are read here.
 void TShowMessageContext::HandleEvent(TEvent* e) {
@@ -173,9 +248,9 @@ std::function<void(int)> messageWatcher;
 
 void SetMessageWatcher(std::function<void(int)> watcher) { messageWatcher = std::move(watcher); }
 
-void ShowMessage(TContext* caller, int n, const TExercise& exercise, int32_t target) {
+void ShowMessage(TContext* caller, int n, const TExercise& exercise, int32_t target, const TMessagePlace& place) {
     if (!caller) return;
     if (messageWatcher) messageWatcher(n);
-    RunModal(caller, new TShowMessageContext(n, exercise.a, exercise.b, exercise.c, target));
+    RunModal(caller, new TShowMessageContext(n, exercise.a, exercise.b, exercise.c, target, place));
     StopSounds();
 }

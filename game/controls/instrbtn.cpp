@@ -2,10 +2,13 @@
 
 #include "game/model/gamecommands.h"
 #include "ui/uicommands.h"
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "core/clock.h"
 #include "core/display.h"
+#include "game/scene/speech.h"
 #include "game/controls/controllink.h"
 #include "game/controls/infomessage.h"
 #include "platform/screen.h"
@@ -94,8 +97,55 @@ void TInstrBtn::Draw() {
     }
 }
 
+namespace {
+// The speaker on the button's pictures (design pixels from the top-left):
+// the point its waves bend around, right of its cone, and their radii.
+constexpr int kWaveCentreX = 31, kWaveCentreY = 46;
+constexpr int kWaveRadius[3] = {4, 7, 11};
+constexpr uint8_t kWaveColour[3] = {63, 143, 216};
+int WaveThickness() { return std::max(2, ScaleToScreen(2)); }
+}  // namespace
+
+void TInstrBtn::WaveArea(int out[4]) const {
+    const int cx = x1 + ScaleToScreen(kWaveCentreX), cy = y1 + ScaleToScreen(kWaveCentreY);
+    const int reach = ScaleToScreen(kWaveRadius[2]) + WaveThickness();
+    out[0] = cx;
+    out[1] = cy - reach;
+    out[2] = cx + reach;
+    out[3] = cy + reach;
+}
+
+void TInstrBtn::DrawWaves() {
+    if (!screen) return;
+    SDL_Surface* face = (state & Pressed) && pressedImage ? pressedImage
+                        : (state & Focused) && focusedImage ? focusedImage : normalImage;
+    int a[4];
+    WaveArea(a);
+    if (face) screen->BlitPart(a[0] - x1, a[1] - y1, a[2] - a[0] + 1, a[3] - a[1] + 1, a[0], a[1], face);
+    if (wavePhase >= 0) {
+        const uint32_t keep = screen->pen;
+        screen->pen = screen->MapRGB(kWaveColour[0], kWaveColour[1], kWaveColour[2]);
+        const int cx = a[0], cy = (a[1] + a[3]) / 2;
+        for (int k = 0; k <= wavePhase && k < 3; ++k)
+            for (int t = 0; t < WaveThickness(); ++t) {
+                int r = ScaleToScreen(kWaveRadius[k]) + t;
+                screen->QuarterArc(cx, cy, r, r, 1, -1);
+                screen->QuarterArc(cx, cy, r, r, 1, 1);
+            }
+        screen->pen = keep;
+    }
+    screen->MarkChanged(a[0], a[1], a[2], a[3]);
+}
+
 void TInstrBtn::HandleEvent(TEvent* e) {
     TImage4Button::HandleEvent(e);
+    // While anything is heard the speaker's waves move, so a wait for the
+    // voice never looks like a freeze; only their small area is redrawn.
+    int phase = SoundBusy() ? static_cast<int>(GameTicks() / kWaveMs % 3) : -1;
+    if (phase != wavePhase) {
+        wavePhase = phase;
+        DrawWaves();
+    }
     if (!(state & HoverFocus)) return;
     // The focus mark follows the pointer, but not while the animal shows
     // the solution by itself.

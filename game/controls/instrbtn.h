@@ -29,11 +29,19 @@ public:
     // (the focus ring reaches past the normal face).
     void SetText(const char* text);
     void Draw() override;
+    // Also moves the speaker's sound waves while a voice or sound plays.
     void HandleEvent(TEvent* e) override;
     // Reads the exercise aloud (posts nothing).
     void Activate() override;
 
+    static constexpr uint32_t kWaveMs = 220;   // one step of the speaker's waves
+    int wavePhase = -1;                        // -1: still; 0..2 the waves shown
+    // The only area the waves change: x1, y1, x2, y2 (inclusive).
+    void WaveArea(int out[4]) const;
+
 private:
+    // Paints the waves of `wavePhase` beside the speaker (only that area).
+    void DrawWaves();
     SDL_Surface* under_ = nullptr;   // owned: the screen behind the button
     bool underStale_ = true;         // painted anew since under_ was taken
 };

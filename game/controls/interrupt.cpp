@@ -4,6 +4,7 @@
 #include "core/display.h"
 #include "core/commands.h"
 #include "game/model/gamecommands.h"
+#include "platform/textids.h"
 #include "ui/uicommands.h"
 #include "core/event.h"
 #include "platform/actor.h"
@@ -13,10 +14,15 @@
 #include "platform/screen.h"
 #include "ui/button.h"
 #include "ui/stddialogs.h"
-#include "platform/textids.h"
+#include "game/controls/scenelook.h"
+
+#include <algorithm>
 
 namespace {
 
+constexpr int kTextGroupChild = 15;
+constexpr int kTextPaused = 1;
+constexpr int kTextGoOn = 2;
 
 // What an interrupting screen changes and gives back. The two never run at
 // the same time, so one set serves both.
@@ -25,6 +31,8 @@ struct SavedScreenState {
     uint8_t hAlign = 0, vAlign = 0;
     SDL_Surface* pointerPicture = nullptr;
 } saved;
+
+int exitQuestionsOpen = 0;
 
 void Interrupt(bool pausing) {
     if (mouse) mouse->enabled = 1;
@@ -57,16 +65,32 @@ void Resume(bool pausing) {
 
 TPauseDialog::TPauseDialog(int ax1, int ay1, int ax2, int ay2, uint32_t opts)
     : TDialog(ax1, ay1, ax2, ay2, opts) {
-    TRect r;
-    int d = ScaleToScreen(10);
-    RelativeRect(&r, d, d, -d, -d);
-    auto* button = new TTextButton(r.x1, r.y1, r.x2, r.y2, GetText(kTextContinue), SDLK_PAUSE, kCmdCloseDialog,
-                                   CenterText | CenterVertically);
+    const int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+    const int hw = std::min(ScaleToScreen(200), (x2 - x1) / 2 - 4);
+    panel_[0] = cx - hw;
+    panel_[1] = cy - ScaleToScreen(110);
+    panel_[2] = cx + hw;
+    panel_[3] = cy + ScaleToScreen(110);
+    const int bw = ScaleToScreen(120);
+    auto* button = new TSceneButton(cx - bw, cy + ScaleToScreen(20), cx + bw, cy + ScaleToScreen(85),
+                                    GetText(kTextGroupChild, kTextGoOn), SDLK_PAUSE, kCmdCloseDialog);
     Insert(button);
     // Not drawn before the dialog has saved what lies under it.
     LockDrawing();
     SelectControl(button);
     UnlockDrawing();
+}
+
+void TPauseDialog::Draw() {
+    if (!screen) return;
+    DrawVeil(x1, y1, x2, y2);
+    DrawScenePanel(panel_[0], panel_[1], panel_[2], panel_[3]);
+    TTextState keep(screen);
+    if (TFont* f = SceneTitleFont()) screen->font = f;
+    screen->pen = screen->MapRGB(58, 40, 28);
+    screen->hAlign = kAlignCenter;
+    screen->vAlign = kAlignMiddle;
+    screen->DrawText((x1 + x2) / 2, panel_[1] + ScaleToScreen(60), GetText(kTextGroupChild, kTextPaused));
 }
 
 void TPauseDialog::HandleEvent(TEvent* e) {
@@ -81,9 +105,7 @@ TPauseContext::TPauseContext() : TMenuContext(kCmdEndModal) {}
 
 void TPauseContext::Start() {
     Interrupt(true);
-    int x = 520, y = 420, w = 120, h = 60;
-    ScaleRectToScreen(&x, &y, &w, &h);
-    OpenDialog(this, new TPauseDialog(x, y, x + w - 1, y + h - 1, SaveUnder | NoCloseButton));
+    OpenDialog(this, new TPauseDialog(0, 0, screenWidth - 1, screenHeight - 1, SaveUnder | NoCloseButton));
 }
 
 void TPauseContext::Stop() { Resume(true); }
@@ -104,8 +126,13 @@ void TWantExitContext::Start() {
     const TExtDev* dev = ExternalDevice();
     bool scans = dev && (dev->settings.switchCount == 2 || dev->settings.directionSwitches);
     uint32_t options = SaveUnder | (scans ? SwitchDialog : 0);
-    OpenDialog(this,
-               new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(kTextReallyLeave), answer, options));
+    auto* question = new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(kTextReallyLeave), answer, options);
+    // A child's Enter must not end the game: "no" is the default.
+    LockDrawing();
+    question->SelectControl(question->noButton);
+    UnlockDrawing();
+    ++exitQuestionsOpen;
+    OpenDialog(this, question);
 }
 
 void TWantExitContext::HandleEvent(TEvent* e) {
@@ -113,4 +140,9 @@ void TWantExitContext::HandleEvent(TEvent* e) {
     TMenuContext::HandleEvent(e);
 }
 
-void TWantExitContext::Stop() { Resume(false); }
+void TWantExitContext::Stop() {
+    --exitQuestionsOpen;
+    Resume(false);
+}
+
+bool ExitQuestionOpen() { return exitQuestionsOpen > 0; }

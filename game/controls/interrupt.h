@@ -7,13 +7,17 @@
 #include "ui/menucontext.h"
 #include "ui/dialog.h"
 
-// Only its one button is seen: the dialog itself draws nothing. Pause,
-// Enter, a click or the select switch closes it.
+// A calm veil over the whole scene with a panel saying it is paused and one
+// large button to go on. Pause, Enter, a click or the select switch closes
+// it; what lay under it comes back unchanged.
 class TPauseDialog : public TDialog {
 public:
     TPauseDialog(int x1, int y1, int x2, int y2, uint32_t options);
-    void Draw() override {}
+    void Draw() override;
     void HandleEvent(TEvent* e) override;
+
+private:
+    int panel_[4] = {};   // the panel with the word, screen pixels
 };
 
 class TPauseContext : public TMenuContext {
@@ -35,3 +39,7 @@ public:
     void HandleEvent(TEvent* e) override;   // reads the switches first
     void Stop() override;
 };
+
+// Whether the question whether to stop is being asked now (for scripted
+// players and tools, which answer it differently from other dialogs).
+bool ExitQuestionOpen();

@@ -334,6 +334,7 @@ void TDorvaContext::DrawScreen() {
     DrawBottomPanel();
     line->DrawNumberLine();
     if (animal) {
+        animal->trail.Draw(*line);
         animal->Show();
         int16_t s = motion.State();
         if (animal->bubble && s != kStateCounting && s != kStateClosing) {
@@ -393,7 +394,9 @@ void TDorvaContext::EditAnswerAgain() {
 }
 
 void TDorvaContext::ShowMessage(int n) {
-    if (running_) ::ShowMessage(this, n, exercise, placement.targetNumber);
+    if (running_)
+        ::ShowMessage(this, n, exercise, placement.targetNumber,
+                      MessagePlaceBeside(animal.get(), line ? line->lineTop : -1));
 }
 
 void TDorvaContext::DeleteAnswerField() { answer.reset(); }
@@ -557,8 +560,6 @@ void TDorvaContext::FinishExercise() {
     rebuild = 1;
 }
 
-void TDorvaNormalContext::StartExercise() { TDorvaContext::StartExercise(); }
-
 void TDorvaContext::TakeTypedAnswer(TEvent* e) {
     HideHelpButton();
     if (settings.control.switchControl) {
@@ -570,7 +571,7 @@ void TDorvaContext::TakeTypedAnswer(TEvent* e) {
         DrawOperationPanel(1);
     } else {
         animal->Restore();
-        animal->MoveTo(line->NumberToX(animal->position) - ScaleToScreen(5), animal->groundY);
+        animal->MoveTo(animal->StandingX(animal->position), animal->groundY);
         animal->Show();
         motion.Enter(kStateMistake);
     }
@@ -583,13 +584,16 @@ void TDorvaContext::TakeTypedAnswer(TEvent* e) {
 void TDorvaNormalContext::AfterExercise(int level) {
     if (!quitGame) {
         if (exerciseDone) {
-            if (level == kLevelCounting)
-                quitGame = 1;
-            else
+            if (level == kLevelCounting) {
+                EndGame();
+            } else {
+                NoteExerciseEnd(true);
                 FinishExercise();
+            }
         } else if (repeatExercise && animal && motion.Mistakes() >= 4) {
             // The fourth mistake: the child moves on.
             repeatExercise = 0;
+            NoteExerciseEnd(false);
             FinishExercise();
         }
     }
@@ -603,7 +607,7 @@ void TDorvaNormalContext::AfterExercise(int level) {
         else if (exerciseCount < settings.exercisesPerGame)
             StartExercise();
         else
-            quitGame = 1;
+            EndGame();
     } else if (repeatExercise) {
         StartExercise();
     }
@@ -615,6 +619,7 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
     AfterExercise(level);
     if (QuitAsked(this)) return;
 
+    if (!quitGame && level == kLevelTyped) SkipWalk(e);
     if (!quitGame && level == kLevelTyped && animal && !(animal->flags & TCangaroo::UseCommands) && answer) {
         bool typing = answer->editable != 0;
         if (typing) {

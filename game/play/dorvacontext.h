@@ -10,6 +10,7 @@
 #include "game/model/gamecommands.h"
 #include "game/controls/controllink.h"
 #include "game/model/exercise.h"
+#include "game/scene/progressapples.h"
 #include "game/model/usersettings.h"
 #include "platform/screen.h"
 #include "platform/font.h"
@@ -131,8 +132,20 @@ protected:
 class TDorvaNormalContext : public TDorvaContext {
 public:
     using TDorvaContext::TDorvaContext;
+    TProgressApples progress;   // the game's exercises, shown in the sky
+
     void HandleEvent(TEvent* e) override;
     void StartExercise() override;
+    void DrawScreen() override;
+    // The exercise ends (solved, or given up after the fourth mistake): its
+    // apple is earned when it was right at the first try.
+    void NoteExerciseEnd(bool solved);
+    // The game is over: the praise screen, then the game context ends it.
+    void EndGame();
+    // Enter or the first switch during the walk after a right typed answer:
+    // the animal stands on the result at once (after a jump in the air).
+    void SkipWalk(TEvent* e);
+    bool skipAsked = false;
 
 private:
     void AfterExercise(int level);

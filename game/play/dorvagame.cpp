@@ -17,9 +17,9 @@
 #include "platform/config.h"
 #include "platform/extdev.h"
 #include "platform/language.h"
+#include "platform/textids.h"
 #include "ui/menucontext.h"
 #include "ui/stddialogs.h"
-#include "platform/textids.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "game/scene/cangaroo.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/clock.h"
@@ -67,6 +68,13 @@ SDL_Surface* TCangaroo::FramePicture(int f) const {
     return k >= 0 && k < pictureCount ? pictures[k] : nullptr;
 }
 
+int32_t TCangaroo::StandingX(int32_t number) const {
+    int32_t onTick = (line ? line->NumberToX(number) : 0) - ScaleToScreen(5);
+    SDL_Surface* standing = FramePicture(0);
+    if (!standing) return onTick;
+    return std::clamp(onTick, 0, std::max(0, screenWidth - standing->w));
+}
+
 void TCangaroo::PlaceAnimal(int32_t number, bool right) {
     frame = 0;
     position = number;
@@ -74,8 +82,9 @@ void TCangaroo::PlaceAnimal(int32_t number, bool right) {
     SetImage(FramePicture(0));
     int32_t lineTop = line ? line->lineTop : 0;
     groundY = lineTop - (image ? image->h : 0) + ScaleToScreen(15);
-    MoveTo((line ? line->NumberToX(number) : 0) - ScaleToScreen(5), groundY);
+    MoveTo(StandingX(number), groundY);
     if (line) line->markedNumber = number;
+    trail.Clear();
     jumpCount = 0;
     jumping = false;
     Show();
@@ -107,6 +116,7 @@ void TCangaroo::StartJump() {
     thresholds[0] = RoundHalfAway(D / 4);
     thresholds[1] = RoundHalfAway(D / 2);
     thresholds[2] = RoundHalfAway(D - D / 4);
+    ScrollBeforeJump();
     jumpProgress = 0;
     jumpStep = 0;
     hotspotX = x;
@@ -118,23 +128,32 @@ void TCangaroo::StartJump() {
     PlayEffect(soundBase, kEffectJump);
 }
 
-// Keeps the animal inside the middle of the screen by scrolling the line
-// under it; at the ends of the range the line stays and the animal walks on.
-void TCangaroo::FollowLine() {
+// A landing beyond the margin: the line scrolls before the take-off, so the
+// child sees the whole arc rather than the line sliding under the jump. A
+// jump longer than the room between the margins is centred on the screen.
+// At the ends of the range the line stays and the animal walks on.
+void TCangaroo::ScrollBeforeJump() {
     if (!line || !screen) return;
-    double margin = ScaleToScreen(160);
-    double w = screen->width;
+    const double margin = ScaleToScreen(kFollowMargin), edge = ScaleToScreen(kArcEdge);
+    const double w = screen->width, d = jumpDistance;
+    const bool long_ = d > w - 1 - 2 * margin;
+    const double landing = baseX + (facingRight ? d : -d);
     double dx = 0;
-    if (!facingRight && hotspotX < margin) {
-        dx = hotspotX - margin;
-        double rest = line->ScrollNumberLine(dx);
-        hotspotX = margin + rest;
-    } else if (facingRight && hotspotX >= w - 1 - margin) {
-        dx = hotspotX - (w - 1 - margin);
-        double rest = line->ScrollNumberLine(dx);
-        hotspotX = w - 1 - margin + rest;
+    if (facingRight) {
+        double target = long_ ? std::min(w - 1 - edge, (w + d) / 2) : w - 1 - margin;
+        if (landing > target) dx = landing - target;
+    } else {
+        double target = long_ ? std::max(edge, (w - d) / 2) : margin;
+        if (landing < target) dx = landing - target;
     }
-    if (dx != 0) line->DrawNumberLine();
+    if (dx == 0) return;
+    const int applied = RoundHalfAway(dx - line->ScrollNumberLine(dx));
+    if (applied == 0) return;
+    Restore();
+    trail.Redraw(*line);
+    MoveBy(-applied, 0);
+    baseX -= applied;
+    Show();
 }
 
 bool TCangaroo::JumpStep() {
@@ -157,8 +176,10 @@ bool TCangaroo::JumpStep() {
         if (line) {
             line->markedNumber = position;
             line->DrawNumberLine();
+            trail.Add(position + (facingRight ? -jumpUnits : jumpUnits), position, jumpHeight * 2 / 3);
+            trail.Draw(*line);
         }
-        MoveTo((line ? line->NumberToX(position) : 0) - ScaleToScreen(5), groundY);
+        MoveTo(StandingX(position), groundY);
         Show();
         jumping = false;
         return true;
@@ -188,7 +209,6 @@ bool TCangaroo::JumpStep() {
         hotY = D != 0 ? baseY - RoundHalfAway(std::sin(jumpProgress * M_PI / D) * jumpHeight) : baseY;
     }
     SetImage(FramePicture(frame));
-    FollowLine();
     hotspotX -= OffsetX(dir, frame);
     MoveTo(RoundHalfAway(hotspotX), static_cast<int>(hotY) - OffsetY(frame));
     Show();
@@ -204,6 +224,7 @@ void TCangaroo::Turn() {
     MoveBy(OffsetX(before, 0) - OffsetX(after, 0), 0);
     frame = 0;
     SetImage(FramePicture(0));
+    if (image) x = std::clamp(x, 0, std::max(0, screenWidth - image->w));
     Show();
     if (bubble) {
         bubble->SaveBackground();
@@ -302,7 +323,7 @@ void TCangaroo::OpenBubble() {
     // (the new one saves the screen with them).
     if (bubble) bubble->RestoreBackground();
     delete bubble;
-    bubble = new TCounterBubble(x + OffsetX(ShownDirection(), 0), jumpCount, operation, nullptr, bubbleFont);
+    bubble = new TCounterBubble(x + OffsetX(ShownDirection(), 0), jumpCount, operation, nullptr, bubbleFont, y);
 }
 
 void TCangaroo::CloseBubble() {

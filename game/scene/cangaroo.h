@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <SDL/SDL.h>
+#include "game/scene/jumptrail.h"
 #include "platform/actor.h"
 
 class NumberLine;
@@ -61,6 +62,7 @@ public:
     bool jumping = false;
 
     TCounterBubble* bubble = nullptr;   // owned
+    TJumpTrail trail;                   // this exercise's jumps, from the placement on
     TFont* bubbleFont = nullptr;        // not owned (the font cache's)
     uint32_t timer = 0;
 
@@ -86,6 +88,9 @@ public:
 
     // Stands on `number` facing the given way, marks it on the line, shown.
     void PlaceAnimal(int32_t number, bool facingRight);
+    // x of the standing picture on `number`: on its tick, but kept whole on
+    // the screen at the line's ends (a few pixels off the tick there).
+    int32_t StandingX(int32_t number) const;
     // Sets the hotspot the jump starts from (the standing picture's).
     void SetJumpBase();
     // Without Prepare before it, the jump starts from the standing picture
@@ -115,10 +120,12 @@ public:
     void Animate() override;
 
 private:
+    static constexpr int kFollowMargin = 160;   // design pixels kept free beside a landing
+    static constexpr int kArcEdge = 20;         // a long arc starts or ends this far inside
     enum class Sequence { None, Crouch, Success, Mistake1, Mistake2 };
     Sequence sequence_ = Sequence::None;
     int32_t crouchStartX_ = 0;
     bool prepared_ = false;   // Prepare set the jump base (and the drift)
     void StartSequence(int which);
-    void FollowLine();
+    void ScrollBeforeJump();
 };

@@ -1,5 +1,6 @@
 #include "game/scene/counterbubble.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/clock.h"
@@ -10,11 +11,11 @@
 #include "platform/font.h"
 #include "platform/joinfile.h"
 
-TCounterBubble::TCounterBubble(int32_t anchorX, int32_t v, int16_t op, TJoinFile* archive, TFont* f)
+TCounterBubble::TCounterBubble(int32_t anchorX, int32_t v, int16_t op, TJoinFile* archive, TFont* f, int32_t headY)
     : value(v), operation(op), font(f) {
     LoadImages(archive, pictures, static_cast<uint16_t>(kGroupCounterBubble + ResolutionIndex), 0, kPictures,
                kKeyTopLeft);
-    Layout(anchorX);
+    Layout(anchorX, headY);
     SaveBackground();
     step = 1;
     timer = GameTicks();
@@ -38,9 +39,12 @@ void TCounterBubble::SetPicture(int k, SDL_Surface* picture) {
     pictures[k] = picture;
 }
 
-void TCounterBubble::Layout(int32_t a) {
+void TCounterBubble::Layout(int32_t a, int32_t headY) {
     side = a < ScaleToScreen(320) ? 1 : -1;
     int32_t t = ScaleToScreen(55);
+    // Beside the head: the small circle at the face, the bubble a little
+    // above it; never higher than the top of the sky allows.
+    if (headY >= 0) t = std::max(t, headY + ScaleToScreen(kBesideHead));
     smallX = a + side * ScaleToScreen(40);
     smallY = t - ScaleToScreen(6);
     middleX = a + side * ScaleToScreen(60);

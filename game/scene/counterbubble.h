@@ -14,6 +14,7 @@ public:
     static constexpr int kPictures = 7;   // 0 small circle, 1 middle circle, 1..4 bubble stages
     static constexpr int kFullStage = 6;
     static constexpr uint32_t kStepMs = 60;
+    static constexpr int kBesideHead = 20;   // design pixels from the head's top to the circles' line
     static constexpr int kOpenSteps = 13;    // at the last one the bubble is open
     static constexpr int kCloseSteps = 11;   // at the last one it is gone
 
@@ -34,9 +35,11 @@ public:
     // Loads the pictures (kGroupCounterBubble + ResolutionIndex, 0..6) keyed on the top-left
     // pixel from `archive` (null: the application's), lays the bubble out
     // around the animal's hotspot x `anchorX`, grabs the screen under it and
-    // starts the opening at step 1 (stage 1 drawn).
+    // starts the opening at step 1 (stage 1 drawn). With the top of the
+    // animal's picture `headY` the bubble hangs beside its head, where a
+    // child looks; without it (-1) at the top of the sky.
     TCounterBubble(int32_t anchorX, int32_t value, int16_t operation, TJoinFile* archive = nullptr,
-                   TFont* font = nullptr);
+                   TFont* font = nullptr, int32_t headY = -1);
     TCounterBubble(const TCounterBubble&) = delete;
     TCounterBubble& operator=(const TCounterBubble&) = delete;
     ~TCounterBubble();
@@ -44,7 +47,7 @@ public:
     // Replaces picture k (taking it); the layout does not depend on it.
     void SetPicture(int k, SDL_Surface* picture);
     // Centre points and saved rectangle for an animal hotspot at anchorX.
-    void Layout(int32_t anchorX);
+    void Layout(int32_t anchorX, int32_t headY = -1);
     // Copies the screen under savedRect (again).
     void SaveBackground();
     // Puts the copied screen back.

@@ -36,7 +36,7 @@ for i in $(seq "$b"); do key Right; done
 key Return             # success leap, then the continue dialog
 key space              # next exercise
 key Escape             # the exit question
-key Return             # yes (focused first)
+key y                  # yes (no is the default)
 # Leaving the game goes back to the main menu when there is one; without it
 # the program ends. Either way Ctrl+Q ends what is left.
 still_running() { kill -0 "$GAME_PID" 2>/dev/null; }

@@ -8,7 +8,8 @@ need_full_data
 need_display
 
 game=$(copy_data)
-printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\n' >"$game/config.ini"
+# The screens are recognised by the classic look's pixels.
+printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\nTHEME=classic\n' >"$game/config.ini"
 last="$game/$(awk -F'\t' '$1 == 3 && $2 == 5 {print $3}' "$(dirname "$0")/../../data/text/strings.txt")"
 rm -f "$last" "$game/DATA/USERS.VQX"
 
@@ -68,7 +69,7 @@ key F10                # level 1: the stretch of the line first
 key F10                # the game
 is_colour 110 64 000000 && fail "F10 in the level dialog did not start the game"
 key Escape             # the exit question
-key Return             # yes (focused first)
+key y                  # yes (no is the default)
 is_colour 110 64 000000 || fail "the game did not end in the main menu ($(pixel 110 64))"
 key Escape
 key y

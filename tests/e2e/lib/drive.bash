@@ -16,7 +16,8 @@ drive_start() {
     shift
     GAME=$(copy_data)
     {
-        printf '[global]\nRESOLUTION=%s\nFULLSCREEN=0\n' "$size"
+        # The screens are recognised by the classic look's pixels.
+        printf '[global]\nRESOLUTION=%s\nFULLSCREEN=0\nTHEME=classic\n' "$size"
         for line in "$@"; do printf '%s\n' "$line"; done
     } >"$GAME/config.ini"
     WATCHDOG=${WATCHDOG:-86400} start_game "$GAME" "$size"
@@ -47,7 +48,7 @@ in_game() { near 320 20 E6F2F6; }
 # Over the main menu (its name line still black) Escape closes dialogs, and
 # on the menu itself asks whether to stop, which "n" declines. Anywhere else
 # it is a game: Escape closes a message or asks whether to leave it, where
-# yes is focused first. Fails, keeping a picture of the screen, when the
+# no is the default and "y" says yes. Fails, keeping a picture of the screen, when the
 # menu cannot be reached.
 to_main_menu() {
     local picture=$1 i
@@ -61,7 +62,7 @@ to_main_menu() {
         else
             key Escape
             on_main_menu && return 0
-            near 110 64 000000 || key Return
+            near 110 64 000000 || key y
             sleep 1
         fi
         on_main_menu && return 0

@@ -169,17 +169,41 @@ TEST_P(CommandPanelTest, KeysAndClicksPostTheMovesWhileTheAnimalIsReady) {
     Send(Mouse(cx, cy, kMouseLeftPressed | kMouseLeftHeld));
     EXPECT_EQ(Send(Mouse(cx, cy, kMouseLeftReleased)), std::vector<int>{kCmdMoveRight});
 
-    // Busy: nothing, only the timer moves.
+    // Busy: nothing now, only the timer moves; the presses are kept.
     motion.Enter(kStatePause);
     Now() += 500;
     for (SDLKey k : {SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN}) EXPECT_TRUE(Press(k).empty()) << k;
     EXPECT_EQ(commands->timer, Now());
+    EXPECT_EQ(commands->queued.size(), 3u);
+    // Ready again: one at a time, in order, each once the last has reached
+    // the animal; a press made meanwhile goes behind them.
     motion.Enter(kStateWaiting);
+    EXPECT_EQ(Send(TEvent{}), std::vector<int>{kCmdMoveLeft});
+    EXPECT_TRUE(Send(Command(kCmdMoveLeft)).empty()) << "the last one is on its way";
+    EXPECT_EQ(Send(Key(kKeyDown, SDLK_LEFT)), std::vector<int>{kCmdMoveRight});
+    EXPECT_TRUE(Send(Command(kCmdMoveRight)).empty());
+    EXPECT_EQ(Send(Key(kKeyUp, SDLK_LEFT)), std::vector<int>{kCmdConfirm});
+    EXPECT_TRUE(Send(Command(kCmdConfirm)).empty());
+    EXPECT_EQ(Send(TEvent{}), std::vector<int>{kCmdMoveLeft});
+    EXPECT_TRUE(Send(TEvent{}).empty());
+    // A few deep: more presses than that while busy are not kept.
+    motion.Enter(kStatePause);
+    for (int i = 0; i < 7; ++i) Press(SDLK_RIGHT);
+    EXPECT_EQ(commands->queued.size(), TCommands::kQueueDepth);
+    commands->queued.clear();
+    // While the animal shows the solution by itself, nothing is kept.
+    animal->flags |= TCangaroo::AutoSolve;
+    Press(SDLK_RIGHT);
+    EXPECT_TRUE(commands->queued.empty());
+    animal->flags &= ~TCangaroo::AutoSolve;
+    motion.Enter(kStateWaiting);
+    // The tree moving counts as busy too.
     TTree tree(3, 0, 0);
     link.tree = &tree;
     tree.motion = TTree::kFalls;
     EXPECT_TRUE(Press(SDLK_RIGHT).empty());
     tree.motion = TTree::kNoMotion;
+    EXPECT_EQ(Send(TEvent{}), std::vector<int>{kCmdMoveRight}) << "kept while the tree moved";
     EXPECT_EQ(Press(SDLK_RIGHT), std::vector<int>{kCmdMoveRight});
     link.tree = nullptr;
 }
@@ -204,11 +228,16 @@ TEST_P(CommandPanelTest, WithOneOrTwoSwitchesScanningVisitsTheInstructionButtonT
     EXPECT_TRUE(Send(Switches(kSwitchSelectPressed)).empty());
     EXPECT_TRUE(SoundBusy()) << "the exercise is read aloud";
     EXPECT_EQ(commands->current, commands->left) << "and the scan moves on";
-    // Busy: switches do nothing.
+    // Busy: switches do nothing now; they are read when it is ready again,
+    // in order (a step, then the select on the button it reached).
     motion.Enter(kStatePause);
+    EXPECT_TRUE(Send(Switches(kSwitchStepPressed)).empty());
     EXPECT_TRUE(Send(Switches(kSwitchSelectPressed)).empty());
-    Send(Switches(kSwitchStepPressed));
     EXPECT_EQ(commands->current, commands->left);
+    motion.Enter(kStateWaiting);
+    EXPECT_TRUE(Send(TEvent{}).empty());
+    EXPECT_EQ(commands->current, commands->confirm);
+    EXPECT_EQ(Send(TEvent{}), std::vector<int>{kCmdConfirm});
 }
 
 TEST_P(CommandPanelTest, WithDirectionSwitchesLeftAndRightMoveTheMark) {

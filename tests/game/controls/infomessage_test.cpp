@@ -21,6 +21,8 @@
 #include "platform/extdev.h"
 #include "ui/button.h"
 #include "ui/menucontext.h"
+#include "game/controls/scenelook.h"
+#include "platform/font.h"
 
 using namespace controltest;
 
@@ -44,38 +46,70 @@ TEST_P(MessageTest, NumbersAreFilledInAndEmptyLinesLeftOut) {
     EXPECT_EQ(d.lines[1], "Reach 12, not %X; 100%.");
 }
 
-TEST_P(MessageTest, TheBoxIsCentredAroundItsLinesWithTheOkButtonBelow) {
+// Every message the game and the lesson show.
+const int kAllMessages[] = {50,  60,  400, 70,  410, 80,  420, 90,  460, 100, 440, 110, 120, 130, 140, 150, 160,
+                            170, 430, 180, 450, 190, 200, 210, 220, 230, 250, 260, 270, 280, 290, 300, 310, 320, 330};
+
+bool Overlap(const int a[4], const int b[4]) { return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3]; }
+
+TEST_P(MessageTest, TheBubbleIsLargeTextWithRowsThatFitAndOneSteadyOkButton) {
+    int okWidth = -1;
     for (int n : {50, 60, 400}) {
         SCOPED_TRACE(n);
         TInfoDialog d(n, 3, 4, 7, 7);
         ASSERT_GE(d.lineCount, 2);
-        size_t longest = 0;
-        int widest = 0;
+        ASSERT_GE(d.rows.size(), static_cast<size_t>(d.lineCount));
+        EXPECT_GE(d.font->LineSkip(), ScaleToScreen(18)) << "readable from a child's seat";
+        EXPECT_GE(d.x1, 0);
+        EXPECT_GE(d.y1, 0);
+        EXPECT_LE(d.x2, screenWidth - 1);
+        EXPECT_LE(d.y2, screenHeight - 1);
         {
             TTextState keep(env.scr);
             env.scr->font = d.font;
-            for (int i = 0; i < d.lineCount; ++i) {
-                longest = std::max(longest, d.lines[i].size());
-                widest = std::max(widest, HighlightedWidth(d.lines[i].c_str()));
-            }
+            for (const std::string& row : d.rows) EXPECT_LT(HighlightedWidth(row.c_str()), d.box[2] - d.box[0]) << row;
         }
-        int cx = (screenWidth - 1) / 2, cy = (screenHeight - 1) / 2;
-        int hw = ScaleToScreen(20) + static_cast<int>(longest) * ScaleToScreen(5);
-        EXPECT_EQ(d.x1, cx - hw);
-        EXPECT_EQ(d.x2, cx + hw);
-        EXPECT_EQ(d.y1, cy - d.lineCount * ScaleToScreen(20) - ScaleToScreen(80));
-        EXPECT_EQ(d.y2, cy + d.lineCount * ScaleToScreen(20) + ScaleToScreen(80));
-        EXPECT_LT(widest, d.x2 - d.x1 - 2 * ScaleToScreen(10)) << "every line fits";
-        TTextButton* ok = d.okButton;
-        EXPECT_EQ(ok->x1, d.x1 + ScaleToScreen(100));
-        EXPECT_EQ(ok->x2, d.x2 - ScaleToScreen(100));
-        EXPECT_EQ(ok->y1, d.y2 - ScaleToScreen(60));
-        EXPECT_EQ(ok->y2, d.y2 - ScaleToScreen(20));
+        auto* ok = d.okButton;
+        if (okWidth < 0) okWidth = ok->x2 - ok->x1;
+        EXPECT_EQ(ok->x2 - ok->x1, okWidth) << "the OK button keeps its size";
+        EXPECT_GE(ok->x2 - ok->x1, ScaleToScreen(100));
         EXPECT_EQ(ok->hotKey, SDLK_RETURN);
         EXPECT_EQ(d.current, ok);
-        // The last line stays clear of the button.
-        EXPECT_LT(d.y1 + ScaleToScreen(50) * d.lineCount + d.font->LineSkip() / 2, ok->y1);
+        EXPECT_EQ(d.closeButton, nullptr) << "no close cross";
+        int lastRow = d.rowTop + d.rowStep * static_cast<int>(d.rows.size() - 1);
+        EXPECT_LT(lastRow + d.font->LineSkip() / 2, ok->y1) << "the last row stays clear of the button";
     }
+}
+
+// The animal standing at the left end, in the middle and at the right end
+// of the line, and high in a jump: no message covers it or the line.
+TEST_P(MessageTest, TheBubbleNeverCoversTheLineOrTheAnimal) {
+    const int lineTop = ScaleToScreen(240);
+    const int w = ScaleToScreen(70), h = ScaleToScreen(62);
+    for (int left : {0, (screenWidth - w) / 2, screenWidth - w})
+        for (int lift : {0, ScaleToScreen(60)}) {
+            TMessagePlace place;
+            place.lineTop = lineTop;
+            place.animal[0] = left;
+            place.animal[1] = lineTop + ScaleToScreen(8) - h - lift;
+            place.animal[2] = left + w - 1;
+            place.animal[3] = place.animal[1] + h - 1;
+            for (int n : kAllMessages) {
+                SCOPED_TRACE(testing::Message() << "message " << n << " animal at " << left << " lifted " << lift);
+                TInfoDialog d(n, 12, 3, 15, 15, place);
+                if (d.lineCount == 0) continue;
+                const int drawn[4] = {d.x1, d.y1, d.x2, d.y2};
+                EXPECT_FALSE(Overlap(drawn, place.animal));
+                EXPECT_LT(d.y2, lineTop);
+                EXPECT_GE(d.x1, 0);
+                EXPECT_GE(d.y1, 0);
+                EXPECT_LE(d.x2, screenWidth - 1);
+                if (d.tipY >= 0) {
+                    EXPECT_GE(d.tipX, place.animal[0] - ScaleToScreen(40)) << "the tail points at the animal";
+                    EXPECT_LE(d.tipX, place.animal[2] + ScaleToScreen(40));
+                }
+            }
+        }
 }
 
 TEST_P(MessageTest, ManyLinesStayOnTheScreenAndClearOfTheButton) {
@@ -86,43 +120,45 @@ TEST_P(MessageTest, ManyLinesStayOnTheScreenAndClearOfTheButton) {
     ASSERT_EQ(d.lineCount, 10);
     EXPECT_GE(d.y1, 0);
     EXPECT_LE(d.y2, screenHeight - 1);
-    // Short lines: the OK button still has a usable width.
-    EXPECT_GE(d.okButton->x2 - d.okButton->x1, ScaleToScreen(80));
-    // The last line ends above the button.
     TMenuContext menu(0);
     OpenDialog(&menu, new TInfoDialog(700, 0, 0, 0, 0));
     auto* shown = static_cast<TInfoDialog*>(menu.topDialog);
-    TView* ok = shown->okButton;
-    uint32_t black = Rgb(0, 0, 0);
-    EXPECT_GT(Count(black, shown->x1 + 5, ok->y1 - d.font->LineSkip() * 3 / 2, shown->x2 - 5, ok->y1 - 3), 10)
+    auto* ok = shown->okButton;
+    int lastRow = shown->rowTop + shown->rowStep * 9;
+    EXPECT_LT(lastRow + d.font->LineSkip() / 2, ok->y1);
+    uint32_t ink = Rgb(58, 40, 28);
+    EXPECT_GT(Count(ink, shown->x1 + 5, lastRow - d.font->LineSkip() / 2, shown->x2 - 5, lastRow + d.font->LineSkip() / 2), 10)
         << "the tenth line is drawn";
-    EXPECT_EQ(Count(black, ok->x1 + 6, ok->y1 + 6, ok->x2 - 6, ok->y2 - 6) > 0, true);   // the caption
-    int lastLine = shown->y1 + (shown->y2 - shown->y1 - ScaleToScreen(65) - d.font->LineSkip() / 2) / 10 * 10;
-    EXPECT_LT(lastLine + d.font->LineSkip() / 2, ok->y1);
+    EXPECT_GT(Count(ink, ok->x1 + 6, ok->y1 + 6, ok->x2 - 6, ok->y2 - 6), 0) << "the caption";
 }
 
-TEST_P(MessageTest, HighlightedWordsAreRedAndTheLinesCentred) {
+TEST_P(MessageTest, HighlightedWordsAreRedAndTheRowsCentred) {
     TMenuContext menu(0);
     OpenDialog(&menu, new TInfoDialog(400, 0, 0, 0, 0));   // "the ~left~ and ~right~ arrows ..."
     auto* d = static_cast<TInfoDialog*>(menu.topDialog);
-    uint32_t red = Rgb(255, 0, 0), black = Rgb(0, 0, 0);
-    int step = ScaleToScreen(50), h = d->font->LineSkip() / 2;
-    for (int i = 0; i < d->lineCount; ++i) {
-        SCOPED_TRACE(d->lines[i]);
-        int y = d->y1 + step * (i + 1);
-        bool marked = d->lines[i].find('~') != std::string::npos;
+    uint32_t red = Rgb(255, 0, 0), ink = Rgb(58, 40, 28);
+    int h = d->font->LineSkip() / 2, mid = (d->box[0] + d->box[2]) / 2;
+    for (size_t i = 0; i < d->rows.size(); ++i) {
+        SCOPED_TRACE(d->rows[i]);
+        int y = d->rowTop + d->rowStep * static_cast<int>(i);
+        bool marked = d->rows[i].find('~') != std::string::npos;
         EXPECT_EQ(Count(red, d->x1, y - h, d->x2, y + h) > 5, marked);
-        // Ink balanced around the screen's centre.
-        int left = Count(black, d->x1, y - h, (screenWidth - 1) / 2, y + h) + Count(red, d->x1, y - h, (screenWidth - 1) / 2, y + h);
-        int right = Count(black, (screenWidth - 1) / 2 + 1, y - h, d->x2, y + h) +
-                    Count(red, (screenWidth - 1) / 2 + 1, y - h, d->x2, y + h);
+        // Ink balanced around the bubble's centre.
+        int left = Count(ink, d->x1 + 5, y - h, mid, y + h) + Count(red, d->x1, y - h, mid, y + h);
+        int right = Count(ink, mid + 1, y - h, d->x2 - 5, y + h) + Count(red, mid + 1, y - h, d->x2, y + h);
         EXPECT_GT(left, 0);
         EXPECT_GT(right, 0);
         EXPECT_LT(std::abs(left - right), (left + right) / 3);
     }
 }
 
-TEST_P(MessageTest, TheFirstSwitchClosesItWithSwitchControlOnly) {
+TEST_P(MessageTest, EscapeOrWithSwitchControlTheFirstSwitchClosesIt) {
+    {
+        TInfoDialog d(50, 0, 0, 0, 0);
+        TEvent e = Key(kKeyDown, SDLK_ESCAPE);
+        d.HandleEvent(&e);
+        EXPECT_EQ(TakeCommands(), std::vector<int>{kCmdCloseDialog});
+    }
     for (int scanning : {0, 1}) {
         currentSettings.control.switchControl = static_cast<uint8_t>(scanning);
         TInfoDialog d(50, 0, 0, 0, 0);

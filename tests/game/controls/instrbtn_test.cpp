@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -247,6 +250,51 @@ TEST_P(InstrBtnTest, PressingReadsTheExerciseAloudOnlyWhenTheAnimalIsReady) {
         EXPECT_EQ(SoundBusy(), ready);
         EXPECT_TRUE(TakeCommands().empty());
     }
+}
+
+// While the voice speaks the speaker's waves move, step by step, and only
+// their small area changes; when it is silent again the face is as before.
+TEST_P(InstrBtnTest, TheSpeakerSpeaksWhileTheVoiceDoes) {
+    OpenVoice();
+    SetExercise(0, 5, 3, 8);
+    button->SetText("Start at 5");
+    button->Draw();
+    auto still = env.Grab(button->x1, button->y1, button->x2, button->y2);
+    int area[4];
+    button->WaveArea(area);
+    const int ax = area[0], ay = area[1], bx = area[2], by = area[3];
+    EXPECT_LT(bx, button->x1 + button->leftMargin) << "the waves keep off the text";
+    uint32_t blue = Rgb(63, 143, 216);
+    SayExercise(0, 5, 3, 8);
+    ASSERT_TRUE(SoundBusy());
+    std::vector<int> phases;
+    std::vector<int> bluePixels;
+    for (int i = 0; i < 6; ++i) {
+        env.scr->ShowChanged();   // forgets what was changed so far
+        Send(TEvent{});
+        phases.push_back(button->wavePhase);
+        bluePixels.push_back(Count(blue, ax, ay, bx, by));
+        Now() += TInstrBtn::kWaveMs;
+    }
+    EXPECT_EQ(std::set<int>(phases.begin(), phases.end()), (std::set<int>{0, 1, 2})) << "the waves move";
+    for (size_t i = 0; i < phases.size(); ++i) EXPECT_GT(bluePixels[i], 0) << i;
+    EXPECT_NE(*std::min_element(bluePixels.begin(), bluePixels.end()), *std::max_element(bluePixels.begin(), bluePixels.end()));
+    // Outside the waves' area the button is untouched.
+    auto now = env.Grab(button->x1, button->y1, button->x2, button->y2);
+    int w = button->x2 - button->x1 + 1, outside = 0;
+    for (size_t k = 0; k < now.size(); ++k) {
+        int x = button->x1 + static_cast<int>(k) % w, y = button->y1 + static_cast<int>(k) / w;
+        bool inArea = x >= ax && x <= bx && y >= ay && y <= by;
+        outside += !inArea && now[k] != still[k];
+    }
+    EXPECT_EQ(outside, 0);
+    StopSounds();
+    Send(TEvent{});
+    EXPECT_EQ(button->wavePhase, -1);
+    EXPECT_TRUE(env.Grab(button->x1, button->y1, button->x2, button->y2) == still) << "silent: the face as it was";
+    // Silent and unchanged: nothing more is drawn.
+    Send(TEvent{});
+    EXPECT_EQ(button->wavePhase, -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Resolutions, InstrBtnTest, ::testing::Values(640, 800, 1024));

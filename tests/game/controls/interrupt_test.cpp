@@ -201,6 +201,7 @@ TEST_F(Interrupts, EscapeAsksAndOnlyYesSetsTheAnswer) {
     } cases[] = {
         {"no", SDLK_n, 'n', 0},
         {"escape again", SDLK_ESCAPE, 0, 0},
+        {"enter: no is the default", SDLK_RETURN, 13, 0},
         {"yes", SDLK_y, 'y', 1},
     };
     for (const Case& c : cases) {

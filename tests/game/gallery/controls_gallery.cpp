@@ -184,14 +184,23 @@ int main(int argc, char** argv) {
         }
         currentSettings.control.switchControl = 0;
 
-        // The help messages over the level-2 screen.
+        // The help messages over the level-2 screen, beside an animal (a
+        // brown box) standing on the line (a dark band) in the middle.
         band.Draw();
         instruction->Redraw();
+        TMessagePlace place;
+        place.lineTop = ScaleToScreen(240);
+        place.animal[0] = screenWidth / 2 - ScaleToScreen(35);
+        place.animal[2] = screenWidth / 2 + ScaleToScreen(35);
+        place.animal[3] = place.lineTop + ScaleToScreen(8);
+        place.animal[1] = place.animal[3] - ScaleToScreen(62);
+        screen->FillRect(0, place.lineTop, screenWidth - 1, place.lineTop + ScaleToScreen(4), screen->MapRGB(40, 30, 20));
+        screen->FillRect(place.animal[0], place.animal[1], place.animal[2], place.animal[3], screen->MapRGB(200, 120, 60));
         // The screen's own, then the guided lesson's.
         for (int n : {50, 60, 400, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160, 170, 180, 190, 200, 210, 220,
                       230, 250, 260, 270, 280, 290, 300, 310, 320, 330, 410, 420, 430, 440, 450, 460}) {
             TMenuContext menu(0);
-            OpenDialog(&menu, new TInfoDialog(n, 3, 4, 7, 7));
+            OpenDialog(&menu, new TInfoDialog(n, 3, 4, 7, 7, place));
             Save(target, prefix, "message" + std::to_string(n));
         }
         delete instruction;

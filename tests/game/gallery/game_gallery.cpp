@@ -2,7 +2,8 @@
 // animal at 640x480, 800x600 and 1024x768, and a few moments of a game (the
 // counter bubble, the typed answer with the help button, the result flash,
 // the continue dialog, a help message).
-//   game_gallery DATA_DIR OUTPUT_PREFIX
+//   game_gallery DATA_DIR OUTPUT_PREFIX [SHOT_PREFIX]
+// (with SHOT_PREFIX only the shots whose names start with it)
 // Plays each shot as a real game (dummy video, no mixer, game clock driven
 // by the program) in a scratch folder linking DATA_DIR, and writes
 // OUTPUT_PREFIX-<resolution>-<shot>.bmp.
@@ -25,6 +26,7 @@
 #include "game/controls/answerfield.h"
 #include "game/scene/cangaroo.h"
 #include "game/play/dorvacontext.h"
+#include "game/play/praisescreen.h"
 #include "game/play/dorvagame.h"
 #include "game/model/usersettings.h"
 #include "platform/screen.h"
@@ -33,6 +35,9 @@ namespace {
 
 uint32_t now = 100000;
 std::string prefix;
+std::string only;   // shots wanted: those whose names start with it
+
+bool Wanted(const std::string& shot) { return shot.compare(0, only.size(), only) == 0; }
 int resolution = 1;
 
 void Key(SDLKey sym, uint16_t unicode = 0) {
@@ -98,6 +103,7 @@ void Play(const UserSettings& settings, Child child) {
 
 // Shoots the first moment the animal waits for the child, then leaves.
 void Waiting(const UserSettings& settings, const std::string& shot) {
+    if (!Wanted(shot)) return;
     bool done = false;
     Play(settings, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
         if (done) return;
@@ -121,6 +127,7 @@ int main(int argc, char** argv) {
     std::string data = full;
     free(full);
     prefix = argv[2];
+    if (argc > 3) only = argv[3];
     if (prefix[0] != '/') {
         char cwd[4096];
         prefix = std::string(getcwd(cwd, sizeof cwd) ? cwd : ".") + "/" + prefix;
@@ -148,6 +155,7 @@ int main(int argc, char** argv) {
             }
 
         // A division with remainder after its first jump: the bubble.
+        if (Wanted("bubble")) {
         UserSettings div = defaultSettings;
         div.musicOn = 0;
         div.level = 3;
@@ -166,10 +174,12 @@ int main(int argc, char** argv) {
                 }
             }
         });
+        }
 
         // Level 4: a wrong typed answer, then the help button and a typed
         // answer half written; then the right answer's flash and the
         // continue dialog.
+        if (Wanted("typed") || Wanted("flash") || Wanted("continue")) {
         UserSettings typed = defaultSettings;
         typed.musicOn = 0;
         typed.level = 4;
@@ -214,8 +224,10 @@ int main(int argc, char** argv) {
                 step = 3;
             }
         });
+        }
 
         // The help message after the third mistake.
+        if (Wanted("help-message")) {
         UserSettings wrong = defaultSettings;
         wrong.musicOn = 0;
         wrong.level = 2;
@@ -234,6 +246,66 @@ int main(int argc, char** argv) {
                 ++mistakes;
             }
         });
+        }
+
+        // The apples of a game under way and the praise at its end.
+        if (Wanted("progress") || Wanted("praise")) {
+            UserSettings game = defaultSettings;
+            game.musicOn = 0;
+            game.level = 2;
+            game.exercisesPerGame = 4;
+            bool praised = false, progressShot = false, done = false;
+            SetPraiseWatcher([&](const TProgressApples&, bool) { praised = true; });
+            Play(game, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
+                if (done || !Quiet(e)) return;
+                if (ModalDepth() > 0) {
+                    if (praised) {
+                        Save("praise");
+                        done = true;
+                        PostCommand(kCmdQuit);
+                    } else {
+                        Key(SDLK_RETURN, 13);
+                    }
+                    return;
+                }
+                if (!a || !s || s->motion.State() != kStateWaiting || !s->motion.Ready()) return;
+                if (s->exerciseCount == 3 && !progressShot) {
+                    Save("progress");
+                    progressShot = true;
+                }
+                // The second exercise is answered wrongly first.
+                if (s->exerciseCount == 2 && s->motion.Mistakes() == 0 && a->position == s->placement.startNumber)
+                    Key(SDLK_RETURN, 13);
+                else if (a->position < s->placement.targetNumber)
+                    Key(SDLK_RIGHT);
+                else if (a->position > s->placement.targetNumber)
+                    Key(SDLK_LEFT);
+                else
+                    Key(SDLK_RETURN, 13);
+            });
+            SetPraiseWatcher(nullptr);
+        }
+
+        // The pause over a waiting exercise, and the question whether to stop.
+        for (SDLKey interrupt : {SDLK_PAUSE, SDLK_ESCAPE}) {
+            std::string shot = interrupt == SDLK_PAUSE ? "pause" : "exit-question";
+            if (!Wanted(shot)) continue;
+            UserSettings calm = defaultSettings;
+            calm.musicOn = 0;
+            calm.level = 2;
+            bool asked = false, taken = false;
+            Play(calm, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
+                if (taken || !Quiet(e)) return;
+                if (ModalDepth() > 0) {
+                    Save(shot);
+                    taken = true;
+                    PostCommand(kCmdQuit);
+                } else if (!asked && a && s && s->motion.State() == kStateWaiting && s->motion.Ready()) {
+                    Key(interrupt);
+                    asked = true;
+                }
+            });
+        }
     }
     if (chdir("/") != 0) return 1;
     std::system(("rm -rf '" + folder + "'").c_str());

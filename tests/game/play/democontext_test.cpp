@@ -3,6 +3,7 @@
 // compared with its script, and the pupil's record must come back untouched
 // however the lesson ends.
 #include "tests/game/gamescript.h"
+#include "game/controls/interrupt.h"
 
 #include <cstring>
 #include <memory>
@@ -64,10 +65,14 @@ std::vector<SoundClip> Idle(int32_t clip, int32_t n) { return {{30, 19}, {30, cl
 std::vector<SoundClip> WatchAgain(int32_t target) { return {{30, 18}, {14, target}}; }
 
 // Closes whatever a nested loop shows (help messages, the exit question)
-// with Enter once nothing else is on its way.
+// with Enter (yes to the exit question) once nothing else is on its way.
 bool CloseDialogs(const ScriptApp& app) {
     if (ModalDepth() == 0) return false;
-    if (app.Quiet()) PushKey(SDLK_RETURN, 13);
+    if (app.Quiet()) {
+        // Enter on the question whether to stop says no: yes is its hot key.
+        if (ExitQuestionOpen()) PushKey(SDLK_y, 'y');
+        else PushKey(SDLK_RETURN, 13);
+    }
     return true;
 }
 

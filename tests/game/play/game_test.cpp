@@ -2,6 +2,9 @@
 // data (see gamescript.h); each path ends with the journal compared byte
 // for byte with the records the game must have written.
 #include "tests/game/gamescript.h"
+#include "game/controls/interrupt.h"
+#include "game/controls/commandpanel.h"
+#include "game/play/praisescreen.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +38,11 @@ UserSettings Only(UserSettings s, int op) {
 // dialog a nested loop shows (continue, help messages) with Enter.
 bool CloseDialogs(const ScriptApp& app) {
     if (ModalDepth() == 0) return false;
-    if (app.Quiet()) PushKey(SDLK_RETURN, 13);
+    if (app.Quiet()) {
+        // Enter on the question whether to stop says no: yes is its hot key.
+        if (ExitQuestionOpen()) PushKey(SDLK_y, 'y');
+        else PushKey(SDLK_RETURN, 13);
+    }
     return true;
 }
 
@@ -311,6 +318,175 @@ TEST_F(Game, LevelOneFreeWalkWithTheTree) {
     EXPECT_EQ(Show(Journal()), Show(StartRecords(1)));
 }
 
+// A quick child: all its presses come while the animal is still jumping
+// (the counter bubble makes each jump a long cycle). None is lost: the
+// jumps are made in order (one too far, a turn, one back), each is counted,
+// and the confirm waits behind them: the answer is logged as right.
+TEST_F(Game, PressesDuringAJumpAreAllCarriedOutInOrder) {
+    settings = Only(settings, OpAdd);
+    settings.level = 2;
+    settings.exercisesPerGame = 1;
+    settings.showJumpCounter = 1;
+    Seen seen;
+    std::vector<SDLKey> presses;
+    std::vector<int32_t> positions;
+    std::vector<int32_t> counted;
+    int mistakes = 0;
+    uint32_t lastPress = 0;
+    SetSpeechWatcher([&](const TSoundChain& c) {
+        if (c.clips.size() == 1 && c.clips[0].group == soundBase + 2 + kNumbersAloneOffset) counted.push_back(c.clips[0].clip);
+    });
+    Play([&](ScriptApp& app) {
+        if (CloseDialogs(app)) return;
+        TDorvaContext* s = app.Screen();
+        TCangaroo* a = app.Animal();
+        if (!s || !a) return;
+        if (!seen.valid) {
+            if (s->motion.State() != kStateWaiting || !s->motion.Ready()) return;
+            seen.Take(s);
+            // One too far, turn, one back, confirm: all at once.
+            for (int i = 0; i <= seen.b; ++i) presses.push_back(SDLK_RIGHT);
+            presses.push_back(SDLK_LEFT);
+            presses.push_back(SDLK_LEFT);
+            presses.push_back(SDLK_RETURN);
+        }
+        if (positions.empty() || positions.back() != a->position) positions.push_back(a->position);
+        if (s->motion.State() == kStateMistake) ++mistakes;
+        // A press every 150 ms of game time, whatever the animal does; the
+        // panel keeps a few at a time, so the child presses again when one
+        // was carried out.
+        if (!presses.empty() && app.Quiet() && GameTicks() - lastPress >= 150 && s->commands &&
+            s->commands->queued.size() < TCommands::kQueueDepth) {
+            SDLKey k = presses.front();
+            presses.erase(presses.begin());
+            PushKey(k, k == SDLK_RETURN ? 13 : 0);
+            lastPress = GameTicks();
+        }
+    });
+    SetSpeechWatcher(nullptr);
+    ASSERT_TRUE(seen.valid);
+    EXPECT_TRUE(presses.empty());
+    EXPECT_EQ(mistakes, 0);
+    std::vector<int32_t> path;
+    for (int32_t n = seen.a; n <= seen.c + 1; ++n) path.push_back(n);
+    path.push_back(seen.c);
+    EXPECT_EQ(positions, path) << "every jump, in order";
+    std::vector<int32_t> counts;
+    for (int32_t n = 1; n <= seen.b + 1; ++n) counts.push_back(n);
+    counts.push_back(seen.b);
+    EXPECT_EQ(counted, counts) << "every jump counted aloud";
+    std::vector<Record> journal = Journal();
+    ASSERT_GE(journal.size(), 6u);
+    EXPECT_EQ(Show({journal[4]}), Show({Answer(seen.c)})) << "the right answer, logged as right";
+}
+
+// After a right typed answer the child skips the animal's walk with Enter:
+// the jump in the air lands, then the animal stands on the result and
+// succeeds at once; what is logged is what a full walk logs.
+TEST_F(Game, TheWalkAfterARightTypedAnswerCanBeSkipped) {
+    settings = Only(settings, OpAdd);
+    settings.level = 4;
+    settings.exercisesPerGame = 1;
+    Seen seen;
+    std::string typing;
+    bool typed = false, skipped = false;
+    int jumps = 0;
+    int16_t lastState = 0;
+    uint32_t skippedAt = 0, succeededAt = 0;
+    int32_t succeededOn = -1000;
+    Play([&](ScriptApp& app) {
+        if (CloseDialogs(app)) return;
+        TDorvaContext* s = app.Screen();
+        TCangaroo* a = app.Animal();
+        if (!s || !a) return;
+        int16_t state = s->motion.State();
+        if (state == kStateJumping && lastState != kStateJumping) ++jumps;
+        if (state == kStateSuccess && succeededAt == 0) {
+            succeededAt = GameTicks();
+            succeededOn = a->position;
+        }
+        lastState = state;
+        if (!app.Quiet()) return;
+        if (!typed && state == kStateWaiting && s->motion.Ready() && s->answer && s->answer->editable) {
+            seen.Take(s);
+            typing = std::to_string(seen.c) + "\r";
+            typed = true;
+        }
+        if (!typing.empty()) {
+            char ch = typing[0];
+            typing.erase(0, 1);
+            PushKey(ch == '\r' ? SDLK_RETURN : static_cast<SDLKey>(ch), static_cast<uint16_t>(ch == '\r' ? 13 : ch));
+            return;
+        }
+        // The first jump of the walk is in the air: skip the rest.
+        if (typed && !skipped && state == kStateJumping) {
+            PushKey(SDLK_RETURN, 13);
+            skipped = true;
+            skippedAt = GameTicks();
+        }
+    });
+    ASSERT_TRUE(seen.valid);
+    ASSERT_TRUE(skipped) << "the walk had at least one jump";
+    ASSERT_GE(seen.b, 2) << "a walk of more than one jump";
+    EXPECT_EQ(jumps, 1) << "only the jump in the air was made";
+    EXPECT_EQ(succeededOn, seen.target);
+    EXPECT_LT(succeededAt - skippedAt, 2000u) << "the success follows the skip at once";
+    std::vector<Record> journal = Journal();
+    ASSERT_EQ(journal.size(), 6u) << Show(journal);
+    EXPECT_EQ(Show({journal[4]}), Show({Answer(seen.c)}));
+}
+
+// The game ends with the praise screen, after the last exercise's continue
+// dialog (level 1: after the free walk's tick), showing an apple earned for
+// every exercise right at the first try.
+TEST_F(Game, TheGameEndsWithPraiseForWhatWasEarned) {
+    for (int level : {2, 1}) {
+        SCOPED_TRACE(level);
+        settings = Only(defaultSettings, OpAdd);
+        settings.level = level;
+        settings.level1Stretch = 1;
+        settings.exercisesPerGame = 3;
+        settings.logExercises = 1;
+        std::vector<std::vector<TProgressApples::Mark>> praised;
+        std::vector<bool> all;
+        size_t recordsAtPraise = 0;
+        SetPraiseWatcher([&](const TProgressApples& apples, bool allExercises) {
+            praised.push_back(apples.marks);
+            all.push_back(allExercises);
+            recordsAtPraise = Journal().size();
+        });
+        uint32_t last = 0;
+        bool mistakeMade = false;
+        Play([&](ScriptApp& app) {
+            if (CloseDialogs(app)) return;
+            TDorvaContext* s = app.Screen();
+            TCangaroo* a = app.Animal();
+            if (!s || !a || s->motion.State() != kStateWaiting || !s->motion.Ready() || !app.Quiet() || !Thought(last, 300))
+                return;
+            if (level == 1) {
+                if (!s->tree || s->tree->motion != TTree::kNoMotion) return;
+                PushKey(SDLK_RETURN, 13);
+            } else if (s->exerciseCount == 2 && !mistakeMade && a->position != s->placement.targetNumber) {
+                mistakeMade = true;   // the second exercise: a wrong answer first
+                PushKey(SDLK_RETURN, 13);
+            } else {
+                WalkAndConfirm(a, s->placement.targetNumber);
+            }
+        });
+        SetPraiseWatcher(nullptr);
+        ASSERT_EQ(praised.size(), 1u) << "praised once, at the end";
+        EXPECT_EQ(all[0], level != 1);
+        EXPECT_EQ(recordsAtPraise, Journal().size()) << "after the last answer";
+        if (level == 1) {
+            EXPECT_TRUE(praised[0].empty()) << "no row of exercises in level 1";
+        } else {
+            EXPECT_TRUE(mistakeMade);
+            EXPECT_EQ(praised[0], (std::vector<TProgressApples::Mark>{TProgressApples::Earned, TProgressApples::Done,
+                                                                       TProgressApples::Earned}));
+        }
+    }
+}
+
 // Division with remainder: the bubble opens after every jump with the
 // number of jumps, whatever showJumpCounter says; the answer is the number
 // of jumps.
@@ -367,7 +543,11 @@ TEST_F(Game, AWaitingExerciseSendsNothingToTheDisplay) {
         TCangaroo* a = app.Animal();
         if (!s || !a) return;
         if (phase == 0) {
-            if (s->motion.State() != kStateWaiting || !s->motion.Ready() || GameTicks() - s->exerciseStart < 2000) return;
+            // Quiet once the instruction has been read: while the voice
+            // speaks, the speaker's waves move.
+            if (s->motion.State() != kStateWaiting || !s->motion.Ready() || GameTicks() - s->exerciseStart < 2000 ||
+                SoundBusy())
+                return;
             SetFramePresenter([&] {
                 bool sent = PresentFrame();
                 if (sent) ++(phase == 1 ? idleFrames : movingFrames);

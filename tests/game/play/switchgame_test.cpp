@@ -215,8 +215,10 @@ public:
         if (plan_.escapes < plan_.exitReplies.size()) {
             // The teacher asks whether to stop; the child answers by switch.
             if (now - lastDialogPress_ < 2000) return;
-            replies_ = plan_.exitReplies[plan_.escapes] == 1 ? std::vector<int>{kSwitchSelect}
-                                                             : std::vector<int>{kSwitchStep, kSwitchSelect};
+            // "No" is the question's default; the steps go by the close
+            // button to yes.
+            replies_ = plan_.exitReplies[plan_.escapes] == 1 ? std::vector<int>{kSwitchStep, kSwitchStep, kSwitchSelect}
+                                                             : std::vector<int>{kSwitchSelect};
             ++plan_.escapes;
             PushKey(SDLK_ESCAPE, 27);
             return;

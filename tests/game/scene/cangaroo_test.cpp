@@ -13,6 +13,7 @@
 #include "game/scene/animalmotion.h"
 #include "game/scene/animtables.h"
 #include "game/scene/cangaroo.h"
+#include "game/scene/jumptrail.h"
 #include "game/scene/numberline.h"
 #include "game/scene/speech.h"
 #include "platform/joinfile.h"
@@ -145,6 +146,7 @@ protected:
         uint32_t landedAt = 0;
         int landingHotX = 0;
         int staleLine = 0;   // steps after which the marked segment was not where the line has it
+        int scrolledInFlight = 0;   // steps during which the line moved
     };
     // Runs a jump one millisecond at a time until it lands.
     Jump RunJump() {
@@ -154,7 +156,9 @@ protected:
         for (int i = 0; i < 20000; ++i) {
             ++now;
             int step = animal->jumpStep, ticks = animal->landingTicks;
+            int lineAt = line.NumberToX(0);
             bool landed = animal->JumpStep();
+            if (line.NumberToX(0) != lineAt) ++j.scrolledInFlight;
             if (animal->jumpStep != step) {
                 j.stepTimes.push_back(now - t0);
                 j.frames.push_back(animal->frame);
@@ -255,14 +259,17 @@ TEST_F(Animal, JumpsTakeThreeStepsPerUnitRiseAndLandOnTheNumber) {
             EXPECT_EQ(animal->position, want) << w;
             EXPECT_EQ(animal->jumpCount, leg == 0 ? 1 : 0) << w;
             EXPECT_EQ(line.markedNumber, want) << w;
-            EXPECT_EQ(animal->x, line.NumberToX(want) - ScaleToScreen(5)) << w;
+            // On its tick, kept whole on the screen (a long jump centred on
+            // the screen lands near its edge).
+            const int onTick = line.NumberToX(want) - ScaleToScreen(5);
+            EXPECT_EQ(animal->x, std::clamp(onTick, 0, s->width - animal->image->w)) << w;
             EXPECT_EQ(animal->y, animal->groundY) << w;
             EXPECT_EQ(animal->frame, 0) << w;
             EXPECT_EQ(PictureShown(), dir ? animal->picturesPerDirection : 0) << w;
             // From its placement, the landing picture stood where the
             // standing one now stands: no jump sideways at the end (the line
             // may have scrolled). After a turn it snaps back onto its place.
-            int standHot = animal->x + (c.character == 1 ? animal->OffsetX(dir, 0) : 0);
+            int standHot = onTick + (c.character == 1 ? animal->OffsetX(dir, 0) : 0);
             if (leg == 0) {
                 EXPECT_LE(std::abs(j.landingHotX - standHot), 1) << w << ": landing at " << j.landingHotX
                                                                  << ", standing hotspot " << standHot;
@@ -270,8 +277,10 @@ TEST_F(Animal, JumpsTakeThreeStepsPerUnitRiseAndLandOnTheNumber) {
             // On screen: the standing picture only, over the marked segment.
             EXPECT_EQ(Leftovers(PictureShown()), 0) << w;
             EXPECT_EQ(s->GetPixel(animal->x + 30, animal->y + 30), AnimalPixel(PictureShown())) << w;
-            EXPECT_EQ(s->GetPixel(line.NumberToX(want) + 2, line.lineTop + 28), Pixel(kSegment[kSegmentMarked]))
-                << w;
+            if (line.NumberToX(want) + 2 >= 0) {
+                EXPECT_EQ(s->GetPixel(line.NumberToX(want) + 2, line.lineTop + 28), Pixel(kSegment[kSegmentMarked]))
+                    << w;
+            }
             if (leg == 0) {
                 int old = line.NumberToX(0);
                 if (old >= 0 && old < s->width - 10) {
@@ -408,27 +417,28 @@ TEST_F(Animal, ASilentJumpEffectIsNotReloadedDuringTheFlight) {
 
 // ---------------------------------------------------------------- the line follows
 
-TEST_F(Animal, NearTheMarginsTheLineScrollsAndAtTheEndsTheAnimalWalksOn) {
+// A landing beyond the margin: the line scrolls before the take-off (a jump
+// longer than the room between the margins is centred), so the whole arc
+// is seen on the screen; at the ends of the range the animal walks on.
+TEST_F(Animal, TheLineScrollsBeforeTheJumpAndAtTheEndsTheAnimalWalksOn) {
     enum Scroll { Rest, None, OneUnit };   // the line takes what the margin leaves, nothing, one unit
     const struct {
         const char* what;
         int32_t lo, hi, first, start, length;
         bool right, alwaysRight;
         Scroll scroll;
-        bool held;     // the hotspot was held at the margin for a while
-        bool inside;   // and never went beyond it
     } cases[] = {
-        {"right, room to scroll", -100, 100, 0, 7, 3, true, false, Rest, true, true},
-        {"left, room to scroll", -100, 100, 0, 3, 3, false, false, Rest, true, true},
-        {"left, always facing right", -100, 100, 0, 3, 3, false, true, Rest, true, true},
-        {"long jump right", -100, 100, -5, 0, 10, true, false, Rest, true, true},
-        {"right, at the end of the range", 0, 20, 10, 17, 3, true, false, None, false, false},
-        {"left, at the start of the range", 0, 20, 0, 3, 3, false, false, None, false, false},
-        {"right, scrolls one unit then walks on", 0, 20, 9, 16, 3, true, false, OneUnit, true, false},
+        {"right, room to scroll", -100, 100, 0, 7, 3, true, false, Rest},
+        {"left, room to scroll", -100, 100, 0, 3, 3, false, false, Rest},
+        {"left, always facing right", -100, 100, 0, 3, 3, false, true, Rest},
+        {"long jump right", -100, 100, -5, 0, 10, true, false, Rest},
+        {"right, at the end of the range", 0, 20, 10, 17, 3, true, false, None},
+        {"left, at the start of the range", 0, 20, 0, 3, 3, false, false, None},
+        {"right, scrolls one unit then walks on", 0, 20, 9, 16, 3, true, false, OneUnit},
     };
     for (int resolution : {1, 3}) {
         UseResolution(resolution);
-        const int margin = ScaleToScreen(160), right = s->width - 1 - margin;
+        const int margin = ScaleToScreen(160), right = s->width - 1 - margin, edge = ScaleToScreen(20);
         for (const auto& c : cases) {
             std::string what = std::string(c.what) + " at resolution " + std::to_string(resolution);
             UseLine(c.lo, c.hi, c.first);
@@ -438,32 +448,84 @@ TEST_F(Animal, NearTheMarginsTheLineScrollsAndAtTheEndsTheAnimalWalksOn) {
             const int distance = RoundHalfAway(c.length * line.unitWidth);
             const int startX = line.NumberToX(c.start);
             const int startHot = HotspotX();
-            const int rest = c.right ? startHot + distance - right : margin - (startHot - distance);
+            const bool longJump = distance > s->width - 1 - 2 * margin;
+            const int toRight = longJump ? std::min(s->width - 1 - edge, (s->width + distance) / 2) : right;
+            const int toLeft = longJump ? std::max(edge, (s->width - distance) / 2) : margin;
+            const int rest = c.right ? startHot + distance - toRight : toLeft - (startHot - distance);
             const int want = c.scroll == Rest ? rest : c.scroll == None ? 0 : static_cast<int>(line.unitWidth);
             Jump j = RunJump();
             const int scrolled = (startX - line.NumberToX(c.start)) * sign;
             EXPECT_NEAR(scrolled, want, 1) << what;
+            EXPECT_EQ(j.scrolledInFlight, 0) << what << ": the line stands still under the jump";
             EXPECT_GE(line.firstNumber, c.lo) << what;
             EXPECT_LE(line.firstNumber, c.hi - 10) << what;
-            int atMargin = 0, outside = 0;
             for (int h : j.hotX) {
-                atMargin += h == (c.right ? right : margin);
-                outside += h > right || h < margin;
+                EXPECT_GE(h, 0) << what << ": the whole arc is on the screen: " << List(j.hotX);
+                EXPECT_LT(h, s->width) << what << ": " << List(j.hotX);
             }
-            EXPECT_EQ(atMargin > 1, c.held) << what << ": hotspots " << List(j.hotX);
-            EXPECT_EQ(outside == 0, c.inside) << what << ": hotspots " << List(j.hotX);
             EXPECT_EQ(j.staleLine, 0) << what << ": the line is redrawn as it scrolls";
             // The line and the animal share the distance between them.
             EXPECT_NEAR((j.landingHotX - startHot) * sign + scrolled, distance, 1) << what;
             int32_t target = c.start + sign * c.length;
             EXPECT_EQ(animal->position, target) << what;
-            EXPECT_EQ(animal->x, line.NumberToX(target) - ScaleToScreen(5)) << what;
-            EXPECT_LE(std::abs(j.landingHotX - (animal->x + animal->OffsetX(dir, 0))), 1) << what;
+            // On its tick, but never cut by the screen's edge.
+            const int onTick = line.NumberToX(target) - ScaleToScreen(5);
+            EXPECT_EQ(animal->x, std::clamp(onTick, 0, s->width - animal->image->w)) << what;
+            EXPECT_LE(std::abs(j.landingHotX - (onTick + animal->OffsetX(dir, 0))), 1) << what;
             EXPECT_EQ(s->GetPixel(line.NumberToX(target) + 2, line.lineTop + 28), Pixel(kSegment[kSegmentMarked]))
                 << what;
             EXPECT_EQ(Leftovers(PictureShown()), 0) << what;
         }
     }
+}
+
+// The jumps of the exercise stay as dashed arcs from tick to tick; when the
+// line scrolls before a jump they move with it and leave nothing behind; a
+// new placement starts without them.
+TEST_F(Animal, TheExercisesJumpsStayAsDashedArcsThatFollowTheLine) {
+    UseResolution(1);
+    UseLine(-100, 100, 0);
+    Spawn(1, true, 2, false, 2);
+    const uint32_t orange = s->MapRGB(232, 128, 32);
+    auto strays = [&] {
+        // Orange pixels outside every arc's box, and the arcs with none.
+        int outside = 0, empty = 0;
+        const int half = static_cast<int>(line.unitWidth / 2), base = TJumpTrail::BaseY(line), pad = 3;
+        std::vector<int> inArc(animal->trail.arcs.size(), 0);
+        for (int y = 0; y < line.lineTop; ++y)
+            for (int x = 0; x < s->width; ++x) {
+                if (s->GetPixel(x, y) != orange) continue;
+                bool in = false;
+                for (size_t k = 0; k < animal->trail.arcs.size(); ++k) {
+                    const auto& a = animal->trail.arcs[k];
+                    int xa = line.NumberToX(a.from) + half, xb = line.NumberToX(a.to) + half;
+                    if (x >= std::min(xa, xb) - pad && x <= std::max(xa, xb) + pad && y >= base - a.height - pad &&
+                        y <= base + pad) {
+                        ++inArc[k];
+                        in = true;
+                    }
+                }
+                outside += !in;
+            }
+        for (int n : inArc) empty += n == 0;
+        return std::make_pair(outside, empty);
+    };
+    int lastFirst = line.firstNumber;
+    bool scrolled = false;
+    for (int jump = 0; jump < 5; ++jump) {
+        RunJump();
+        scrolled = scrolled || line.firstNumber != lastFirst;
+        lastFirst = line.firstNumber;
+        ASSERT_EQ(animal->trail.arcs.size(), static_cast<size_t>(jump + 1));
+        auto [outside, empty] = strays();
+        EXPECT_EQ(outside, 0) << "jump " << jump << ": every dash lies on an arc where the line has it";
+        EXPECT_EQ(empty, 0) << "jump " << jump << ": every arc is drawn";
+    }
+    EXPECT_TRUE(scrolled) << "the line scrolled on the way";
+    EXPECT_EQ(animal->trail.arcs.front().from, 2);
+    EXPECT_EQ(animal->trail.arcs.back().to, 12);
+    animal->PlaceAnimal(3, true);
+    EXPECT_TRUE(animal->trail.arcs.empty()) << "the next exercise starts without them";
 }
 
 // ---------------------------------------------------------------- turning, refusing

@@ -103,6 +103,27 @@ protected:
 
 // ---------------------------------------------------------------- layout
 
+// Given the top of the animal's picture, the bubble hangs beside its head
+// (the circles 20 design pixels below that top), unless that would lift it
+// above the sky's top; sideways nothing changes.
+TEST_F(Bubble, HangsBesideTheAnimalsHead) {
+    auto S = [](int v) { return ScaleToScreen(v); };
+    for (int resolution : {1, 3}) {
+        UseResolution(resolution);
+        for (int head : {S(180), S(100), S(10)}) {
+            SCOPED_TRACE(head);
+            delete bubble;
+            bubble = new TCounterBubble(S(200), 3, OpAdd, nullptr, font, head);
+            const int t = std::max(S(55), head + S(20));
+            EXPECT_EQ(bubble->smallX, S(200) + S(40));
+            EXPECT_EQ(bubble->smallY, t - S(6));
+            EXPECT_EQ(bubble->bubbleY, t - S(20));
+            EXPECT_LE(bubble->bubbleY - S(40), std::max(head, S(35))) << "the bubble reaches up beside the head";
+            EXPECT_GE(bubble->bubbleY + S(40), head) << "and not high above it";
+        }
+    }
+}
+
 TEST_F(Bubble, HangsRightOfTheAnimalUpTo319AndLeftFrom320) {
     const struct {
         int resolution;
