@@ -7,6 +7,7 @@
 #include "base/installation.h"
 #include "platform/config.h"
 #include "platform/desktopabi.h"
+#include "platform/textids.h"
 
 // The library folder relative to the folder of the program file; the build
 // sets it from the install layout.
@@ -56,7 +57,7 @@ void SetDesktopLibraryFile(const char* path) { onlyFile = path ? path : ""; }
 bool PrintScreenImage(SDL_Surface* surface) {
     if (!surface) return false;
     return Request<TPrintBitmapEntry>(kPrintBitmapName,
-                                      [&](TPrintBitmapEntry print) { return print(GetText(0, 8), surface, 1); });
+                                      [&](TPrintBitmapEntry print) { return print(GetText(kTextPrintedScreenTitle), surface, 1); });
 }
 
 bool PrintTextFile(const TStringList& lines, const char* title) {

@@ -17,6 +17,7 @@ constexpr TTextId kTextYes{0, 3};
 constexpr TTextId kTextNo{0, 4};
 constexpr TTextId kTextReallyLeave{0, 5};
 constexpr TTextId kTextOk{0, 6};
+constexpr TTextId kTextPrintedScreenTitle{0, 8};
 constexpr TTextId kTextNotPossibleYet{0, 10};
 constexpr TTextId kTextPleaseNote{0, 11};
 constexpr TTextId kTextContinue{0, 12};

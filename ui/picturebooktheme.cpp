@@ -9,27 +9,24 @@
 namespace {
 
 // Palette entries of the game's art colours (data/art/palette.tsv).
-enum : int {
-    kWhite = 15,
-    kInk = 32,          // outlines and text
-    kCreamWhite = 33,   // paper and faces
-    kCream = 34,
-    kLightWood = 36,
-    kWood = 37,
-    kDarkWood = 38,
-    kLightSky = 39,
-    kSky = 40,
-    kBlue = 41,
-    kRing = 49,         // the focus ring of the game's buttons
-    kRed = 50,
-    kShadow = 57,
-    kLightGrey = 58,
-    kButtonFace = 59,
-    kButtonPressed = 60,
-    kLineBrown = 62,
-};
+constexpr int kWhite = 15;
+constexpr int kInk = 32;  // outlines and text
+constexpr int kCreamWhite = 33;  // paper and faces
+constexpr int kLightWood = 36;
+constexpr int kWood = 37;
+constexpr int kDarkWood = 38;
+constexpr int kLightSky = 39;
+constexpr int kSky = 40;
+constexpr int kBlue = 41;
+constexpr int kRing = 49;  // the focus ring of the game's buttons
+constexpr int kRed = 50;
+constexpr int kShadow = 57;
+constexpr int kLightGrey = 58;
+constexpr int kButtonFace = 59;
+constexpr int kButtonPressed = 60;
+constexpr int kLineBrown = 62;
 
-const int kRoles[kColorRoleCount] = {
+constexpr int kRoles[kColorRoleCount] = {
     kInk,         // captions, marks
     kSky,         // the screen behind the menus
     kInk,         // outlines

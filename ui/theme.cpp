@@ -18,8 +18,8 @@ const TClassicTheme classic;
 const TTheme* current = &pictureBook;
 void (*changed)() = nullptr;
 
-const char* const kNames[kThemeCount] = {"picturebook", "classic"};
-const char* const kThemeKey = "THEME";
+constexpr const char* kNames[kThemeCount] = {"picturebook", "classic"};
+constexpr const char* kThemeKey = "THEME";
 
 }  // namespace
 
