@@ -36,7 +36,6 @@ int TListBox::Count() const { return list ? list->count : 0; }
 
 void TListBox::UpdateRange() {
     int n = Count();
-    lastCount = n;
     if (n > visibleRows) scrollBar->SetRange(0, n - visibleRows, 1, visibleRows);
     else scrollBar->SetRange(0, 0, 1, 1);
 }
@@ -81,7 +80,6 @@ void TListBox::Activate() {
 void TListBox::Draw() {
     if (!screen) return;
     DrawBevelBox(textArea.x1, textArea.y1, textArea.x2, textArea.y2, 2, state);
-    if (Count() != lastCount) UpdateRange();
     bool on = Has(Active | Enabled);
     int avail = (textArea.x2 - textArea.x1) - 16;
     bool hasFont = UseFont();

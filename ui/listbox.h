@@ -14,7 +14,6 @@ public:
     int32_t* currentPtr = nullptr;
     TRect textArea;
     int32_t visibleRows = 0;
-    int32_t lastCount = -1;
     int32_t rowHeight = 0;
     int32_t top = 0;                   // rows scrolled off the top
 
@@ -30,7 +29,8 @@ public:
 
     int Count() const;
     int Current() const { return *currentPtr; }
-    // Sets the scroll range from the list count.
+    // Sets the scroll range from the list count: whoever changes the list's
+    // entries after the box is made calls it (drawing only reads).
     void UpdateRange();
     // Keeps the current row within the list and in view.
     void ClampAndScroll();

@@ -110,6 +110,23 @@ TEST_F(ListBoxTest, KeysMoveAndScroll) {
     EXPECT_EQ(b->top, 13);
 }
 
+// Drawing only reads: a list filled after the box is made scrolls once the
+// filler updates the range, not as a side effect of a redraw.
+TEST_F(ListBoxTest, RangeFollowsTheFillerNotTheDrawing) {
+    Fill(3);
+    TListBox* b = Make(5);
+    Fill(20);
+    const int bounds[4] = {b->x1, b->y1, b->x2, b->y2};
+    b->Redraw();
+    EXPECT_EQ(b->scrollBar->max, 0);
+    EXPECT_EQ(b->x1, bounds[0]);
+    EXPECT_EQ(b->y1, bounds[1]);
+    EXPECT_EQ(b->x2, bounds[2]);
+    EXPECT_EQ(b->y2, bounds[3]);
+    b->UpdateRange();
+    EXPECT_EQ(b->scrollBar->max, 23 - 5);
+}
+
 TEST_F(ListBoxTest, EmptyListKeepsNoCurrentRow) {
     TListBox* b = Make(5);
     for (uint32_t k : {274u, 273u, 281u, 280u}) {
