@@ -25,6 +25,7 @@
 #include "platform/joystick.h"
 #include "platform/screen.h"
 #include "platform/sessionbus.h"
+#include "platform/extdev.h"
 #include "screens/profile.h"
 
 TApp* application = nullptr;
@@ -251,6 +252,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     mouse = new TMouse(defaultPointer);
     InstallEventFilter();
     InstallQuitSignals();
+    InstallSwitchTranslation();
     SetFramePresenter([this] { return PresentAndBringUpTheRest(); });
 }
 
@@ -278,6 +280,7 @@ TApp::~TApp() {
     if (!broughtUp_) return;
 
     SetFramePresenter(nullptr);
+    RemoveSwitchTranslation();
     delete mouse;
     mouse = nullptr;
     SDL_FreeSurface(defaultPointer);

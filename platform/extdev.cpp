@@ -287,6 +287,12 @@ bool OpenExternalDevice(const ControlSettings& settings) {
 
 TExtDev* ExternalDevice() { return current; }
 
+void InstallSwitchTranslation() {
+    SetSwitchTranslator([](TEvent* e) { TranslateSwitches(current, e); });
+}
+
+void RemoveSwitchTranslation() { SetSwitchTranslator(nullptr); }
+
 void CloseDeviceHandles() {
     CloseSerialSwitch();
     CloseJoystick();

@@ -8,7 +8,7 @@
 // the pupil's control settings, and the handles it reads (at most one
 // joystick and one serial switch box open at a time). The game opens it when
 // it starts and closes it when it ends; its screens translate every event
-// with TranslateSwitches(ExternalDevice(), event).
+// through the event pump, which InstallSwitchTranslation sets up once.
 #pragma once
 #include <cstdint>
 
@@ -66,3 +66,10 @@ TExtDev* ExternalDevice();
 void CloseExternalDevice();
 // Closes the serial switch box and the joystick only.
 void CloseDeviceHandles();
+
+// Has the event pump translate every event with the current device (none
+// open: nothing), in the main loop and every modal loop alike. The switch
+// test reads its own device on top of that: with no game running there is
+// no current device, so it sees the raw keys.
+void InstallSwitchTranslation();
+void RemoveSwitchTranslation();

@@ -8,7 +8,6 @@
 #include "core/event.h"
 #include "game/controls/commandpanel.h"
 #include "game/controls/panelbutton.h"
-#include "platform/extdev.h"
 #include "platform/screen.h"
 #include "game/model/usersettings.h"
 #include "ui/button.h"
@@ -75,8 +74,3 @@ void TContContext::Start() {
 
 void TContContext::Stop() { cont = nullptr; }
 
-// A modal loop passes events by the game context: the switches are read here.
-void TContContext::HandleEvent(TEvent* e) {
-    TranslateSwitches(ExternalDevice(), e);
-    TMenuContext::HandleEvent(e);
-}

@@ -34,6 +34,5 @@ public:
     TContContext(const TRect& panel, int firstPicture, int hotKey, int command, SDL_Surface* panelPicture);
     ~TContContext() override;
     void Start() override;
-    void HandleEvent(TEvent* e) override;   // reads the switches first
     void Stop() override;
 };

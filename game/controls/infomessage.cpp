@@ -13,7 +13,6 @@
 #include "game/model/exercise.h"
 #include "game/scene/speech.h"
 #include "platform/config.h"
-#include "platform/extdev.h"
 #include "platform/screen.h"
 #include "game/model/usersettings.h"
 #include "ui/button.h"
@@ -161,11 +160,6 @@ TShowMessageContext::TShowMessageContext(int number, int32_t na, int32_t nb, int
 
 void TShowMessageContext::Start() { OpenDialog(this, new TInfoDialog(n, a, b, c, target)); }
 
-// A modal loop passes events by the game context: the switches are read here.
-void TShowMessageContext::HandleEvent(TEvent* e) {
-    TranslateSwitches(ExternalDevice(), e);
-    TMenuContext::HandleEvent(e);
-}
 
 namespace {
 std::function<void(int)> messageWatcher;

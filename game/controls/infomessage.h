@@ -40,7 +40,6 @@ public:
 
     TShowMessageContext(int n, int32_t a, int32_t b, int32_t c, int32_t target);
     void Start() override;
-    void HandleEvent(TEvent* e) override;
 };
 
 // Shows message n over `caller` (modal) with the exercise's numbers and the

@@ -87,11 +87,6 @@ void TPauseContext::Start() {
 
 void TPauseContext::Stop() { Resume(true); }
 
-// A modal loop passes events by the game context: the switches are read here.
-void TPauseContext::HandleEvent(TEvent* e) {
-    TranslateSwitches(ExternalDevice(), e);
-    TMenuContext::HandleEvent(e);
-}
 
 TWantExitContext::TWantExitContext(uint8_t* a) : TMenuContext(kCmdEndModal), answer(a) {}
 
@@ -104,11 +99,6 @@ void TWantExitContext::Start() {
     bool scans = dev && (dev->settings.switchCount == 2 || dev->settings.directionSwitches);
     uint32_t options = SaveUnder | (scans ? SwitchDialog : 0);
     OpenDialog(this, new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, options));
-}
-
-void TWantExitContext::HandleEvent(TEvent* e) {
-    TranslateSwitches(ExternalDevice(), e);
-    TMenuContext::HandleEvent(e);
 }
 
 void TWantExitContext::Stop() { Resume(false); }

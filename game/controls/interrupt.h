@@ -20,7 +20,6 @@ class TPauseContext : public TMenuContext {
 public:
     TPauseContext();   // exit command 6: closing its dialog ends the loop
     void Start() override;
-    void HandleEvent(TEvent* e) override;   // reads the switches first
     void Stop() override;
 };
 
@@ -32,6 +31,5 @@ public:
     // With two switches or direction switches the question is answered by
     // switch: step or direction between yes and no, select answers.
     void Start() override;
-    void HandleEvent(TEvent* e) override;   // reads the switches first
     void Stop() override;
 };
