@@ -10,6 +10,7 @@
 #include "game/controls/controllink.h"
 #include "game/controls/instrbtn.h"
 #include "game/controls/panelbutton.h"
+#include "game/scene/speech.h"
 #include "platform/extdev.h"
 #include "platform/screen.h"
 #include "game/model/usersettings.h"
@@ -57,7 +58,11 @@ TCommands::TCommands(const TRect& panel, TControlLink* l, TInstrBtn* instr, SDL_
     if (cs.switchControl && instr) {
         instruction = instr;
         instructionLoan_.Lend(instr, this);
+        scan_.Name(instr, kScanWordListenAgain);
     }
+    scan_.Name(left, kScanWordLeft);
+    scan_.Name(confirm, kScanWordDone);
+    scan_.Name(right, kScanWordRight);
     LockDrawing();
     SelectControl(left);
     UnlockDrawing();
@@ -85,9 +90,12 @@ void TCommands::PressFocused() {
 
 void TCommands::HandleEvent(TEvent* e) {
     if (!ControlsReady(link)) {
+        // The commands wait for the animal: no timer runs out meanwhile.
+        scan_.Leave();
         timer = GameTicks();
         return;
     }
+    scan_.Follow(this);
     // The device's corrected copy: a stored arrangement the device cannot
     // give (directions on the serial box) must not decide here.
     const ControlSettings cs = ActiveControls(currentSettings.control);

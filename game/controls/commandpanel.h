@@ -5,6 +5,7 @@
 #include <SDL/SDL.h>
 #include "ui/dialog.h"
 #include "ui/group.h"
+#include "game/controls/switchscan.h"
 
 struct TControlLink;
 class TImage4Button;
@@ -30,6 +31,7 @@ public:
 
 private:
     TLoan instructionLoan_;
+    TSwitchScan scan_;
     // The focused control's action, as a switch press gives it.
     void PressFocused();
 };

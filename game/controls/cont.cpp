@@ -8,6 +8,7 @@
 #include "core/event.h"
 #include "game/controls/commandpanel.h"
 #include "game/controls/panelbutton.h"
+#include "game/scene/speech.h"
 #include "platform/screen.h"
 #include "game/model/usersettings.h"
 #include "ui/button.h"
@@ -68,9 +69,19 @@ TContContext::TContContext(const TRect& panel, int first, int hotKey, int comman
 TContContext::~TContContext() { delete cont; }
 
 void TContContext::Start() {
+    if (cont->button)
+        scan_.Name(cont->button, cont->button->command == kCmdSwitchToButtons ? kScanWordHelp : kScanWordContinue);
     OpenDialog(this, cont);
     cont = nullptr;   // the dialog stack owns it now
 }
 
-void TContContext::Stop() { cont = nullptr; }
+void TContContext::Idle() {
+    TMenuContext::Idle();
+    scan_.Follow(topDialog);
+}
+
+void TContContext::Stop() {
+    scan_.Follow(nullptr);
+    cont = nullptr;
+}
 

@@ -158,7 +158,16 @@ void TInfoDialog::HandleEvent(TEvent* e) {
 TShowMessageContext::TShowMessageContext(int number, int32_t na, int32_t nb, int32_t nc, int32_t t)
     : TMenuContext(kCmdEndModal), n(number), a(na), b(nb), c(nc), target(t) {}
 
-void TShowMessageContext::Start() { OpenDialog(this, new TInfoDialog(n, a, b, c, target)); }
+void TShowMessageContext::Start() {
+    auto* d = new TInfoDialog(n, a, b, c, target);
+    scan_.Name(d->okButton, kScanWordOk);
+    OpenDialog(this, d);
+}
+
+void TShowMessageContext::Idle() {
+    TMenuContext::Idle();
+    scan_.Follow(topDialog);
+}
 
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ui/menucontext.h"
+#include "game/controls/switchscan.h"
 #include "ui/dialog.h"
 
 struct TExercise;
@@ -40,6 +41,10 @@ public:
 
     TShowMessageContext(int n, int32_t a, int32_t b, int32_t c, int32_t target);
     void Start() override;
+    void Idle() override;
+
+private:
+    TSwitchScan scan_;
 };
 
 // Shows message n over `caller` (modal) with the exercise's numbers and the

@@ -11,6 +11,7 @@
 #include "platform/config.h"
 #include "platform/extdev.h"
 #include "platform/screen.h"
+#include "game/scene/speech.h"
 #include "ui/button.h"
 #include "ui/stddialogs.h"
 
@@ -82,23 +83,54 @@ void TPauseContext::Start() {
     Interrupt(true);
     int x = 520, y = 420, w = 120, h = 60;
     ScaleRectToScreen(&x, &y, &w, &h);
-    OpenDialog(this, new TPauseDialog(x, y, x + w - 1, y + h - 1, SaveUnder | NoCloseButton));
+    auto* d = new TPauseDialog(x, y, x + w - 1, y + h - 1, SaveUnder | NoCloseButton);
+    scan_.Name(d->current, kScanWordContinue);
+    OpenDialog(this, d);
 }
 
-void TPauseContext::Stop() { Resume(true); }
+void TPauseContext::Idle() {
+    TMenuContext::Idle();
+    scan_.Follow(topDialog);
+}
+
+void TPauseContext::Stop() {
+    scan_.Follow(nullptr);
+    Resume(true);
+}
 
 
 TWantExitContext::TWantExitContext(uint8_t* a) : TMenuContext(kCmdEndModal), answer(a) {}
 
 void TWantExitContext::Start() {
     Interrupt(false);
-    // The game clock stands still here, so one switch never scans: its
-    // press would always mean yes. Only a second switch or the directions
-    // can reach both answers.
-    const TExtDev* dev = ExternalDevice();
-    bool scans = dev && (dev->settings.switchCount == 2 || dev->settings.directionSwitches);
-    uint32_t options = SaveUnder | (scans ? SwitchDialog : 0);
-    OpenDialog(this, new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, options));
+    // The automatic step runs on real time, so one switch scans here too,
+    // from "no": a press by chance keeps the child in the game. The scan
+    // goes between the two answers only (no close button on the way).
+    const bool switches = ExternalDevice() != nullptr;
+    uint32_t options = SaveUnder | (switches ? SwitchDialog | NoCloseButton : 0);
+    auto* q = new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(0, 5), answer, options);
+    if (switches) {
+        // The focus wraps only to a first child that takes it: the question's
+        // text goes last, so the scan runs no, yes, no...
+        if (TView* text = q->FirstChild(); text && !text->CanFocus()) {
+            q->Remove(text);
+            q->Insert(text);
+        }
+        LockDrawing();
+        q->SelectControl(q->noButton);
+        UnlockDrawing();
+    }
+    scan_.Name(q->noButton, kScanWordNo);
+    scan_.Name(q->yesButton, kScanWordYes);
+    OpenDialog(this, q);
 }
 
-void TWantExitContext::Stop() { Resume(false); }
+void TWantExitContext::Idle() {
+    TMenuContext::Idle();
+    scan_.Follow(topDialog);
+}
+
+void TWantExitContext::Stop() {
+    scan_.Follow(nullptr);
+    Resume(false);
+}

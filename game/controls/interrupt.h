@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "ui/menucontext.h"
+#include "game/controls/switchscan.h"
 #include "ui/dialog.h"
 
 // Only its one button is seen: the dialog itself draws nothing. Pause,
@@ -20,7 +21,11 @@ class TPauseContext : public TMenuContext {
 public:
     TPauseContext();   // exit command 6: closing its dialog ends the loop
     void Start() override;
+    void Idle() override;
     void Stop() override;
+
+private:
+    TSwitchScan scan_;
 };
 
 class TWantExitContext : public TMenuContext {
@@ -28,8 +33,13 @@ public:
     uint8_t* answer;   // the game's exitAnswer: 1 after yes
 
     explicit TWantExitContext(uint8_t* answer);
-    // With two switches or direction switches the question is answered by
-    // switch: step or direction between yes and no, select answers.
+    // With switches the focus steps (or, with direction switches, moves)
+    // between no and yes, select answers. "No" comes first, so a press by
+    // chance never ends the game.
     void Start() override;
+    void Idle() override;
     void Stop() override;
+
+private:
+    TSwitchScan scan_;
 };

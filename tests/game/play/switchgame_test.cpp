@@ -215,7 +215,8 @@ public:
         if (plan_.escapes < plan_.exitReplies.size()) {
             // The teacher asks whether to stop; the child answers by switch.
             if (now - lastDialogPress_ < 2000) return;
-            replies_ = plan_.exitReplies[plan_.escapes] == 1 ? std::vector<int>{kSwitchSelect}
+            // "No" has the focus first.
+            replies_ = plan_.exitReplies[plan_.escapes] == 0 ? std::vector<int>{kSwitchSelect}
                                                              : std::vector<int>{kSwitchStep, kSwitchSelect};
             ++plan_.escapes;
             PushKey(SDLK_ESCAPE, 27);
@@ -427,7 +428,7 @@ TEST_F(SwitchGame, ASwitchLetGoDuringTheResultFlashIsLetGo) {
 }
 
 // The teacher presses Esc twice; the child answers the question with the
-// two switches of the box: step to "no" and select, then select on "yes".
+// two switches of the box: select on "no", then step to "yes" and select.
 // Only the second leaves the game, with its record.
 TEST_F(SwitchGame, TheExitQuestionIsAnsweredBySwitch) {
     settings = SwitchSettings(kTwoSwitchesBox, 2);
