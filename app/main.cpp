@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     // shows this pupil, as if chosen in the main menu.
     if (userLoaded) {
         SaveLastUser(currentUserName, &currentSettings, sizeof currentSettings);
-        SetAbove(application, new TDorvaGameContext());
+        SetAbove(application, new TDorvaGameContext(currentSettings, demoMode != 0));
     }
     else
         SetAbove(application, new TProjectContext());

@@ -57,7 +57,7 @@ struct ExerciseScreen1024 {
         currentSettings = defaultSettings;
         currentSettings.level = 2;
         currentSettings.musicOn = 0;
-        exercise = new TDorvaNormalContext();
+        exercise = new TDorvaNormalContext(currentSettings);
         exercise->Start();
         ready = exercise->animal != nullptr;
     }

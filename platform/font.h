@@ -1,6 +1,7 @@
 // Fonts of the drawing layer: TrueType faces and the program's own bitmap
 // font format (magic 0xF7B4, fixed-width kind 0 or proportional kind 1).
 #pragma once
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -123,6 +124,11 @@ void ForgetTextRenders();
 // Closes or frees a font; clears the screen's default font when it was that.
 // Null is allowed.
 void CloseFont(TFont* font);
+// Owns an opened font: closes it when it goes.
+struct TFontCloser {
+    void operator()(TFont* font) const { CloseFont(font); }
+};
+using TFontPtr = std::unique_ptr<TFont, TFontCloser>;
 
 // The application's TrueType fonts by file and point size: each is opened
 // on first use and kept (a file that cannot be opened gives null, also

@@ -125,7 +125,7 @@ void TMainMenuContext::HandleEvent(TEvent* e) {
         return;
     }
     if (e->command != kCmdStartGame) return;
-    ReplaceWith(this, new TDorvaGameContext());
+    ReplaceWith(this, new TDorvaGameContext(currentSettings, demoMode != 0));
 }
 
 void TMainMenuContext::Stop() {

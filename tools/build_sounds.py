@@ -377,14 +377,17 @@ def make_voice_clip(voice, recipe, out):
     peak = audioop.max(body, 2) or 1
     gain = min(TARGET_RMS / rms, PEAK_LIMIT / peak)
     body = audioop.mul(body, 2, gain)
-    # fade the first and last 5 ms so that no clip starts or ends on a step
+    # fade the first and last 5 ms so that no clip starts or ends on a step;
+    # what ends a sentence dies away over its last 80 ms instead, as a voice
+    # does, where the synthesiser stops at full loudness
     n = RATE * 5 // 1000
     a = array.array("h")
     a.frombytes(body)
     for i in range(min(n, len(a))):
-        f = i / n
-        a[i] = int(a[i] * f)
-        a[-1 - i] = int(a[-1 - i] * f)
+        a[i] = int(a[i] * i / n)
+    m = min(len(a) // 4, RATE * 80 // 1000) if ends == "sentence" else n
+    for i in range(min(m, len(a))):
+        a[-1 - i] = int(a[-1 - i] * i / m)
     # a clause pause follows a clause's end; a sentence's pause comes with
     # the next sentence, so that the last clip of a chain ends at once
     tail = PAUSE_MS["clause"] if ends == "clause" else 0
@@ -631,7 +634,9 @@ def clip_entries(clips, voices, words, jobs, clip_dir, voice_tools, effect_tools
             continue
         if kind == "voice":
             recipe = voice_recipe(clip, words)
-            name = "v" + key_of("voice", VOICE_VERSION, voices[voice], recipe, voice_tools) + ".wav"
+            # the release of sentence ends came later: only those clips change
+            release = ("release", 80, "linear") if clip.ends == "sentence" else ()
+            name = "v" + key_of("voice", VOICE_VERSION, voices[voice], recipe, voice_tools, *release) + ".wav"
             job = ("voice", voices[voice], recipe, os.path.join(clip_dir, name))
         else:
             name = "e" + key_of("effect", EFFECT_VERSION, EFFECTS[text], effect_tools) + ".wav"

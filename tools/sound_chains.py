@@ -57,6 +57,14 @@ def N(g, x):
     return ([(g + 1, 6)] if x < 0 else []) + [(g, abs(x))]
 
 
+ALONE = 2   # the falling numbers: numbers group + 2
+
+
+def L(g, x):
+    """A number that ends the phrase: the sign as N, the number falling."""
+    return ([(g + 1, 6)] if x < 0 else []) + [(g + ALONE, abs(x))]
+
+
 def exercise(t, a, b, c, V=10):
     P, Q = V + 1, V + 2
     if t in (0, 1):
@@ -73,26 +81,26 @@ def exercise(t, a, b, c, V=10):
     if t == 5:
         return [(D, 23)] + N(12, b) + [(D, 24)] + N(12, a) + [(D, 25)] + N(12, c) + [(D, 27)]
     if t == 6:
-        return [(D, 30)] + N(12, a) + [(D, 31)] + N(12, b) + [(D, 32)] + N(12, c)
+        return [(D, 30)] + N(12, a) + [(D, 31)] + N(12, b) + [(D, 32)] + L(12, c)
     if t == 7:
-        return [(D, 23)] + N(12, a) + [(D, 24)] + N(12, b) + [(D, 26)] + N(12, c)
+        return [(D, 23)] + N(12, a) + [(D, 24)] + N(12, b) + [(D, 26)] + L(12, c)
     if t == 8:
         return [(D, 5)] + N(12, a) + N(D, b)
     if t == 9:
-        return [(D, 19)] + N(D, a) + [(D, 20)] + N(12, b)
+        return [(D, 19)] + N(D, a) + [(D, 20)] + L(12, b)
     if t == 10:
         return [(D, 8), (D, 9)] + N(12, a) + [(D, 10)] + N(D, b) + [(D, 14)]
     if t == 11:
-        return [(D, 18)] + N(12, a)
+        return [(D, 18)] + L(12, a)
     raise ValueError(t)
 
 
 def solved(op, a, b, c, V=10):
     Q, W = V + 2, V + 3
-    out = N(Q, a) + [(W, 3 if op == 4 else op)] + N(Q, b) + [(W, 4)] + N(Q, c)
+    out = N(Q, a) + [(W, 3 if op == 4 else op)] + N(Q, b) + [(W, 4)]
     if op == 4:
-        out += [(W, 5)] + N(Q, a % b)
-    return out
+        return out + N(Q, c) + [(W, 5)] + L(Q, a % b)
+    return out + L(Q, c)
 
 
 SAMPLES = [
@@ -120,7 +128,8 @@ SAMPLES = [
     ("hint_on_target", [(30, 13), (30, 4)]),
     ("chain_28_14", [(30, 28), (30, 14)]),
     ("chain_35_36", [(30, 35), (30, 36)]),
-    ("jump_count_200", [(12, 200)]),
+    ("jump_count_200", [(14, 200)]),
+    ("apples_7", [(14, 7)]),
 ]
 
 

@@ -410,6 +410,31 @@ def recognise(clips, groups):
         shutil.rmtree(tmp, ignore_errors=True)
 
 
+def report_alone(clips):
+    """How the numbers said on their own end: at full loudness (the last
+    30 ms still a third of the clip's level or more) or fading, and with a
+    final fall, for the running numbers and the falling ones of each voice."""
+    floors = voice_floors(clips)
+    print()
+    for voice, groups in (("main", (12, 14)), ("third", (22, 24))):
+        for g in groups:
+            try:
+                clips.pcm((g, 0))
+            except KeyError:    # an archive made before the group existed
+                continue
+            loud_end = no_fall = 0
+            for n in range(201):
+                pcm = clips.pcm((g, n))
+                first, end = loud_span(pcm)
+                body = audioop.rms(pcm[2 * first:2 * end], 2) or 1
+                tail = audioop.rms(pcm[2 * max(first, end - RATE * 30 // 1000):2 * end], 2)
+                loud_end += tail >= body / 3
+                e = clips.pitches((g, n))[0]
+                no_fall += not (e and e[1] <= FALL_SEMITONES and semitones(floors[voice], e[0]) <= FLOOR_SEMITONES)
+            print("numbers 0..200 of group %d (%s voice) said alone: %d end at full loudness, %d without a final fall"
+                  % (g, voice, loud_end, no_fall))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -424,9 +449,10 @@ def main():
     clips = Clips(a.data, a.src, a.lang)
     if a.only != "numbers":
         report_chains(clips, a.out)
+        report_alone(clips)
     # The recogniser knows US English only.
     if a.only != "chains" and a.lang == "en":
-        recognise(clips, [("main", 12), ("third", 22)])
+        recognise(clips, [("main", 12), ("main voice said alone", 14), ("third", 22), ("third voice said alone", 24)])
 
 
 if __name__ == "__main__":

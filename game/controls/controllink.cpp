@@ -1,5 +1,6 @@
 #include "game/controls/controllink.h"
 
+#include "game/scene/animalmotion.h"
 #include "game/scene/cangaroo.h"
 #include "game/model/exercise.h"
 #include "game/scene/speech.h"
@@ -7,7 +8,7 @@
 
 bool ControlsReady(const TControlLink* link) {
     if (!link) return true;
-    if (!link->animal || !link->animal->ready) return false;
+    if (!link->animal || !link->motion || !link->motion->Ready()) return false;
     return !link->tree || link->tree->motion == TTree::kNoMotion;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+class TAnimalMotion;
 class TCangaroo;
 class TDataFile;
 struct TExercise;
@@ -11,6 +12,7 @@ class TTree;
 
 struct TControlLink {
     TCangaroo* animal = nullptr;   // null while no animal stands on the line
+    const TAnimalMotion* motion = nullptr;   // what the animal does
     TTree* tree = nullptr;         // level 1 only
     uint8_t demonstration = 0;     // typed answers are not logged
     uint32_t exerciseStart = 0;    // game time the current exercise began

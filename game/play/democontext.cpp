@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "core/clock.h"
 #include "core/commands.h"
@@ -141,25 +142,15 @@ void ReadExercise(const TExercise& x) { SayExercise(ExerciseOperation(x), x.a, x
 
 }  // namespace
 
-TDorvaDemoContext::TDorvaDemoContext() { demonstration = 1; }
+TDorvaDemoContext::TDorvaDemoContext(const UserSettings& pupil) : TDorvaContext(pupil) { demonstration = 1; }
 
-TDorvaDemoContext::~TDorvaDemoContext() { RestoreSettings(); }
-
-void TDorvaDemoContext::RestoreSettings() {
-    if (!saved_) return;
-    currentSettings = savedSettings;
-    saved_ = false;
-}
+TDorvaDemoContext::~TDorvaDemoContext() = default;
 
 void TDorvaDemoContext::Start() {
-    // The copy is taken before anything of the lesson's difficulty is
-    // written into the record.
-    savedSettings = currentSettings;
-    saved_ = true;
     demonstration = 1;
     family = 1;
     for (int f = 0; f < 3; ++f) {
-        if (currentSettings.demoFamilies[f]) {
+        if (settings.demoFamilies[f]) {
             family = static_cast<int16_t>(f + 1);
             break;
         }
@@ -171,13 +162,10 @@ void TDorvaDemoContext::Start() {
     TDorvaContext::Start();
 }
 
-void TDorvaDemoContext::Stop() {
-    RestoreSettings();
-    TDorvaContext::Stop();
-}
+void TDorvaDemoContext::Stop() { TDorvaContext::Stop(); }
 
 void TDorvaDemoContext::ApplyDifficulty() {
-    UserSettings& s = currentSettings;
+    UserSettings& s = settings;
     s.level = family;
     if (family >= 1 && family <= 4 && s.demoFamilies[family - 1]) {
         memcpy(s.opEnabled, defaultSettings.opEnabled, sizeof s.opEnabled);
@@ -193,7 +181,7 @@ void TDorvaDemoContext::ApplyDifficulty() {
 }
 
 void TDorvaDemoContext::OnlyOperation(int op) {
-    for (int i = 0; i < 5; ++i) currentSettings.opEnabled[i] = i == op ? 1 : 0;
+    for (int i = 0; i < 5; ++i) settings.opEnabled[i] = i == op ? 1 : 0;
     exercise.operation = static_cast<int16_t>(op);
 }
 
@@ -206,11 +194,11 @@ void TDorvaDemoContext::StartExercise() {
 
 void TDorvaDemoContext::PrepareExercise() {
     TDorvaContext::PrepareExercise();
-    if (currentSettings.level == 1) return;
+    if (settings.level == 1) return;
     // Ones make a poor example, and so does a product at the line's end.
     for (int tries = 1; tries < kMaxRedraws; ++tries) {
         bool dull = exercise.a == 1 || exercise.b == 1 ||
-                    (family == 2 && exercise.c == currentSettings.rangeMax[ExerciseOperation(exercise)]);
+                    (family == 2 && exercise.c == settings.rangeMax[ExerciseOperation(exercise)]);
         if (!dull) break;
         TDorvaContext::PrepareExercise();
     }
@@ -229,15 +217,13 @@ void TDorvaDemoContext::Restart() {
 
 void TDorvaDemoContext::SolveByItself() {
     if (!animal) return;
-    animal->flags |= TCangaroo::AutoSolve | TCangaroo::RepeatAfterSuccess;
-    solveTimer_ = GameTicks();
-    SetState(kStateSelfMoving);
+    motion.SolveAlone(true);
 }
 
 void TDorvaDemoContext::StepTheChild() {
     if (!animal) return;
     animal->flags &= ~(TCangaroo::AutoSolve | TCangaroo::RepeatAfterSuccess);
-    SetState(kStateStepping);
+    motion.Enter(kStateStepping);
     retryCount = 0;
     idleTimeout = 0;
     idleTimer = GameTicks();
@@ -258,8 +244,7 @@ bool TDorvaDemoContext::Silent() const { return !SoundBusy(); }
 void TDorvaDemoContext::RedrawPanels() {
     if (!screen) return;
     if (family <= 2) {
-        if (family == 2 && operationPictures[1] && bottomPanel)
-            screen->Blit(bottomPanel->w, panelTop, operationPictures[1]);
+        if (family == 2 && panels.Home()) panels.DrawEmptyOperation();
     } else {
         DrawOperationPanel(0);
     }
@@ -275,17 +260,7 @@ void TDorvaDemoContext::HandleEvent(TEvent* e) {
     }
     familyDone = 0;
     bool delivered = movePosted_ && (e->command == kCmdMoveRight || e->command == kCmdMoveLeft);
-    switch (family) {
-    case 1:
-        FamilyOne();
-        break;
-    case 2:
-        FamilyTwo();
-        break;
-    default:
-        FamilyThree(e);
-        break;
-    }
+    RunScript(e);
     if (above || !animal || ended_ || QuitAsked(this)) return;
 
     bool panelHeld = holdCommands || (family >= 3 && scriptStep == 10 && !Silent());
@@ -295,10 +270,10 @@ void TDorvaDemoContext::HandleEvent(TEvent* e) {
         movePosted_ = false;
         // A turn leaves the animal where it was: the next step still waits
         // for a pause.
-        if (animal && animal->state == kStateSelfMoving) SetState(kStatePause);
+        if (animal && motion.State() == kStateSelfMoving) motion.Enter(kStatePause);
     }
     if (!animal) return;
-    bool bubbleShown = animal->bubble || animal->state == kStateCounting || animal->state == kStateClosing;
+    bool bubbleShown = animal->bubble || motion.State() == kStateCounting || motion.State() == kStateClosing;
     if ((demoScript && !bubbleShown) || e->command == kCmdRedrawScreen) {
         if (e->command == kCmdRedrawScreen) {
             DrawScreen();
@@ -307,14 +282,14 @@ void TDorvaDemoContext::HandleEvent(TEvent* e) {
         }
         RedrawPanels();
     }
-    if (currentSettings.level == 1 && tree) tree->TreeStep();
+    if (settings.level == 1 && tree) tree->TreeStep();
     if (familyDone) NextFamily();
 }
 
 void TDorvaDemoContext::NextFamily() {
     int next = 0;
     for (int f = family + 1; f <= 4; ++f) {
-        if (currentSettings.demoFamilies[f - 1]) {
+        if (settings.demoFamilies[f - 1]) {
             next = f;
             break;
         }
@@ -360,378 +335,401 @@ void TDorvaDemoContext::WrongCommand(std::initializer_list<SoundClip> hint, int 
     SayChain(hint);
     ShowMessage(hintMessage);
     if (putBack) PutBackOnStart();
-    if (animal && animal->state != kStateStepping) SetState(kStateStepping);
+    if (animal && motion.State() != kStateStepping) motion.Enter(kStateStepping);
     idleTimer = GameTicks();
 }
 
-// Family 1: the animal counts up to the line's end with the apple tree,
-// the child does it after; then the same downwards.
-void TDorvaDemoContext::FamilyOne() {
-    int32_t top = currentSettings.rangeMax[OpAdd], bottom = currentSettings.rangeMin[OpAdd];
-    switch (scriptStep) {
-    case 1:
-        rebuild = 1;
-        NewExercise();
-        top = currentSettings.rangeMax[OpAdd];
-        bottom = currentSettings.rangeMin[OpAdd];
-        Phrase(kPhraseCountTo, top, kClipUpTo, 0);
-        ShowMessage(top == 10 ? kMsgCountUpTen : kMsgCountUpTwenty);
-        scriptStep = 2;
-        break;
-    case 2:
-    case 7:
-        SolveByItself();
-        ++scriptStep;
-        break;
-    case 3:
-    case 8:
-        if (repeatExercise) {
-            holdCommands = 1;
-            ++scriptStep;
-        }
-        break;
-    case 4:
-        repeatExercise = 0;
-        exerciseDone = 0;
-        Phrase(kPhraseChildCounts, top, kClipChildUp, 0);
-        ShowMessage(top == 10 ? kMsgChildUpTen : kMsgChildUpTwenty);
-        Restart();
-        StepTheChild();
-        scriptStep = 5;
-        break;
-    case 5:
-        if (exerciseDone) {
-            Say(kSoundGroupDemo, kClipWellDone);
-            ShowMessage(kMsgWellCounted);
-            // Back down from the top to the line's lower end.
-            placement.startNumber = top;
-            placement.facingRight = 0;
-            placement.targetNumber = bottom;
-            scriptStep = 6;
-        } else if (repeatExercise) {
-            WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintRight},
-                          {kSoundGroupDemo, kClipHintEnd}},
-                         kMsgHintRight, false);
-        } else if (idleTimeout) {
-            idleTimeout = 0;
-            Phrase(kPhraseIdle, kClipChildUp, top, 0);
-            ShowMessage(top == 10 ? kMsgIdleUpTen : kMsgIdleUpTwenty);
-            idleTimer = GameTicks();
-        }
-        break;
-    case 6:
-        Phrase(kPhraseCountTo, bottom, kClipDownTo, 0);
-        ShowMessage(bottom == 0 ? kMsgBeforeDownFromZero : kMsgBeforeDownFromTen);
-        scriptStep = 7;
-        break;
-    case 9:
-        repeatExercise = 0;
-        exerciseDone = 0;
-        Phrase(kPhraseChildCounts, bottom, kClipChildDown, 0);
-        ShowMessage(bottom == 0 ? kMsgChildDownZero : kMsgChildDownTen);
-        // The tree gets its apples back; the animal stands on the top again.
-        Restart();
-        StepTheChild();
-        scriptStep = 10;
-        break;
-    case 10:
-        if (exerciseDone) {
-            exerciseDone = 0;
-            if (currentSettings.demoFamilies[1] || currentSettings.demoFamilies[2]) {
-                Say(kSoundGroupDemo, kClipWellDone);
-                ShowMessage(kMsgWellCounted);
-            } else {
-                Say(kSoundGroupDemo, kClipAllDone);
-                ShowMessage(kMsgAllDone);
-            }
-            familyDone = 1;
-        } else if (repeatExercise) {
-            WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintLeft},
-                          {kSoundGroupDemo, kClipHintEnd}},
-                         kMsgHintLeft, false);
-        } else if (idleTimeout) {
-            idleTimeout = 0;
-            Phrase(kPhraseIdle, kClipChildDown, bottom, 0);
-            ShowMessage(bottom == 0 ? kMsgIdleDownZero : kMsgIdleDownTen);
-            idleTimer = GameTicks();
-        }
-        break;
-    default:
-        break;
+// ---------------------------------------------------------------- family 1
+// The animal counts up to the line's end with the apple tree, the child
+// does it after; then the same downwards.
+
+int32_t TDorvaDemoContext::Top() const { return settings.rangeMax[OpAdd]; }
+int32_t TDorvaDemoContext::Bottom() const { return settings.rangeMin[OpAdd]; }
+
+void TDorvaDemoContext::AnnounceCountingUp(TEvent*) {
+    rebuild = 1;
+    NewExercise();
+    Phrase(kPhraseCountTo, Top(), kClipUpTo, 0);
+    ShowMessage(Top() == 10 ? kMsgCountUpTen : kMsgCountUpTwenty);
+    NextStep();
+}
+
+void TDorvaDemoContext::CountAlone(TEvent*) {
+    SolveByItself();
+    NextStep();
+}
+
+void TDorvaDemoContext::AwaitTheCount(TEvent*) {
+    if (!repeatExercise) return;
+    holdCommands = 1;
+    NextStep();
+}
+
+void TDorvaDemoContext::ChildCountsUp(TEvent*) {
+    repeatExercise = 0;
+    exerciseDone = 0;
+    Phrase(kPhraseChildCounts, Top(), kClipChildUp, 0);
+    ShowMessage(Top() == 10 ? kMsgChildUpTen : kMsgChildUpTwenty);
+    Restart();
+    StepTheChild();
+    NextStep();
+}
+
+void TDorvaDemoContext::JudgeCountingUp(TEvent*) {
+    if (exerciseDone) {
+        Say(kSoundGroupDemo, kClipWellDone);
+        ShowMessage(kMsgWellCounted);
+        // Back down from the top to the line's lower end.
+        placement.startNumber = Top();
+        placement.facingRight = 0;
+        placement.targetNumber = Bottom();
+        NextStep();
+    } else if (repeatExercise) {
+        WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintRight},
+                      {kSoundGroupDemo, kClipHintEnd}},
+                     kMsgHintRight, false);
+    } else if (idleTimeout) {
+        idleTimeout = 0;
+        Phrase(kPhraseIdle, kClipChildUp, Top(), 0);
+        ShowMessage(Top() == 10 ? kMsgIdleUpTen : kMsgIdleUpTwenty);
+        idleTimer = GameTicks();
     }
 }
 
-// Family 2: an addition shown, then tried; a multiplication shown; the
-// division with the scripted help; then multiplication and division with
-// the buttons.
-void TDorvaDemoContext::FamilyTwo() {
-    switch (scriptStep) {
-    case 1:
-        Say(kSoundGroupDemo, kClipWatch);
-        ShowMessage(kMsgWatch);
-        DrawScreen();
-        RedrawPanels();
-        ReadExercise(exercise);
-        scriptStep = 2;
-        break;
-    case 2:
-        if (Silent()) {
-            SolveByItself();
-            scriptStep = 3;
+void TDorvaDemoContext::AnnounceCountingDown(TEvent*) {
+    Phrase(kPhraseCountTo, Bottom(), kClipDownTo, 0);
+    ShowMessage(Bottom() == 0 ? kMsgBeforeDownFromZero : kMsgBeforeDownFromTen);
+    NextStep();
+}
+
+void TDorvaDemoContext::ChildCountsDown(TEvent*) {
+    repeatExercise = 0;
+    exerciseDone = 0;
+    Phrase(kPhraseChildCounts, Bottom(), kClipChildDown, 0);
+    ShowMessage(Bottom() == 0 ? kMsgChildDownZero : kMsgChildDownTen);
+    // The tree gets its apples back; the animal stands on the top again.
+    Restart();
+    StepTheChild();
+    NextStep();
+}
+
+void TDorvaDemoContext::JudgeCountingDown(TEvent*) {
+    if (exerciseDone) {
+        exerciseDone = 0;
+        if (settings.demoFamilies[1] || settings.demoFamilies[2]) {
+            Say(kSoundGroupDemo, kClipWellDone);
+            ShowMessage(kMsgWellCounted);
+        } else {
+            Say(kSoundGroupDemo, kClipAllDone);
+            ShowMessage(kMsgAllDone);
         }
-        break;
-    case 3:
-        if (repeatExercise) {
-            repeatExercise = 0;
-            scriptStep = 4;
-        }
-        break;
-    case 4:
-        NewExercise();
-        Say(kSoundGroupDemo, kClipYourTurn);
-        ShowMessage(kMsgYourTurn);
-        StepTheChild();
-        scriptStep = 5;
-        break;
-    case 5:
+        familyDone = 1;
+    } else if (repeatExercise) {
+        WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintLeft},
+                      {kSoundGroupDemo, kClipHintEnd}},
+                     kMsgHintLeft, false);
+    } else if (idleTimeout) {
         idleTimeout = 0;
-        if (exerciseDone) {
-            OnlyOperation(OpMul);
-            NewExercise();
-            scriptFlag = 0;
-            scriptStep = 6;
-        } else if (repeatExercise && animal) {
-            int32_t pos = animal->position, target = placement.targetNumber;
-            if (pos < target)
-                WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintRight},
-                              {kSoundGroupDemo, kClipHintEnd}},
-                             kMsgHintRight, true);
-            else if (pos > target)
-                WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintLeft},
-                              {kSoundGroupDemo, kClipHintEnd}},
-                             kMsgHintLeft, true);
-            else
-                WrongCommand({{kSoundGroupDemo, kClipHintOnIt}, {kSoundGroupDemo, kClipHintEnd}}, kMsgHintConfirm,
-                             true);
-        }
-        break;
-    case 6:
-        if (!scriptFlag) {
-            scriptFlag = 1;
-            Phrase(kPhraseMultiplication, exercise.a, exercise.b, exercise.c);
-            ShowMessage(kMsgMultiplication);
-        }
-        if (Silent()) {
-            scriptFlag = 0;
-            SolveByItself();
-            scriptStep = 7;
-        }
-        break;
-    case 7:
-        if (Silent() && repeatExercise) {
-            OnlyOperation(OpDiv);
-            // A new exercise is drawn: the multiplication's numbers are no
-            // division.
-            repeatExercise = 0;
-            // The help jumps once beyond the dividend: it must stay on the line.
-            PrepareExercise();
-            for (int tries = 1; tries < kMaxRedraws && exercise.a + exercise.b > kDemoRangeMax; ++tries)
-                PrepareExercise();
-            Restart();
-            scriptStep = 8;
-        }
-        break;
-    case 8:
-        Say(kSoundGroupDemo, kClipWatch);
-        ShowMessage(kMsgWatch);
-        Restart();
-        demoScript = 1;
-        divisionStep = 0;
-        movePosted_ = false;
-        if (animal) animal->flags |= TCangaroo::ShowCounter;
-        SolveByItself();
-        scriptStep = 9;
-        break;
-    case 9:
-        if (demoScript) {
-            DivisionHelp();
-        } else if (repeatExercise) {
-            SayChain({{kSoundGroupDemo, kClipGood}, {kSoundGroupDemo, kClipNowYou}});
-            ShowMessage(kMsgWithButtons);
-            OnlyOperation(OpMul);
-            if (animal && !currentSettings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
-            NewExercise();
-            holdCommands = 0;
-            scriptStep = 10;
-        }
-        break;
-    case 10:
-    case 11:
-        if (exerciseDone) {
-            if (scriptStep == 10) {
-                SayChain({{kSoundGroupDemo, kClipGood}, {kSoundGroupDemo, kClipNowYou}});
-                ShowMessage(kMsgWithButtons);
-                if (animal) animal->errorCount = 0;
-                OnlyOperation(OpDiv);
-                if (animal && !currentSettings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
-                NewExercise();
-                scriptStep = 11;
-            } else {
-                exerciseDone = 0;
-                if (!currentSettings.demoFamilies[2]) {
-                    Say(kSoundGroupDemo, kClipAllDone);
-                    ShowMessage(kMsgAllDone);
-                }
-                familyDone = 1;
-            }
-        } else if (repeatExercise && animal) {
-            bool showHow = false;
-            if (animal->previousState == kStateShown) {
-                Say(kSoundGroupHelpSteps, kClipAfterHelp);
-                ShowMessage(kMsgShown);
-            } else if (animal->errorCount < kWrongBeforeShowing) {
-                if (scriptStep == 10)
-                    Phrase(kPhraseMistake, exercise.b, exercise.a, placement.targetNumber);
-                else
-                    Phrase(kPhraseMistake, exercise.c, exercise.b, 0);
-                ShowMessage(scriptStep == 10 ? kMsgMulMistake : kMsgDivMistake);
-            } else if (scriptStep == 10) {
-                Say(kSoundGroupHelpSteps, kClipBeforeHelp);
-                ShowMessage(kMsgHelp);
-                showHow = true;
-            }
-            // The screen solves it itself after the third mistake; after a
-            // later one the message's promise is kept here.
-            Restart();
-            if (showHow && animal && animal->state != kStateSelfMoving) SolveByItself();
-        }
-        break;
-    default:
-        break;
+        Phrase(kPhraseIdle, kClipChildDown, Bottom(), 0);
+        ShowMessage(Bottom() == 0 ? kMsgIdleDownZero : kMsgIdleDownTen);
+        idleTimer = GameTicks();
     }
+}
+
+// ---------------------------------------------------------------- family 2
+// An addition shown, then tried; a multiplication shown; the division with
+// the scripted help; then multiplication and division with the buttons.
+
+void TDorvaDemoContext::ShowAnAddition(TEvent*) {
+    Say(kSoundGroupDemo, kClipWatch);
+    ShowMessage(kMsgWatch);
+    DrawScreen();
+    RedrawPanels();
+    ReadExercise(exercise);
+    NextStep();
+}
+
+void TDorvaDemoContext::SolveOnceSilent(TEvent*) {
+    if (!Silent()) return;
+    SolveByItself();
+    NextStep();
+}
+
+void TDorvaDemoContext::AwaitTheAddition(TEvent*) {
+    if (!repeatExercise) return;
+    repeatExercise = 0;
+    NextStep();
+}
+
+void TDorvaDemoContext::ChildTriesAnAddition(TEvent*) {
+    NewExercise();
+    Say(kSoundGroupDemo, kClipYourTurn);
+    ShowMessage(kMsgYourTurn);
+    StepTheChild();
+    NextStep();
+}
+
+void TDorvaDemoContext::JudgeTheAddition(TEvent*) {
+    idleTimeout = 0;
+    if (exerciseDone) {
+        OnlyOperation(OpMul);
+        NewExercise();
+        scriptFlag = 0;
+        NextStep();
+    } else if (repeatExercise && animal) {
+        int32_t pos = animal->position, target = placement.targetNumber;
+        if (pos < target)
+            WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintRight},
+                          {kSoundGroupDemo, kClipHintEnd}},
+                         kMsgHintRight, true);
+        else if (pos > target)
+            WrongCommand({{kSoundGroupDemo, kClipHintStart}, {kSoundGroupDemo, kClipHintLeft},
+                          {kSoundGroupDemo, kClipHintEnd}},
+                         kMsgHintLeft, true);
+        else
+            WrongCommand({{kSoundGroupDemo, kClipHintOnIt}, {kSoundGroupDemo, kClipHintEnd}}, kMsgHintConfirm, true);
+    }
+}
+
+void TDorvaDemoContext::ShowAMultiplication(TEvent*) {
+    if (!scriptFlag) {
+        scriptFlag = 1;
+        Phrase(kPhraseMultiplication, exercise.a, exercise.b, exercise.c);
+        ShowMessage(kMsgMultiplication);
+    }
+    if (!Silent()) return;
+    scriptFlag = 0;
+    SolveByItself();
+    NextStep();
+}
+
+void TDorvaDemoContext::DrawADivision(TEvent*) {
+    if (!Silent() || !repeatExercise) return;
+    OnlyOperation(OpDiv);
+    // A new exercise is drawn: the multiplication's numbers are no division.
+    repeatExercise = 0;
+    // The help jumps once beyond the dividend: it must stay on the line.
+    PrepareExercise();
+    for (int tries = 1; tries < kMaxRedraws && exercise.a + exercise.b > kDemoRangeMax; ++tries) PrepareExercise();
+    Restart();
+    NextStep();
+}
+
+void TDorvaDemoContext::StartTheDivisionHelp(TEvent*) {
+    Say(kSoundGroupDemo, kClipWatch);
+    ShowMessage(kMsgWatch);
+    Restart();
+    demoScript = 1;
+    divisionStep = 0;
+    movePosted_ = false;
+    if (animal) animal->flags |= TCangaroo::ShowCounter;
+    SolveByItself();
+    NextStep();
+}
+
+void TDorvaDemoContext::RunTheDivisionHelp(TEvent*) {
+    if (demoScript) {
+        DivisionHelp();
+    } else if (repeatExercise) {
+        SayChain({{kSoundGroupDemo, kClipGood}, {kSoundGroupDemo, kClipNowYou}});
+        ShowMessage(kMsgWithButtons);
+        OnlyOperation(OpMul);
+        if (animal && !settings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
+        NewExercise();
+        holdCommands = 0;
+        NextStep();
+    }
+}
+
+void TDorvaDemoContext::ChildMultiplies(TEvent*) {
+    if (!exerciseDone) {
+        AfterAWrongAnswer(true);
+        return;
+    }
+    SayChain({{kSoundGroupDemo, kClipGood}, {kSoundGroupDemo, kClipNowYou}});
+    ShowMessage(kMsgWithButtons);
+    motion.ForgetMistakes();
+    OnlyOperation(OpDiv);
+    if (animal && !settings.demoFamilies[3]) animal->flags &= ~TCangaroo::ShowCounter;
+    NewExercise();
+    NextStep();
+}
+
+void TDorvaDemoContext::ChildDivides(TEvent*) {
+    if (!exerciseDone) {
+        AfterAWrongAnswer(false);
+        return;
+    }
+    exerciseDone = 0;
+    if (!settings.demoFamilies[2]) {
+        Say(kSoundGroupDemo, kClipAllDone);
+        ShowMessage(kMsgAllDone);
+    }
+    familyDone = 1;
+}
+
+// The child's multiplication or division with the buttons went wrong: what
+// was wrong, or after the third time the animal shows it.
+void TDorvaDemoContext::AfterAWrongAnswer(bool multiplying) {
+    if (!repeatExercise || !animal) return;
+    bool showHow = false;
+    if (motion.PreviousState() == kStateShown) {
+        Say(kSoundGroupHelpSteps, kClipAfterHelp);
+        ShowMessage(kMsgShown);
+    } else if (motion.Mistakes() < kWrongBeforeShowing) {
+        if (multiplying)
+            Phrase(kPhraseMistake, exercise.b, exercise.a, placement.targetNumber);
+        else
+            Phrase(kPhraseMistake, exercise.c, exercise.b, 0);
+        ShowMessage(multiplying ? kMsgMulMistake : kMsgDivMistake);
+    } else if (multiplying) {
+        Say(kSoundGroupHelpSteps, kClipBeforeHelp);
+        ShowMessage(kMsgHelp);
+        showHow = true;
+    }
+    // The screen solves it itself after the third mistake; after a later
+    // one the message's promise is kept here.
+    Restart();
+    if (showHow && animal && motion.State() != kStateSelfMoving) SolveByItself();
 }
 
 // The division help: every time the animal has had its pause, the next
 // move or explanation.
 void TDorvaDemoContext::DivisionHelp() {
     if (!animal || movePosted_) return;
-    if (animal->state != kStateSelfMoving || animal->previousState != kStatePause || !Silent()) return;
+    if (motion.State() != kStateSelfMoving || motion.PreviousState() != kStatePause || !Silent()) return;
+    enum class Help { Nothing, Right, Left, ExplainFirst, ExplainSecond, Done };
+    // What each pause of the help brings.
+    static constexpr Help kHelp[] = {Help::Nothing,      Help::Right, Help::Right, Help::Nothing, Help::ExplainFirst,
+                                     Help::Left,         Help::Left,  Help::Nothing, Help::ExplainSecond, Help::Done};
     ++divisionStep;
-    switch (divisionStep) {
-    case 1:
-    case 2:
-        PostCommand(kCmdMoveRight);
+    Help help = divisionStep < static_cast<int>(sizeof kHelp / sizeof kHelp[0]) ? kHelp[divisionStep] : Help::Nothing;
+    switch (help) {
+    case Help::Right:
+    case Help::Left:
+        PostCommand(help == Help::Right ? kCmdMoveRight : kCmdMoveLeft);
         movePosted_ = true;
         return;
-    case 4:
+    case Help::ExplainFirst:
         wait(kDivisionPauseMs);
         Say(kSoundGroupDemo, kClipDivisionHelp);
         ShowMessage(kMsgDivisionFirst);
         break;
-    case 5:
-    case 6:
-        PostCommand(kCmdMoveLeft);
-        movePosted_ = true;
-        return;
-    case 8:
+    case Help::ExplainSecond:
         wait(kDivisionPauseMs);
         Phrase(kPhraseDivision, exercise.c, exercise.b, 0);
         ShowMessage(kMsgDivisionSecond);
         break;
-    case 9:
+    case Help::Done:
         demoScript = 0;
         return;
-    default:
+    case Help::Nothing:
         break;
     }
     // The next step waits for another pause.
-    SetState(kStatePause);
+    motion.Enter(kStatePause);
 }
 
-// Families 3 and 4: every operation shown once, then the child types the
-// answer of a random one.
-void TDorvaDemoContext::FamilyThree(TEvent* e) {
-    auto showNew = [this](int16_t next) {
-        if (!scriptFlag) {
-            scriptFlag = 1;
-            NewExercise();
-        }
-        if (Silent()) {
-            scriptFlag = 0;
-            SolveByItself();
-            scriptStep = next;
-        }
-    };
-    switch (scriptStep) {
-    case 1:
-        if (!scriptFlag) {
-            scriptFlag = 1;
-            Say(kSoundGroupDemo, kClipTour);
-            ShowMessage(kMsgTour);
-            DrawScreen();
-            DrawOperationPanel(0);
-            ReadExercise(exercise);
-        }
-        if (Silent()) {
-            scriptFlag = 0;
-            SolveByItself();
-            scriptStep = 2;
-        }
-        break;
-    case 2:
-    case 4:
-    case 6:
-        if (repeatExercise) {
-            FlashResult();
-            if (LeftDuringFlash()) return;
-            if (scriptStep == 2) {
-                OnlyOperation(OpSub);
-                Restart();
-            } else if (scriptStep == 4) {
-                OnlyOperation(OpMul);
-                Restart();
-                SolveByItself();
-            } else {
-                Restart();
-                OnlyOperation(OpDiv);
-            }
-            StopSounds();
-            ++scriptStep;
-        }
-        break;
-    case 3:
-    case 5:
-    case 7:
-        showNew(static_cast<int16_t>(scriptStep + 1));
-        break;
-    case 8:
-        if (repeatExercise) {
-            FlashResult();
-            if (LeftDuringFlash()) return;
-            OnlyOperation(RandomRange(OpAdd, OpDivRem));
-            if (animal) animal->flags &= ~TCangaroo::UseCommands;
-            delete commands;
-            commands = nullptr;
-            DrawCommandArea();
-            scriptStep = 9;
-        }
-        break;
-    case 9:
-        Say(kSoundGroupDemo, kClipTypeIt);
-        ShowMessage(kMsgTypeIt);
-        family = static_cast<int16_t>(family + 1);
-        currentSettings.level = family;
-        typedAnswerStarted = 1;
-        // The child's own exercise of the operation just chosen.
-        NewExercise();
-        scriptStep = 10;
-        break;
-    case 10:
-        ChildTypes(e);
-        break;
-    default:
-        break;
+// ---------------------------------------------------------------- families 3 and 4
+// Every operation shown once, then the child types the answer of a random
+// one.
+
+void TDorvaDemoContext::StartTheTour(TEvent*) {
+    if (!scriptFlag) {
+        scriptFlag = 1;
+        Say(kSoundGroupDemo, kClipTour);
+        ShowMessage(kMsgTour);
+        DrawScreen();
+        DrawOperationPanel(0);
+        ReadExercise(exercise);
     }
+    if (!Silent()) return;
+    scriptFlag = 0;
+    SolveByItself();
+    NextStep();
+}
+
+// After the shown subtraction the multiplication is solved at once; the
+// others wait for the next step.
+void TDorvaDemoContext::FlashAndTakeTheNextOperation(TEvent*) {
+    if (!repeatExercise) return;
+    FlashResult();
+    if (LeftDuringFlash()) return;
+    int shown = ExerciseOperation(exercise);
+    if (shown == OpAdd) {
+        OnlyOperation(OpSub);
+        Restart();
+    } else if (shown == OpSub) {
+        OnlyOperation(OpMul);
+        Restart();
+        SolveByItself();
+    } else {
+        Restart();
+        OnlyOperation(OpDiv);
+    }
+    StopSounds();
+    NextStep();
+}
+
+void TDorvaDemoContext::ShowTheNextOperation(TEvent*) {
+    if (!scriptFlag) {
+        scriptFlag = 1;
+        NewExercise();
+    }
+    if (!Silent()) return;
+    scriptFlag = 0;
+    SolveByItself();
+    NextStep();
+}
+
+void TDorvaDemoContext::FlashAndChooseForTheChild(TEvent*) {
+    if (!repeatExercise) return;
+    FlashResult();
+    if (LeftDuringFlash()) return;
+    OnlyOperation(RandomRange(OpAdd, OpDivRem));
+    if (animal) animal->flags &= ~TCangaroo::UseCommands;
+    commands.reset();
+    DrawCommandArea();
+    NextStep();
+}
+
+void TDorvaDemoContext::AskToType(TEvent*) {
+    Say(kSoundGroupDemo, kClipTypeIt);
+    ShowMessage(kMsgTypeIt);
+    family = static_cast<int16_t>(family + 1);
+    settings.level = family;
+    typedAnswerStarted = 1;
+    // The child's own exercise of the operation just chosen.
+    NewExercise();
+    NextStep();
+}
+
+// ---------------------------------------------------------------- the scripts
+
+void TDorvaDemoContext::NextStep() { ++scriptStep; }
+
+// Each family's steps in order; a step moves on with NextStep, and a wrong
+// try goes back a few steps to show it again.
+void TDorvaDemoContext::RunScript(TEvent* e) {
+    using T = TDorvaDemoContext;
+    static constexpr Step kCounting[] = {
+        &T::AnnounceCountingUp, &T::CountAlone,          &T::AwaitTheCount,   &T::ChildCountsUp,
+        &T::JudgeCountingUp,    &T::AnnounceCountingDown, &T::CountAlone,      &T::AwaitTheCount,
+        &T::ChildCountsDown,    &T::JudgeCountingDown};
+    static constexpr Step kOperations[] = {
+        &T::ShowAnAddition,       &T::SolveOnceSilent,     &T::AwaitTheAddition,     &T::ChildTriesAnAddition,
+        &T::JudgeTheAddition,     &T::ShowAMultiplication, &T::DrawADivision,        &T::StartTheDivisionHelp,
+        &T::RunTheDivisionHelp,   &T::ChildMultiplies,     &T::ChildDivides};
+    static constexpr Step kTour[] = {
+        &T::StartTheTour,         &T::FlashAndTakeTheNextOperation, &T::ShowTheNextOperation,
+        &T::FlashAndTakeTheNextOperation, &T::ShowTheNextOperation, &T::FlashAndTakeTheNextOperation,
+        &T::ShowTheNextOperation, &T::FlashAndChooseForTheChild,    &T::AskToType,
+        &T::ChildTypes};
+    const Step* steps = family == 1 ? kCounting : family == 2 ? kOperations : kTour;
+    int count = family == 1   ? static_cast<int>(std::size(kCounting))
+                : family == 2 ? static_cast<int>(std::size(kOperations))
+                              : static_cast<int>(std::size(kTour));
+    if (scriptStep >= 1 && scriptStep <= count) (this->*steps[scriptStep - 1])(e);
 }
 
 // The child's turn of families 3 and 4: typed, or with the buttons after
@@ -741,7 +739,7 @@ void TDorvaDemoContext::ChildTypes(TEvent* e) {
     if (exerciseDone) {
         exerciseDone = 0;
         DrawOperationPanel(1);
-        if (animal->errorCount == 0) {
+        if (motion.Mistakes() == 0) {
             SayChain({{kSoundGroupDemo, kClipRightFirst}, {kSoundGroupDemo, kClipRightFirstEnd}});
             ShowMessage(kMsgRightFirstTry);
         } else {
@@ -753,11 +751,11 @@ void TDorvaDemoContext::ChildTypes(TEvent* e) {
     }
     if (repeatExercise) {
         bool buttons = (animal->flags & TCangaroo::UseCommands) != 0;
-        if (animal->previousState == kStateShown) {
+        if (motion.PreviousState() == kStateShown) {
             Say(kSoundGroupHelpSteps, kClipAfterHelp);
             ShowMessage(kMsgShown);
-        } else if (animal->errorCount < kWrongBeforeShowing) {
-            if (animal->errorCount == 2 && !buttons) {
+        } else if (motion.Mistakes() < kWrongBeforeShowing) {
+            if (motion.Mistakes() == 2 && !buttons) {
                 Say(kSoundGroupDemo, kClipHelpButton);
                 ShowMessage(kMsgHelpButton);
                 animal->flags |= TCangaroo::AnswerByNumber;

@@ -3,8 +3,9 @@
 // is solved, then the child tries with a hint after every wrong command. Up
 // to three families follow one another (counting with the apple tree;
 // addition, multiplication and division; a tour of all operations ending
-// with a typed answer). The pupil's settings are borrowed for the lesson's
-// own difficulty and put back whole however it ends; nothing is logged.
+// with a typed answer). The lesson sets its own difficulty in the screen's
+// copy of the pupil's settings, so the pupil's record is never written;
+// nothing is logged.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
@@ -23,12 +24,11 @@ public:
     uint8_t typedAnswerStarted = 0;
     uint8_t scriptFlag = 0;      // the current step's announcement was made
     int16_t divisionStep = 0;    // of the scripted division help
-    UserSettings savedSettings{};
 
     // Waits of the division help (SDL_Delay; tests replace it).
     static void (*wait)(uint32_t ms);
 
-    TDorvaDemoContext();
+    explicit TDorvaDemoContext(const UserSettings& pupil);
     ~TDorvaDemoContext() override;
     void Start() override;
     void HandleEvent(TEvent* e) override;
@@ -37,11 +37,9 @@ public:
     void PrepareExercise() override;
 
 private:
-    bool saved_ = false;
     bool ended_ = false;         // the game has been asked to end
     bool movePosted_ = false;    // the division help waits for its posted move
 
-    void RestoreSettings();
     void ApplyDifficulty();
     void OnlyOperation(int op);
     void NewExercise();
@@ -56,11 +54,42 @@ private:
     bool LeftDuringFlash();
     bool Silent() const;
 
-    void FamilyOne();
-    void FamilyTwo();
-    void FamilyThree(TEvent* e);
-    void ChildTypes(TEvent* e);
+    // The lesson's script: the current family's step `scriptStep`.
+    using Step = void (TDorvaDemoContext::*)(TEvent* e);
+    void RunScript(TEvent* e);
+    void NextStep();
+    int32_t Top() const;
+    int32_t Bottom() const;
+    // Counting with the tree.
+    void AnnounceCountingUp(TEvent* e);
+    void CountAlone(TEvent* e);
+    void AwaitTheCount(TEvent* e);
+    void ChildCountsUp(TEvent* e);
+    void JudgeCountingUp(TEvent* e);
+    void AnnounceCountingDown(TEvent* e);
+    void ChildCountsDown(TEvent* e);
+    void JudgeCountingDown(TEvent* e);
+    // Addition, multiplication and division.
+    void ShowAnAddition(TEvent* e);
+    void SolveOnceSilent(TEvent* e);
+    void AwaitTheAddition(TEvent* e);
+    void ChildTriesAnAddition(TEvent* e);
+    void JudgeTheAddition(TEvent* e);
+    void ShowAMultiplication(TEvent* e);
+    void DrawADivision(TEvent* e);
+    void StartTheDivisionHelp(TEvent* e);
+    void RunTheDivisionHelp(TEvent* e);
+    void ChildMultiplies(TEvent* e);
+    void ChildDivides(TEvent* e);
+    void AfterAWrongAnswer(bool multiplying);
     void DivisionHelp();
+    // The tour of all operations and the typed answer.
+    void StartTheTour(TEvent* e);
+    void FlashAndTakeTheNextOperation(TEvent* e);
+    void ShowTheNextOperation(TEvent* e);
+    void FlashAndChooseForTheChild(TEvent* e);
+    void AskToType(TEvent* e);
+    void ChildTypes(TEvent* e);
     // A wrong command in a guided try: the hint (the animal back on its
     // start when `putBack`), or after three the animal shows it again.
     void WrongCommand(std::initializer_list<SoundClip> hint, int hintMessage, bool putBack);

@@ -31,9 +31,6 @@
 
 namespace {
 
-// Each animal's bottom panel (plus the resolution index).
-constexpr uint16_t kHomeGroups[3] = {kGroupAnimal1Home, kGroupAnimal2Home, kGroupAnimal3Home};
-constexpr int kPanelPicture = 12;   // then 13, the empty panel
 constexpr int kHotKeySpace = SDLK_SPACE;
 constexpr int kHotKeyA = 'A';
 constexpr int kGamePointer = 10;
@@ -48,19 +45,17 @@ constexpr int kClipBeforeHelp = 18;   // group soundBase + 1
 constexpr int kClipAfterHelp = 19;    // group 11
 constexpr int kClipToButtons = 20;    // group 11
 
-constexpr int kPauseEvents = 20;
-constexpr int kShownEvents = 30;
 constexpr uint32_t kTypedSolveMs = 500;
 constexpr uint32_t kButtonSolveMs = 800;
 constexpr uint32_t kGuidedIdleMs = 10000;
 
-int Level() {
-    int l = currentSettings.level;
+int Level(const UserSettings& settings) {
+    int l = settings.level;
     return l >= 1 && l <= 4 ? l : 1;
 }
 
-int Character() {
-    int c = currentSettings.character;
+int Character(const UserSettings& settings) {
+    int c = settings.character;
     return c >= 1 && c <= 3 ? c : 1;
 }
 
@@ -80,39 +75,26 @@ bool IsChildsMove(int command) {
     return command == kCmdConfirm || command == kCmdMoveLeft || command == kCmdMoveRight || command == kCmdTurnAround;
 }
 
-void FreeSurface(SDL_Surface*& s) {
-    if (s) SDL_FreeSurface(s);
-    s = nullptr;
-}
-
-int Width(SDL_Surface* s, int fallback) { return s ? s->w : ScaleToScreen(fallback); }
-int Height(SDL_Surface* s, int fallback) { return s ? s->h : ScaleToScreen(fallback); }
-
-// The number as the operation panel writes it: a sign column, then three
-// digits of its absolute value.
-void PanelNumber(char* out, size_t size, int32_t v) {
-    char digits[16];
-    long long a = v < 0 ? -static_cast<long long>(v) : v;
-    snprintf(digits, sizeof digits, "%3lld", a);
-    snprintf(out, size, "%s%s", v < 0 ? "-" : " ", digits);
-}
 
 }  // namespace
 
-TDorvaContext::TDorvaContext() { link.exercise = &exercise; }
+TDorvaContext::TDorvaContext(const UserSettings& pupil) : settings(pupil) {
+    link.exercise = &exercise;
+    link.motion = &motion;
+}
 
-TDorvaContext::~TDorvaContext() {
+TDorvaContext::~TDorvaContext() { FreeScreen(); }
+
+void TDorvaContext::FreeScreen() {
     FreeSprites();
-    delete answerFont;
-    delete labelFont;
-    delete textFont;
-    delete stepFont;
-    FreeSurface(bottomPanel);
-    for (SDL_Surface*& p : instructionPictures) FreeSurface(p);
-    for (SDL_Surface*& p : operationPictures) FreeSurface(p);
-    for (SDL_Surface*& p : panelPictures) FreeSurface(p);
+    answerFont.reset();
+    labelFont.reset();
+    textFont.reset();
+    panels.Free();
     if (pointerSet_) SetPointerImage(savedPointer_);
-    FreeSurface(gamePointer_);
+    pointerSet_ = false;
+    if (gamePointer_) SDL_FreeSurface(gamePointer_);
+    gamePointer_ = nullptr;
 }
 
 void TDorvaContext::Start() {
@@ -124,10 +106,9 @@ void TDorvaContext::Start() {
     exerciseDone = 0;
     quitGame = 0;
 
-    answerFont = OpenFont("fonts/mono.ttf", ScaleToScreen(16));
-    labelFont = OpenFont("fonts/mono.ttf", ScaleToScreen(16));
-    textFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(16));
-    stepFont = OpenFont("fonts/verdana.ttf", ScaleToScreen(20));
+    answerFont.reset(OpenFont("fonts/mono.ttf", ScaleToScreen(16)));
+    labelFont.reset(OpenFont("fonts/mono.ttf", ScaleToScreen(16)));
+    textFont.reset(OpenFont("fonts/verdana.ttf", ScaleToScreen(16)));
 
     gamePointer_ = LoadImageKeyed(nullptr, kGroupPointers, kGamePointer, kPointerKey);
     if (gamePointer_ && mouse) {
@@ -135,27 +116,13 @@ void TDorvaContext::Start() {
         pointerSet_ = true;
     }
 
-    bottomPanel = LoadImage(nullptr, static_cast<uint16_t>(kHomeGroups[Character() - 1] + ResolutionIndex), 0);
-    soundBase = SoundBaseFor(Character());
+    panels.Load(Character(settings), screen ? screen->width : screenWidth, screen ? screen->height : screenHeight);
+    soundBase = SoundBaseFor(Character(settings));
 
-    int piece = currentSettings.randomMusic ? RandomRange(1, 3) : currentSettings.musicNumber;
+    int piece = settings.randomMusic ? RandomRange(1, 3) : settings.musicNumber;
     char music[64];
     snprintf(music, sizeof music, "music/Music%d.ogg", piece);
     if (LoadMusic(music)) PlayMusicLooped();
-
-    LoadImages(nullptr, instructionPictures, static_cast<uint16_t>(kGroupInstructionButton + ResolutionIndex), 0, 3,
-               kKeyTopLeft);
-    LoadImages(nullptr, operationPictures, static_cast<uint16_t>(kGroupOperationPanel + ResolutionIndex), 0, 3,
-               kKeyNone);
-    LoadImages(nullptr, panelPictures, static_cast<uint16_t>(kGroupCommandButtons + ResolutionIndex), kPanelPicture, 2,
-               kKeyNone);
-
-    int w = screen ? screen->width : screenWidth, h = screen ? screen->height : screenHeight;
-    int homeW = Width(bottomPanel, 180), homeH = Height(bottomPanel, 200);
-    panelTop = h - homeH + Height(instructionPictures[0], 96);
-    instructionRect = TRect{homeW, h - homeH, w - 1, panelTop};
-    commandPanelX_ = w - Width(panelPictures[0], 261) + 1;
-    commandRect = TRect{commandPanelX_, panelTop, w + 1, h - 1};
     running_ = true;
 
     StartExercise();
@@ -167,20 +134,14 @@ void TDorvaContext::Idle() {}
 
 void TDorvaContext::FreeSprites() {
     DeleteAnswerField();
-    delete helpButton;
-    helpButton = nullptr;
-    delete commands;
-    commands = nullptr;
-    delete instruction;
-    instruction = nullptr;
-    delete tree;
-    tree = nullptr;
-    delete animal;
-    animal = nullptr;
-    delete line;
-    line = nullptr;
-    delete landscape;
-    landscape = nullptr;
+    helpButton.reset();
+    commands.reset();
+    instruction.reset();
+    tree.reset();
+    motion.Attach(nullptr, this);
+    animal.reset();
+    line.reset();
+    landscape.reset();
     link.animal = nullptr;
     link.tree = nullptr;
 }
@@ -189,18 +150,7 @@ void TDorvaContext::Stop() {
     FreeSprites();
     HaltMusic();
     FreeMusic();
-    delete answerFont;
-    delete labelFont;
-    delete textFont;
-    delete stepFont;
-    answerFont = labelFont = textFont = stepFont = nullptr;
-    FreeSurface(bottomPanel);
-    for (SDL_Surface*& p : instructionPictures) FreeSurface(p);
-    for (SDL_Surface*& p : operationPictures) FreeSurface(p);
-    for (SDL_Surface*& p : panelPictures) FreeSurface(p);
-    if (pointerSet_) SetPointerImage(savedPointer_);
-    pointerSet_ = false;
-    FreeSurface(gamePointer_);
+    FreeScreen();
     running_ = false;
     quitGame = 0;
 }
@@ -212,106 +162,74 @@ void TDorvaContext::StartExercise() {
 }
 
 void TDorvaContext::PrepareExercise() {
-    int level = Level();
+    int level = Level(settings);
     treeShown = level == 1;
     instructionShown = level != 1;
-    PlaceExercise(currentSettings, placement, exercise, repeatExercise != 0, link.journal);
+    PlaceExercise(settings, placement, exercise, repeatExercise != 0, link.journal);
 }
 
 void TDorvaContext::CreateSprites() {
-    int level = Level();
+    int level = Level(settings);
     uint16_t flags = 0;
     if (level == 1) {
         flags = TCangaroo::UseCommands | TCangaroo::FreeWalk;
     } else {
-        if (Operation(exercise) == OpDivRem || currentSettings.showJumpCounter) flags |= TCangaroo::ShowCounter;
+        if (Operation(exercise) == OpDivRem || settings.showJumpCounter) flags |= TCangaroo::ShowCounter;
         if (level <= 3) flags |= TCangaroo::UseCommands;
     }
-    delete line;
-    line = new NumberLine;
-    line->CreateNumberLine(Height(bottomPanel, 200));
-    if (currentSettings.backgroundStyle >= 2 && !landscape) {
-        landscape = new LandscapeLayer(currentSettings.backgroundStyle, line->lineTop, line->unitWidth > 0
-                                                                                          ? (screen ? screen->width : screenWidth)
-                                                                                          : screenWidth);
+    line.reset();
+    line = std::make_unique<NumberLine>();
+    line->CreateNumberLine(panels.HomeHeight());
+    if (settings.backgroundStyle >= 2 && !landscape) {
+        int width = line->unitWidth > 0 ? (screen ? screen->width : screenWidth) : screenWidth;
+        landscape = std::make_unique<LandscapeLayer>(settings.backgroundStyle, line->lineTop, width);
         landscape->LoadPictures();
     }
-    delete animal;
-    animal = new TCangaroo(static_cast<int16_t>(level), flags);
-    delete instruction;
-    instruction = nullptr;
+    motion.Attach(nullptr, this);
+    animal.reset();
+    animal = std::make_unique<TCangaroo>(static_cast<int16_t>(level), flags);
+    motion.Attach(animal.get(), this);
+    instruction.reset();
     if (level >= 2) {
-        const TRect& r = instructionRect;
-        instruction = new TInstrBtn(r.x1, r.y1, r.x2, r.y2, instructionPictures[0], instructionPictures[1],
-                                    instructionPictures[2], textFont, &link);
+        const TRect& r = panels.instructionRect;
+        instruction = std::make_unique<TInstrBtn>(r.x1, r.y1, r.x2, r.y2, panels.InstructionPicture(0),
+                                                  panels.InstructionPicture(1), panels.InstructionPicture(2),
+                                                  textFont.get(), &link);
     }
-    delete commands;
-    commands = nullptr;
+    commands.reset();
     if (level == 2 || level == 3)
-        commands = new TCommands(commandRect, &link, instruction, panelPictures[0]);
-    link.animal = animal;
+        commands = std::make_unique<TCommands>(panels.commandRect, &link, instruction.get(), panels.CommandPanel());
+    link.animal = animal.get();
     // A keypad still scanning the old instruction button gets the new one.
     LendToKeypad();
 }
 
-void TDorvaContext::StartExerciseShared() {
-    int level = Level();
-    int w = screen ? screen->width : screenWidth, h = screen ? screen->height : screenHeight;
-    int homeW = Width(bottomPanel, 180), homeH = Height(bottomPanel, 200);
-    if (rebuild || !line || !animal) CreateSprites();
-    rebuild = 0;
-
-    // The line follows the range of this exercise's operation.
-    line->labelFont = labelFont;
-    line->landscape = landscape;
-    line->UseSettings(currentSettings, Operation(exercise));
-    animal->line = line;
-    animal->jumpLength = placement.jumpLength;
-    animal->operation = static_cast<int16_t>(Operation(exercise));
-
-    if (level == 1) {
-        delete tree;
-        tree = new TTree(placement.startNumber, homeW, h - homeH);
-        tree->slotRight = commandPanelX_ - 1;
-        tree->Layout();
-    }
-    link.tree = tree;
-    link.demonstration = demonstration;
-    if (landscape) landscape->Reset();
-    line->ResetNumberLine(placement);
-    animal->PlaceAnimal(placement.startNumber, placement.facingRight != 0);
-
-    bool scanning = currentSettings.control.switchControl != 0;
-    if (level == 4 && animal->errorCount == 1) animal->flags |= TCangaroo::AnswerByNumber;
-    if (!(level == 4 && animal->errorCount == 1) && animal->errorCount == 3 && animal->previousState != kStateShown) {
+// After three mistakes the animal shows the way (a typed exercise first
+// offers the buttons); otherwise it waits for the child.
+void TDorvaContext::ChooseHelp(int level) {
+    bool scanning = settings.control.switchControl != 0;
+    bool offerButtons = level == 4 && motion.Mistakes() == 1;
+    if (offerButtons) animal->flags |= TCangaroo::AnswerByNumber;
+    if (!offerButtons && motion.Mistakes() == 3 && motion.PreviousState() != kStateShown) {
         if (!demonstration) {
             SayClip(soundBase + 1, kClipBeforeHelp);
             ShowMessage(kMessageHelp);
         }
         if (answer && scanning) answer->SetEditable(false);
-        animal->flags |= TCangaroo::RepeatAfterSuccess | TCangaroo::AutoSolve;
-        solveTimer_ = GameTicks();
-        SetState(kStateSelfMoving);
+        motion.SolveAlone(true);
     } else {
-        int16_t before = animal->previousState;
-        if (before == kStateShown || before == kStateFinished || (before == kStateMistake && animal->errorCount < 3))
+        int16_t before = motion.PreviousState();
+        if (before == kStateShown || before == kStateFinished || (before == kStateMistake && motion.Mistakes() < 3))
             EditAnswerAgain();
         animal->flags &= ~TCangaroo::RepeatAfterSuccess;
-        SetState(kStateWaiting);
+        motion.Enter(kStateWaiting);
     }
+}
 
-    DrawScreen();
-
-    bool byNumber = (animal->flags & TCangaroo::AnswerByNumber) && animal->state != kStateSelfMoving;
-    if (byNumber && !helpButton) {
-        helpButton = new TCont(commandRect, kHelpPictures, kHotKeyA, kCmdSwitchToButtons, panelPictures[0]);
-        helpButton->Open();
-        LendToKeypad();
-    }
-
-    // The tree stands where the operation panel would be.
+// The operation panel (or the tree's empty one) and the typed answer's box.
+void TDorvaContext::ShowAnswerParts(int level) {
     if (level == 2) {
-        if (operationPictures[1] && screen) screen->Blit(homeW, panelTop, operationPictures[1]);
+        panels.DrawEmptyOperation();
     } else if (level >= 3) {
         DrawOperationPanel(0);
         // The box goes where this exercise's layout puts the result (the
@@ -321,10 +239,9 @@ void TDorvaContext::StartExerciseShared() {
             answer->y = answerY;
         }
     }
-
     if (level == 4 && !(animal->flags & TCangaroo::AnswerByNumber) && !commands) {
         if (!answer) {
-            answer = new AnswerField(answerX, answerY, answerFont, &link);
+            answer = std::make_unique<AnswerField>(answerX, answerY, answerFont.get(), &link);
             LendToKeypad();
         } else {
             answer->Reset();
@@ -332,42 +249,83 @@ void TDorvaContext::StartExerciseShared() {
         answer->SetEditable(true);
         answer->Draw();
     }
+}
 
+void TDorvaContext::ShowHelpButton(bool byNumber) {
+    if (!byNumber || !helpButton) {
+        HideHelpButton();
+        return;
+    }
+    helpButton->visible = 1;
+    LendToKeypad();
+    helpButton->Redraw();
+    if (answer) {
+        answer->SetEditable(true);
+        answer->Reset();
+        answer->Draw();
+    }
+}
+
+void TDorvaContext::StartExerciseShared() {
+    int level = Level(settings);
+    if (rebuild || !line || !animal) CreateSprites();
+    rebuild = 0;
+
+    // The line follows the range of this exercise's operation.
+    line->labelFont = labelFont.get();
+    line->landscape = landscape.get();
+    line->UseSettings(settings, Operation(exercise));
+    animal->line = line.get();
+    animal->jumpLength = placement.jumpLength;
+    animal->operation = static_cast<int16_t>(Operation(exercise));
+    motion.SetTarget(placement.targetNumber);
+
+    if (level == 1) {
+        int h = screen ? screen->height : screenHeight;
+        tree.reset();
+        tree = std::make_unique<TTree>(placement.startNumber, panels.HomeWidth(), h - panels.HomeHeight());
+        tree->slotRight = panels.commandPanelX - 1;
+        tree->Layout();
+    }
+    link.tree = tree.get();
+    link.demonstration = demonstration;
+    if (landscape) landscape->Reset();
+    line->ResetNumberLine(placement);
+    animal->PlaceAnimal(placement.startNumber, placement.facingRight != 0);
+
+    ChooseHelp(level);
+    DrawScreen();
+
+    bool byNumber = (animal->flags & TCangaroo::AnswerByNumber) && motion.State() != kStateSelfMoving;
+    if (byNumber && !helpButton) {
+        helpButton = std::make_unique<TCont>(panels.commandRect, kHelpPictures, kHotKeyA, kCmdSwitchToButtons,
+                                             panels.CommandPanel());
+        helpButton->Open();
+        LendToKeypad();
+    }
+    ShowAnswerParts(level);
     if (level == 1 && tree) tree->DrawTree();
     if (animal->flags & TCangaroo::UseCommands) {
-        if (!commands) commands = new TCommands(commandRect, &link, instruction, panelPictures[0]);
+        if (!commands)
+            commands = std::make_unique<TCommands>(panels.commandRect, &link, instruction.get(), panels.CommandPanel());
         DrawCommandArea();
     }
-    if (byNumber && helpButton) {
-        helpButton->visible = 1;
-        LendToKeypad();
-        helpButton->Redraw();
-        if (answer) {
-            answer->SetEditable(true);
-            answer->Reset();
-            answer->Draw();
-        }
-    } else {
-        HideHelpButton();
-    }
+    ShowHelpButton(byNumber);
 
     repeatExercise = 0;
     exerciseDone = 0;
     if (level >= 2) SayExercise(Operation(exercise), exercise.a, exercise.b, exercise.c);
     exerciseStart = GameTicks();
     link.exerciseStart = exerciseStart;
-    (void)w;
 }
 
 void TDorvaContext::DrawCommandArea() {
     if (!screen) return;
-    int w = screen->width;
     if (commands && animal && (animal->flags & TCangaroo::UseCommands)) {
         commands->Redraw();
         return;
     }
-    if (SDL_Surface* empty = panelPictures[1]) screen->Blit(PanelPictureX(empty), panelTop, empty);
-    (void)w;
+    if (SDL_Surface* empty = panels.EmptyCommandPanel()) screen->Blit(PanelPictureX(empty), panels.panelTop, empty);
 }
 
 void TDorvaContext::DrawScreen() {
@@ -377,12 +335,13 @@ void TDorvaContext::DrawScreen() {
     line->DrawNumberLine();
     if (animal) {
         animal->Show();
-        if (animal->bubble && animal->state != kStateCounting && animal->state != kStateClosing) {
+        int16_t s = motion.State();
+        if (animal->bubble && s != kStateCounting && s != kStateClosing) {
             animal->bubble->SaveBackground();
             animal->bubble->DrawStage(TCounterBubble::kFullStage);
         }
     }
-    if (SDL_Surface* empty = panelPictures[1]) screen->Blit(screen->width - empty->w + 1, panelTop, empty);
+    panels.DrawEmptyCommandPanel();
     // Setting the text drops what the button kept of the screen behind it;
     // with switch control the command panel draws the button as one of its
     // own, so the button must take the freshly drawn background first.
@@ -392,76 +351,13 @@ void TDorvaContext::DrawScreen() {
     if (answer && answer->editable) answer->Draw();
 }
 
-void TDorvaContext::DrawBottomPanel() {
-    if (!screen || !bottomPanel) return;
-    int h = screen->height;
-    screen->Blit(0, h - bottomPanel->h, bottomPanel);
-    static const int kAt[3][2] = {{78, 147}, {85, 147}, {84, 137}};
-    int x = kAt[Character() - 1][0], y = kAt[Character() - 1][1];
-    if (Character() == 3 && ResolutionIndex == 1) y = 133;
-    char text[16];
-    snprintf(text, sizeof text, "%d", static_cast<int>(placement.jumpLength));
-    TTextState keep(screen);
-    if (stepFont) screen->font = stepFont;
-    screen->pen = screen->MapRGB(0, 0, 0);
-    screen->hAlign = kAlignCenter;
-    screen->vAlign = kAlignMiddle;
-    screen->DrawText(ScaleToScreen(x), h - bottomPanel->h + ScaleToScreen(y), text);
-}
+void TDorvaContext::DrawBottomPanel() { panels.DrawHome(placement.jumpLength); }
 
 void TDorvaContext::DrawOperationPanel(int show) {
     if (!screen) return;
-    int px = Width(bottomPanel, 180);
-    int y0 = panelTop;
-    int phase = flashPhase == 2 ? 2 : 0;
-    if (SDL_Surface* p = operationPictures[phase]) screen->Blit(px, y0, p);
-    int b = px + ScaleToScreen(140) / 2;
-    int op = Operation(exercise);
-    const TExercise& x = exercise;
-    TTextState keep(screen);
-    if (answerFont) screen->font = answerFont;
-    screen->pen = screen->MapRGB(0, 0, 0);
-    screen->vAlign = kAlignMiddle;
-    char n1[24], n2[24], text[48];
-    if (op != OpDivRem) {
-        screen->hAlign = kAlignCenter;
-        PanelNumber(n1, sizeof n1, x.a);
-        snprintf(text, sizeof text, "%s %c", n1, operationSigns[op]);
-        screen->DrawText(b, y0 + ScaleToScreen(38), text);
-        PanelNumber(n2, sizeof n2, x.b);
-        snprintf(text, sizeof text, "%s =", n2);
-        screen->DrawText(b, y0 + ScaleToScreen(55), text);
-        screen->Line(px + ScaleToScreen(35), y0 + ScaleToScreen(63), px + ScaleToScreen(135), y0 + ScaleToScreen(63));
-        if (show) {
-            PanelNumber(n1, sizeof n1, x.c);
-            snprintf(text, sizeof text, "%s  ", n1);
-            screen->DrawText(b, y0 + ScaleToScreen(76), text);
-        }
-        answerX = b - ScaleToScreen(6);
-        answerY = y0 + ScaleToScreen(76);
-    } else {
-        screen->hAlign = kAlignRight;
-        snprintf(text, sizeof text, "%d", static_cast<int>(x.a));
-        screen->DrawText(b, y0 + ScaleToScreen(38), text);
-        screen->hAlign = kAlignLeft;
-        snprintf(text, sizeof text, "%d", static_cast<int>(x.b));
-        screen->DrawText(b + ScaleToScreen(20), y0 + ScaleToScreen(38), text);
-        screen->Line(b + ScaleToScreen(15), y0 + ScaleToScreen(30), b + ScaleToScreen(15), y0 + ScaleToScreen(80));
-        screen->Line(b + ScaleToScreen(15), y0 + ScaleToScreen(50), px + ScaleToScreen(120), y0 + ScaleToScreen(50));
-        if (show) {
-            screen->hAlign = kAlignRight;
-            snprintf(text, sizeof text, "%d", static_cast<int>(x.c));
-            screen->DrawText(b + ScaleToScreen(50), y0 + ScaleToScreen(60), text);
-            if (show == 2 && x.b != 0) {
-                snprintf(text, sizeof text, "%d", static_cast<int>(x.a % x.b));
-                screen->DrawText(b, y0 + ScaleToScreen(60), text);
-            }
-        }
-        answerX = b + ScaleToScreen(20);
-        answerY = y0 + ScaleToScreen(70);
-    }
-    if (SDL_Surface* p = operationPictures[0])
-        screen->MarkChanged(px, y0, px + p->w - 1, y0 + p->h - 1);
+    panels.DrawOperation(exercise, show, flashPhase == 2, answerFont.get());
+    answerX = panels.AnswerX();
+    answerY = panels.AnswerY();
 }
 
 void TDorvaContext::FlashResult() {
@@ -469,22 +365,17 @@ void TDorvaContext::FlashResult() {
     RunModal(this, new TFlashContext(this));
 }
 
-void TDorvaContext::SetState(int16_t s) {
+void TDorvaContext::AnimalStateChanged() {
     if (!animal) return;
-    animal->previousState = animal->state;
-    animal->state = s;
-    animal->subStep = 1;
-    animationStep_ = 0;
-    stateEvents_ = 0;
-    animal->ready = (s == kStateWaiting || s == kStateStepping) ? 1 : 0;
     if (animal->flags & TCangaroo::UseCommands) DrawCommandArea();
+    // Back to a guided try: the child's time starts again.
+    if (motion.State() == kStateStepping) idleTimer = GameTicks();
 }
 
-void TDorvaContext::ReturnToPrevious() {
-    int16_t back = animal->previousState;
-    SetState(back);
-    if (back == kStateSelfMoving) animal->flags |= TCangaroo::AutoSolve;
-    if (back == kStateStepping) idleTimer = GameTicks();
+void TDorvaContext::AnimalShownOver() {
+    if (demonstration) return;
+    SayClip(kSoundGroupHelpSteps, kClipAfterHelp);
+    ShowMessage(kMessageShown);
 }
 
 void TDorvaContext::FollowTree() {
@@ -498,18 +389,14 @@ void TDorvaContext::FollowTree() {
 void TDorvaContext::EditAnswerAgain() {
     if (!answer) return;
     answer->SetEditable(true);
-    if (currentSettings.control.switchControl) answer->Reset();
+    if (settings.control.switchControl) answer->Reset();
 }
 
 void TDorvaContext::ShowMessage(int n) {
     if (running_) ::ShowMessage(this, n, exercise, placement.targetNumber);
 }
 
-void TDorvaContext::DeleteAnswerField() {
-    delete answer;
-    answer = nullptr;
-}
-
+void TDorvaContext::DeleteAnswerField() { answer.reset(); }
 
 void TDorvaContext::LogAnswerGiven(int32_t value) {
     if (demonstration || !link.journal) return;
@@ -519,19 +406,16 @@ void TDorvaContext::LogAnswerGiven(int32_t value) {
 
 // The animal's own move: through the command panel as if the child had
 // pressed the button, or by posting the command when there is none.
-void TDorvaContext::Solve() {
+void TDorvaContext::AnimalOwnMove() {
     int32_t pos = animal->position, target = placement.targetNumber;
     if (!(animal->flags & TCangaroo::UseCommands) || !commands) {
-        if (!Elapsed(solveTimer_, kTypedSolveMs)) return;
-        solveTimer_ = GameTicks();
-        PostCommand(TowardsTarget(pos, target));
+        if (motion.OwnMoveDue(kTypedSolveMs)) PostCommand(TowardsTarget(pos, target));
         return;
     }
     if (tree && tree->motion != TTree::kNoMotion) return;
-    if (!Elapsed(solveTimer_, kButtonSolveMs)) return;
-    solveTimer_ = GameTicks();
+    if (!motion.OwnMoveDue(kButtonSolveMs)) return;
     if (pos == target && (animal->flags & TCangaroo::SucceedOnArrival)) {
-        SetState(kStateSuccess);
+        motion.Enter(kStateSuccess);
         return;
     }
     TButton* b = pos == target ? commands->confirm : pos < target ? commands->right : commands->left;
@@ -540,62 +424,53 @@ void TDorvaContext::Solve() {
     b->Activate();
 }
 
-void TDorvaContext::MoveLeftOrRight(bool right) {
-    int op = Operation(exercise);
-    if (!currentSettings.alwaysFaceRight && (animal->facingRight != 0) != right) {
-        animal->Turn();
-        return;
-    }
-    animal->facingRight = right ? 1 : 0;
-    int64_t next = static_cast<int64_t>(animal->position) + (right ? placement.jumpLength : -placement.jumpLength);
-    if ((!right && next < currentSettings.rangeMin[op]) || (right && next > currentSettings.rangeMax[op]))
-        animal->Refuse();
-    else
-        SetState(kStateJumping);
+void TDorvaContext::SwitchToButtons() {
+    animal->flags &= ~TCangaroo::AnswerByNumber;
+    animal->flags |= TCangaroo::UseCommands;
+    StopSounds();
+    SayClip(kSoundGroupHelpSteps, kClipToButtons);
+    ShowMessage(kMessageButtons);
+    switchedToButtons = 1;
+    if (!demonstration && link.journal) LogSwitchedToButtons(*link.journal);
+    DeleteAnswerField();
+    helpButton.reset();
+    commands.reset();
+    commands = std::make_unique<TCommands>(panels.commandRect, &link, instruction.get(), panels.CommandPanel());
+    PostCommand(kCmdRedrawScreen);
 }
 
 void TDorvaContext::RunCommand(TEvent* e) {
-    int16_t s = animal->state;
-    bool waiting = s == kStateWaiting || s == kStateSelfMoving;
     switch (e->command) {
     case kCmdConfirm:
         if (animal->flags & TCangaroo::FreeWalk) {
-            if (waiting) SetState(kStateFinished);
+            motion.Confirm();
             return;
         }
-        if (waiting) {
-            if (s == kStateWaiting && Level() != 1 && !demonstration)
-                LogAnswerGiven(Operation(exercise) <= OpMul ? animal->position : animal->jumpCount);
-            SetState(animal->position == placement.targetNumber ? kStateSuccess : kStateMistake);
-        }
+        if (motion.State() == kStateWaiting && Level(settings) != 1 && !demonstration)
+            LogAnswerGiven(Operation(exercise) <= OpMul ? animal->position : animal->jumpCount);
+        motion.Confirm();
         ClearCommand(e);
         break;
     case kCmdMoveLeft:
-    case kCmdMoveRight:
-        if (waiting) MoveLeftOrRight(e->command == kCmdMoveRight);
-        ClearCommand(e);
-        break;
-    case kCmdTurnAround:
-        animal->Turn();
-        ClearCommand(e);
-        break;
-    case kCmdSwitchToButtons: {
-        animal->flags &= ~TCangaroo::AnswerByNumber;
-        animal->flags |= TCangaroo::UseCommands;
-        StopSounds();
-        SayClip(kSoundGroupHelpSteps, kClipToButtons);
-        ShowMessage(kMessageButtons);
-        switchedToButtons = 1;
-        if (!demonstration && link.journal) LogSwitchedToButtons(*link.journal);
-        DeleteAnswerField();
-        delete helpButton;
-        helpButton = nullptr;
-        delete commands;
-        commands = new TCommands(commandRect, &link, instruction, panelPictures[0]);
-        PostCommand(kCmdRedrawScreen);
+    case kCmdMoveRight: {
+        // The range of the operation shown now (the lesson may switch it).
+        int op = Operation(exercise);
+        motion.SetRange(settings.rangeMin[op], settings.rangeMax[op]);
+        if (e->command == kCmdMoveRight)
+            motion.JumpRight();
+        else
+            motion.JumpLeft();
         ClearCommand(e);
         break;
     }
+    case kCmdTurnAround:
+        motion.TurnAround();
+        ClearCommand(e);
+        break;
+    case kCmdSwitchToButtons:
+        SwitchToButtons();
+        ClearCommand(e);
+        break;
     default:
         break;
     }
@@ -605,23 +480,19 @@ void TDorvaContext::RunCommand(TEvent* e) {
 // animal nearer to the target counts; anything else marks a wrong try.
 void TDorvaContext::StepGuided(TEvent* e) {
     int32_t pos = animal->position, target = placement.targetNumber;
-    if (Level() == 1) FollowTree();
+    if (Level(settings) == 1) FollowTree();
     bool treeIdle = !tree || tree->motion == TTree::kNoMotion;
     if ((animal->flags & TCangaroo::SucceedOnArrival) && pos == target && treeIdle) {
-        SetState(kStateSuccess);
+        motion.Enter(kStateSuccess);
         return;
     }
     int expected = TowardsTarget(pos, target);
     if (e->command != 0) {
         if (e->command == expected) {
-            if (expected == kCmdConfirm) {
-                SetState(kStateSuccess);
-            } else {
-                bool right = expected == kCmdMoveRight;
-                if (!currentSettings.alwaysFaceRight && (animal->facingRight != 0) != right) animal->Turn();
-                animal->facingRight = right ? 1 : 0;
-                SetState(kStateJumping);
-            }
+            if (expected == kCmdConfirm)
+                motion.Enter(kStateSuccess);
+            else
+                motion.GuidedJump(expected == kCmdMoveRight);
             ClearCommand(e);
         } else if (IsChildsMove(e->command)) {
             // Only the child's moves count as tries: quitting, pausing or
@@ -638,110 +509,20 @@ void TDorvaContext::StepGuided(TEvent* e) {
 
 void TDorvaContext::RunAnimal(TEvent* e) {
     if (!animal) return;
-    int16_t s = animal->state;
-    if (s == kStateWaiting || s == kStateSelfMoving) {
-        if (Level() == 1) FollowTree();
-        if (s == kStateSelfMoving && !SoundBusy()) {
-            if (animal->previousState != kStatePause)
-                SetState(kStatePause);
-            else if (!demoScript)
-                Solve();
-        }
-    }
-    if (animal->state == kStateStepping)
+    if (motion.AcceptsMoves() && Level(settings) == 1) FollowTree();
+    motion.Think(demoScript != 0);
+    if (motion.State() == kStateStepping)
         StepGuided(e);
     else
         RunCommand(e);
-
-    switch (animal->state) {
-    case kStateJumping:
-        if ((animal->flags & TCangaroo::ShowCounter) && animal->previousState != kStateClosing) {
-            SetState(kStateClosing);
-            break;
-        }
-        if (animal->subStep == 1) {
-            animal->Prepare();
-            animal->subStep = 2;
-        }
-        if (animal->subStep == 2) {
-            if (animal->Busy()) {
-                animal->AnimationStep();
-                break;
-            }
-            animal->StartJump();
-            animal->subStep = 3;
-        }
-        if (animal->JumpStep()) {
-            if (animal->flags & TCangaroo::ShowCounter)
-                SetState(kStateCounting);
-            else
-                ReturnToPrevious();
-        }
-        break;
-    case kStateSuccess:
-        if ((animal->flags & TCangaroo::ShowCounter) && animal->previousState != kStateClosing) {
-            SetState(kStateClosing);
-            break;
-        }
-        if (++animationStep_ == 2) {
-            animal->PlaySuccess();
-        } else if (animationStep_ > 2) {
-            if (animal->Busy())
-                animal->AnimationStep();
-            else
-                SetState((animal->flags & TCangaroo::RepeatAfterSuccess) ? kStateShown : kStateFinished);
-        }
-        break;
-    case kStateMistake:
-        if ((animal->flags & TCangaroo::ShowCounter) && animal->previousState != kStateClosing) {
-            SetState(kStateClosing);
-            break;
-        }
-        if (++animationStep_ == 1) {
-            animal->PlayMistake();
-        } else if (animal->Busy()) {
-            animal->AnimationStep();
-        } else {
-            ++animal->errorCount;
-            SetState(kStateAgain);
-        }
-        break;
-    case kStateCounting:
-        if (animal->subStep == 1) {
-            animal->OpenBubble();
-            animal->subStep = 2;
-        } else if (animal->BubbleStep()) {
-            SetState((animal->flags & TCangaroo::AutoSolve) ? kStateSelfMoving : kStateWaiting);
-        }
-        break;
-    case kStateClosing:
-        if (animal->subStep == 1) {
-            animal->CloseBubble();
-            animal->subStep = 2;
-        }
-        if (animal->BubbleStep()) ReturnToPrevious();
-        break;
-    case kStatePause:
-        if (++stateEvents_ >= kPauseEvents) ReturnToPrevious();
-        break;
-    case kStateShown:
-        if (++stateEvents_ >= kShownEvents) {
-            if (!demonstration) {
-                SayClip(kSoundGroupHelpSteps, kClipAfterHelp);
-                ShowMessage(kMessageShown);
-            }
-            animal->Show();
-            animal->flags &= ~(TCangaroo::AutoSolve | TCangaroo::RepeatAfterSuccess);
-            SetState(kStateAgain);
-        }
-        break;
-    case kStateFinished:
+    switch (motion.Advance()) {
+    case TAnimalMotion::Outcome::Finished:
         exerciseDone = 1;
         break;
-    case kStateAgain:
+    case TAnimalMotion::Outcome::Again:
         repeatExercise = 1;
         break;
-    default:
+    case TAnimalMotion::Outcome::None:
         break;
     }
 }
@@ -756,22 +537,21 @@ void TDorvaContext::HideHelpButton() {
 void TDorvaContext::LendToKeypad() {
     // A hidden help button must not be scanned: the keypad would draw it
     // over the panel and a press would switch to the buttons.
-    if (answer) answer->Borrow(instruction, helpButton && helpButton->visible ? helpButton : nullptr);
+    if (answer) answer->Borrow(instruction.get(), helpButton && helpButton->visible ? helpButton.get() : nullptr);
 }
 
 void TDorvaContext::FinishExercise() {
     HideHelpButton();
-    if (Level() >= 3) FlashResult();
+    if (Level(settings) >= 3) FlashResult();
     if (!quitGame) {
-        RunModal(this, new TContContext(commandRect, kContinuePictures, kHotKeySpace, kCmdCloseDialog, panelPictures[0]));
+        RunModal(this, new TContContext(panels.commandRect, kContinuePictures, kHotKeySpace, kCmdCloseDialog,
+                                        panels.CommandPanel()));
     }
     exerciseDone = 1;
-    delete tree;
-    tree = nullptr;
-    delete commands;
-    commands = nullptr;
-    delete animal;
-    animal = nullptr;
+    tree.reset();
+    commands.reset();
+    motion.Attach(nullptr, this);
+    animal.reset();
     link.animal = nullptr;
     link.tree = nullptr;
     rebuild = 1;
@@ -781,35 +561,33 @@ void TDorvaNormalContext::StartExercise() { TDorvaContext::StartExercise(); }
 
 void TDorvaContext::TakeTypedAnswer(TEvent* e) {
     HideHelpButton();
-    if (currentSettings.control.switchControl) {
+    if (settings.control.switchControl) {
         answer->SetEditable(false);
         DrawBottomPanel();
     }
     if (answer->value == exercise.c) {
-        animal->flags |= TCangaroo::AutoSolve;
-        solveTimer_ = GameTicks();
-        SetState(kStateSelfMoving);
+        motion.SolveAlone(false);
         DrawOperationPanel(1);
     } else {
         animal->Restore();
         animal->MoveTo(line->NumberToX(animal->position) - ScaleToScreen(5), animal->groundY);
         animal->Show();
-        SetState(kStateMistake);
+        motion.Enter(kStateMistake);
     }
     ClearKeyPart(e);
     ClearCommand(e);
 }
 
-void TDorvaNormalContext::HandleEvent(TEvent* e) {
-    if (above) return;
-    int level = Level();
+// Moves on when the exercise is over: the next one, the same again, or
+// the end of the game.
+void TDorvaNormalContext::AfterExercise(int level) {
     if (!quitGame) {
         if (exerciseDone) {
             if (level == 1)
                 quitGame = 1;
             else
                 FinishExercise();
-        } else if (repeatExercise && animal && animal->errorCount >= 4) {
+        } else if (repeatExercise && animal && motion.Mistakes() >= 4) {
             // The fourth mistake: the child moves on.
             repeatExercise = 0;
             FinishExercise();
@@ -818,26 +596,30 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
     // The program is ending (a quit during the flash or the continue
     // dialog): nothing new starts, nothing more is said.
     if (QuitAsked(this)) return;
-    if (!quitGame) {
-        if (exerciseDone) {
-            if (level == 1)
-                quitGame = 1;
-            else if (exerciseCount < currentSettings.exercisesPerGame)
-                StartExercise();
-            else
-                quitGame = 1;
-        } else if (repeatExercise) {
+    if (quitGame) return;
+    if (exerciseDone) {
+        if (level == 1)
+            quitGame = 1;
+        else if (exerciseCount < settings.exercisesPerGame)
             StartExercise();
-        }
+        else
+            quitGame = 1;
+    } else if (repeatExercise) {
+        StartExercise();
     }
+}
+
+void TDorvaNormalContext::HandleEvent(TEvent* e) {
+    if (above) return;
+    int level = Level(settings);
+    AfterExercise(level);
+    if (QuitAsked(this)) return;
 
     if (!quitGame && level == 4 && animal && !(animal->flags & TCangaroo::UseCommands) && answer) {
         bool typing = answer->editable != 0;
         if (typing) {
             answer->HandleEvent(e);
-            if (answer->done) {
-                TakeTypedAnswer(e);
-            }
+            if (answer->done) TakeTypedAnswer(e);
         }
         if (!answer->done && (animal->flags & TCangaroo::AnswerByNumber) && helpButton && helpButton->visible &&
             !animal->Busy())

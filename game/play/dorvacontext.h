@@ -4,12 +4,17 @@
 // game to end when all exercises are done.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <SDL/SDL.h>
 #include "core/context.h"
 #include "game/model/gamecommands.h"
 #include "game/controls/controllink.h"
 #include "game/model/exercise.h"
+#include "game/model/usersettings.h"
 #include "platform/screen.h"
+#include "platform/font.h"
+#include "game/scene/animalmotion.h"
+#include "game/scene/exercisepanels.h"
 
 class AnswerField;
 class LandscapeLayer;
@@ -17,60 +22,39 @@ class NumberLine;
 class TCangaroo;
 class TCommands;
 class TCont;
-class TFont;
 class TInstrBtn;
 class TTree;
-class TView;
 struct TEvent;
 
-// States of the animal during an exercise.
-enum : int16_t {
-    kStateIdle = 0,
-    kStateWaiting = 1,      // waits for a command of the child
-    kStateJumping = 2,
-    kStateSelfMoving = 3,   // after a pause the animal solves the exercise
-    kStateSuccess = 4,
-    kStateMistake = 5,
-    kStateCounting = 6,     // the counter bubble opens
-    kStateClosing = 7,      // the bubble closes, then the state before resumes
-    kStatePause = 8,
-    kStateShown = 9,        // after a demonstrated success: a message, then again
-    kStateStepping = 10,    // guided attempt: only the expected command counts
-    kStateFinished = 11,
-    kStateAgain = 12,
-};
-
-class TDorvaContext : public TContext {
+class TDorvaContext : public TContext, protected TAnimalMotion::Listener {
 public:
+    UserSettings settings;          // the pupil's, given when the game is made
     uint8_t rebuild = 0;            // sprites and panels must be (re)made
     int16_t exerciseCount = 0;      // started in this game; repeats not counted
     int32_t answerX = 0, answerY = 0;
     TExercise exercise;             // the current exercise
     Placement placement;            // the current exercise on the line
-    TFont* stepFont = nullptr;      // owned: the jump length on the home
-    SDL_Surface* bottomPanel = nullptr;              // owned
-    SDL_Surface* instructionPictures[3] = {};        // owned
-    SDL_Surface* operationPictures[3] = {};          // owned: normal, empty, highlighted
-    SDL_Surface* panelPictures[2] = {};              // owned: command panel, empty panel
+    TExercisePanels panels;         // the band under the line
+    TAnimalMotion motion;           // what the animal does
 
-    // What lives on the screen (all owned).
-    NumberLine* line = nullptr;
-    LandscapeLayer* landscape = nullptr;
-    TCangaroo* animal = nullptr;
-    TTree* tree = nullptr;
-    TInstrBtn* instruction = nullptr;
-    TCommands* commands = nullptr;
-    AnswerField* answer = nullptr;
-    TCont* helpButton = nullptr;
-    TFont* answerFont = nullptr;
-    TFont* labelFont = nullptr;
-    TFont* textFont = nullptr;
+    // What lives on the screen.
+    std::unique_ptr<NumberLine> line;
+    std::unique_ptr<LandscapeLayer> landscape;
+    std::unique_ptr<TCangaroo> animal;
+    std::unique_ptr<TTree> tree;
+    std::unique_ptr<TInstrBtn> instruction;
+    std::unique_ptr<TCommands> commands;
+    std::unique_ptr<AnswerField> answer;
+    std::unique_ptr<TCont> helpButton;
+    TFontPtr answerFont;
+    TFontPtr labelFont;
+    TFontPtr textFont;
     TControlLink link;              // what the controls read of the screen
 
     uint8_t treeShown = 0;
     uint8_t instructionShown = 0;
-    uint8_t exerciseDone = 0;       // ended with its result (state 11)
-    uint8_t repeatExercise = 0;     // must be played again (state 12)
+    uint8_t exerciseDone = 0;       // ended with its result
+    uint8_t repeatExercise = 0;     // must be played again
     uint8_t quitGame = 0;           // the game must end
     uint8_t switchedToButtons = 0;  // a typed exercise is answered with the buttons
     int32_t flashPhase = 0;         // operation picture shown: 0 or 2
@@ -80,11 +64,7 @@ public:
     uint8_t idleTimeout = 0;        // stepping state: nothing done for a while
     uint32_t idleTimer = 0;
 
-    int32_t panelTop = 0;           // bottom of the instruction button
-    TRect instructionRect;
-    TRect commandRect;
-
-    TDorvaContext();
+    explicit TDorvaContext(const UserSettings& pupil);
     ~TDorvaContext() override;
 
     void Start() override;
@@ -101,9 +81,6 @@ public:
 
     // Shared with the demonstration.
     void StartExerciseShared();
-    // Moves the animal to a new state (records the old one, clears the
-    // readiness, redraws the command panel when it is used).
-    void SetState(int16_t state);
     // The animal's state machine for one event, then the command it carries.
     void RunAnimal(TEvent* e);
     // The command panel area: the panel with its buttons, or the empty one.
@@ -127,29 +104,36 @@ public:
     void TakeTypedAnswer(TEvent* e);
 
 protected:
-    SDL_Surface* savedPointer_ = nullptr;
-    SDL_Surface* gamePointer_ = nullptr;
+    SDL_Surface* savedPointer_ = nullptr;   // the pointer before the game's
+    SDL_Surface* gamePointer_ = nullptr;    // owned
     bool pointerSet_ = false;
     bool running_ = false;        // between Start and Stop: messages may be shown
-    int32_t stateEvents_ = 0;     // events seen in states 8 and 9
-    int32_t animationStep_ = 0;   // events seen in states 4 and 5
-    uint32_t solveTimer_ = 0;     // pace of the animal's own moves
-    int32_t commandPanelX_ = 0;
+
+    void AnimalStateChanged() override;
+    void AnimalOwnMove() override;
+    void AnimalShownOver() override;
 
     void CreateSprites();
     void FreeSprites();
-    void Solve();
+    void FreeScreen();
     void RunCommand(TEvent* e);
-    void ReturnToPrevious();
     void FollowTree();
     void EditAnswerAgain();
-    void MoveLeftOrRight(bool right);
+    void SwitchToButtons();
     void StepGuided(TEvent* e);
+    // Parts of starting an exercise.
+    void ChooseHelp(int level);
+    void ShowAnswerParts(int level);
+    void ShowHelpButton(bool byNumber);
 };
 
 // The normal game: the child answers, the screen helps.
 class TDorvaNormalContext : public TDorvaContext {
 public:
+    using TDorvaContext::TDorvaContext;
     void HandleEvent(TEvent* e) override;
     void StartExercise() override;
+
+private:
+    void AfterExercise(int level);
 };

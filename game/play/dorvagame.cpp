@@ -42,28 +42,29 @@ void SetGameEndHook(TGameEndHook hook) { endHook = hook; }
 
 void SetGameWallClock(std::function<std::tm()> clock) { wallClock = clock ? std::move(clock) : SystemClock; }
 
-TDorvaGameContext::TDorvaGameContext() = default;
+TDorvaGameContext::TDorvaGameContext(const UserSettings& pupil, bool demonstration)
+    : pupil_(pupil), demonstration_(demonstration) {}
 TDorvaGameContext::~TDorvaGameContext() = default;
 
 void TDorvaGameContext::Start() {
     // The game speaks and writes the pupil's language; the teacher's screens
     // come back in the program's.
-    UseLanguage(PupilLanguage(currentSettings));
+    UseLanguage(PupilLanguage(pupil_));
     // The sound archive first: a game that cannot talk stops before it has
     // written anything.
     OpenSoundArchive();
     SetMusicVolume();
     // The child's switches (nothing to open without switch control).
-    OpenExternalDevice(currentSettings.control);
+    OpenExternalDevice(pupil_.control);
 
     journal = std::make_unique<TDataFile>(kRecordSize);
-    journal->journalEnabled = currentSettings.logExercises && !demoMode ? 1 : 0;
+    journal->journalEnabled = pupil_.logExercises && !demonstration_ ? 1 : 0;
     if (journal->journalEnabled) {
         bool known = journal->FindUser(currentUserName) != nullptr;
         if (known)
-            journal->StorePayload(currentUserName, &currentSettings);
+            journal->StorePayload(currentUserName, &pupil_);
         else
-            journal->AddUser(currentUserName, &currentSettings);
+            journal->AddUser(currentUserName, &pupil_);
         journal->SetCurrentUser(currentUserName);
         if (!journal->Save()) {
             if (known) {
@@ -80,10 +81,11 @@ void TDorvaGameContext::Start() {
     std::tm now = wallClock();
     LogDate(*journal, now);
     LogTime(*journal, now);
-    LogLevel(*journal, currentSettings.level);
+    LogLevel(*journal, pupil_.level);
 
     LoadLocalExerciseTexts();
-    TDorvaContext* exercises = demoMode ? static_cast<TDorvaContext*>(new TDorvaDemoContext()) : new TDorvaNormalContext();
+    TDorvaContext* exercises = demonstration_ ? static_cast<TDorvaContext*>(new TDorvaDemoContext(pupil_))
+                                            : new TDorvaNormalContext(pupil_);
     exercises->link.journal = journal.get();
     SetAbove(this, exercises);
 }

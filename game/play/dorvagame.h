@@ -8,6 +8,7 @@
 #include <string>
 #include "base/datafile.h"
 #include "game/play/gamecontext.h"
+#include "game/model/usersettings.h"
 
 class TDorvaGameContext : public TGameContext {
 public:
@@ -15,7 +16,8 @@ public:
     // the exercise screen borrows it through its control link.
     std::unique_ptr<TDataFile> journal;
 
-    TDorvaGameContext();
+    // The game of the pupil with these settings, or the guided lesson.
+    TDorvaGameContext(const UserSettings& pupil, bool demonstration);
     ~TDorvaGameContext() override;
     void Start() override;
     void HandleEvent(TEvent* e) override;
@@ -23,6 +25,8 @@ public:
     void Stop() override;
 
 private:
+    UserSettings pupil_;
+    bool demonstration_ = false;
     bool failureTold = false;   // that this game's results cannot be kept
     void EndGame();
     // Tells the teacher what the journal's notices say: that the results

@@ -2,7 +2,7 @@
 // other animals): it stands on a number, turns, jumps along a sine arc by the
 // jump length, refuses moves that would leave the range, plays its success
 // and mistake sequences and shows the counter bubble. When it does what is
-// up to the exercise screen's state machine; every motion here is timed by
+// up to the animal's state machine (animalmotion.h); every motion here is timed by
 // the game clock, so the frame rate never changes the speed.
 #pragma once
 #include <cstdint>
@@ -31,10 +31,6 @@ public:
 
     int16_t level = 1;
     uint16_t flags = 0;
-    int16_t state = 0, previousState = 0;
-    int32_t subStep = 0;
-    int16_t errorCount = 0;
-    uint8_t ready = 0;
     int32_t position = 0;
     uint8_t facingRight = 0;
     uint8_t initialFacingRight = 0;

@@ -62,6 +62,15 @@ TSoundChain& TSoundChain::AddSigned(int32_t g, int32_t x) {
     return *this;
 }
 
+TSoundChain& TSoundChain::AddSignedLast(int32_t g, int32_t x) {
+    if (x < 0) {
+        clips.push_back({g + 1, kSignClip});
+        x = (x == INT_MIN) ? INT_MAX : -x;
+    }
+    clips.push_back({g + kNumbersAloneOffset, x});
+    return *this;
+}
+
 int32_t SoundBaseFor(int32_t character) { return character < 3 ? 10 : 20; }
 
 TSoundChain ExerciseChain(int32_t type, int32_t a, int32_t b, int32_t c, int32_t base) {
@@ -101,11 +110,11 @@ TSoundChain ExerciseChain(int32_t type, int32_t a, int32_t b, int32_t c, int32_t
         break;
     case 6:
         ch.Add(demo, 30).AddSigned(demoNumbers, a).Add(demo, 31).AddSigned(demoNumbers, b);
-        ch.Add(demo, 32).AddSigned(demoNumbers, c);
+        ch.Add(demo, 32).AddSignedLast(demoNumbers, c);
         break;
     case 7:
         ch.Add(demo, 23).AddSigned(demoNumbers, a).Add(demo, 24).AddSigned(demoNumbers, b);
-        ch.Add(demo, 26).AddSigned(demoNumbers, c);
+        ch.Add(demo, 26).AddSignedLast(demoNumbers, c);
         break;
     case 8:
         // b names a clip of the demonstration group (6: up, 7: down).
@@ -113,14 +122,14 @@ TSoundChain ExerciseChain(int32_t type, int32_t a, int32_t b, int32_t c, int32_t
         break;
     case 9:
         // a names a direction clip (11 or 12).
-        ch.Add(demo, 19).AddSigned(demo, a).Add(demo, 20).AddSigned(demoNumbers, b);
+        ch.Add(demo, 19).AddSigned(demo, a).Add(demo, 20).AddSignedLast(demoNumbers, b);
         break;
     case 10:
         ch.Add(demo, 8).Add(demo, 9).AddSigned(demoNumbers, a).Add(demo, 10);
         ch.AddSigned(demo, b).Add(demo, 14);
         break;
     case 11:
-        ch.Add(demo, 18).AddSigned(demoNumbers, a);
+        ch.Add(demo, 18).AddSignedLast(demoNumbers, a);
         break;
     default:
         break;
@@ -134,11 +143,13 @@ TSoundChain SolvedChain(int32_t operation, int32_t a, int32_t b, int32_t c, int3
     if (operation < 0 || operation > 4) return ch;
     const int32_t word = operation == 4 ? 3 : operation;
     ch.AddSigned(numbers, a).Add(words, word).AddSigned(numbers, b);
-    ch.Add(words, 4).AddSigned(numbers, c);
+    ch.Add(words, 4);
     // A remainder exists only for a non-zero divisor.
     if (operation == 4 && b != 0) {
         int32_t remainder = (b == -1) ? 0 : a % b;
-        ch.Add(words, 5).AddSigned(numbers, remainder);
+        ch.AddSigned(numbers, c).Add(words, 5).AddSignedLast(numbers, remainder);
+    } else {
+        ch.AddSignedLast(numbers, c);
     }
     return ch;
 }
@@ -177,7 +188,7 @@ void SayClip(int32_t group, int32_t clip) {
     PlaySound(singleSound);
 }
 
-void SayNumber(int32_t n) { SayClip(soundBase + 2, n); }
+void SayNumber(int32_t n) { SayClip(soundBase + 2 + kNumbersAloneOffset, n); }
 
 void SayExercise(int32_t type, int32_t a, int32_t b, int32_t c) {
     SaySequence(ExerciseChain(type, a, b, c, soundBase));

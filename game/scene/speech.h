@@ -30,6 +30,9 @@ public:
     // A signed value: clip 6 of group g + 1 (the sign word) first when
     // x < 0, then clip |x| of group g.
     TSoundChain& AddSigned(int32_t g, int32_t x);
+    // A signed value that ends the phrase: the sign word as AddSigned, then
+    // clip |x| of the falling numbers (numbers group + kNumbersAloneOffset).
+    TSoundChain& AddSignedLast(int32_t g, int32_t x);
 };
 
 // Groups of the archive.
@@ -58,6 +61,9 @@ enum ScanWord : int32_t {
 // The channel of the scanning words: apart from the exercise's speech, so a
 // word never cuts it (and SoundBusy does not count it).
 constexpr int32_t kScanWordChannel = 2;
+// The numbers of a voice said falling, as the end of what is said (counted
+// alone, or the last word of a phrase): the numbers group + 2.
+constexpr int32_t kNumbersAloneOffset = 2;
 // Clips of group soundBase.
 constexpr int32_t kEffectJump = 0;
 constexpr int32_t kEffectMistake = 2;

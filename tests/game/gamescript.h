@@ -132,10 +132,11 @@ public:
 
     // One line whenever what the child sees changes (set DORVA_SCRIPT_TRACE).
     void Trace(const TEvent* e) {
+        TDorvaContext* s = Screen();
         TCangaroo* a = Animal();
         std::string line = "modal " + std::to_string(ModalDepth()) + " state " +
-                           std::to_string(a ? a->state : -1) + " prev " + std::to_string(a ? a->previousState : -1) +
-                           " pos " + std::to_string(a ? a->position : 0) + " ready " + std::to_string(a ? a->ready : 0);
+                           std::to_string(a ? s->motion.State() : -1) + " prev " + std::to_string(a ? s->motion.PreviousState() : -1) +
+                           " pos " + std::to_string(a ? a->position : 0) + " ready " + std::to_string(a && s->motion.Ready() ? 1 : 0);
         if (line != lastTrace || e->command) {
             fprintf(stderr, "[%ld t=%u cmd=%d key=%u] %s\n", iterations, *clock, e->command, e->keyCode, line.c_str());
             lastTrace = line;
@@ -151,7 +152,7 @@ public:
     }
     TCangaroo* Animal() const {
         TDorvaContext* s = Screen();
-        return s ? s->animal : nullptr;
+        return s ? s->animal.get() : nullptr;
     }
 };
 
@@ -250,7 +251,7 @@ public:
         application = app;
         std::srand(seed);
         app->child = std::move(child);
-        SetAbove(app, new TDorvaGameContext());
+        SetAbove(app, new TDorvaGameContext(currentSettings, demoMode != 0));
         ::Run(app);
         delete app;
         application = nullptr;

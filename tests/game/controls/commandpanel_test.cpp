@@ -8,6 +8,7 @@
 #include "tests/game/controlscreen.h"
 #include "game/model/gamecommands.h"
 #include "ui/uicommands.h"
+#include "game/scene/animalmotion.h"
 #include "game/scene/cangaroo.h"
 #include "game/controls/commandpanel.h"
 #include "game/controls/controllink.h"
@@ -48,6 +49,7 @@ class CommandPanelTest : public ControlScreenAt {
 protected:
     TControlLink link;
     TCangaroo* animal = nullptr;
+    TAnimalMotion motion;   // only its readiness: no sprite attached
     SDL_Surface* panel = nullptr;
     SDL_Surface* instructionFace = nullptr;
     TInstrBtn* instruction = nullptr;
@@ -62,8 +64,9 @@ protected:
         ASSERT_NE(panel, nullptr);
         instructionFace = LoadImage(nullptr, static_cast<uint16_t>(25 + ResolutionIndex), 0);
         animal = new TCangaroo(2, TCangaroo::UseCommands);
-        animal->ready = 1;
+        motion.Enter(kStateWaiting);
         link.animal = animal;
+        link.motion = &motion;
         // The exercise screen's panel rectangle.
         int top = screenHeight - panel->h;
         rect = TRect{screenWidth - panel->w + 1, top, screenWidth + 1, screenHeight - 1};
@@ -166,11 +169,11 @@ TEST_P(CommandPanelTest, KeysAndClicksPostTheMovesWhileTheAnimalIsReady) {
     EXPECT_EQ(Send(Mouse(cx, cy, kMouseLeftReleased)), std::vector<int>{kCmdMoveRight});
 
     // Busy: nothing, only the timer moves.
-    animal->ready = 0;
+    motion.Enter(kStatePause);
     Now() += 500;
     for (SDLKey k : {SDLK_LEFT, SDLK_RIGHT, SDLK_RETURN}) EXPECT_TRUE(Press(k).empty()) << k;
     EXPECT_EQ(commands->timer, Now());
-    animal->ready = 1;
+    motion.Enter(kStateWaiting);
     TTree tree(3, 0, 0);
     link.tree = &tree;
     tree.motion = TTree::kFalls;
@@ -201,7 +204,7 @@ TEST_P(CommandPanelTest, WithOneOrTwoSwitchesScanningVisitsTheInstructionButtonT
     EXPECT_TRUE(SoundBusy()) << "the exercise is read aloud";
     EXPECT_EQ(commands->current, commands->left) << "and the scan moves on";
     // Busy: switches do nothing.
-    animal->ready = 0;
+    motion.Enter(kStatePause);
     EXPECT_TRUE(Send(Switches(kSwitchSelectPressed)).empty());
     Send(Switches(kSwitchStepPressed));
     EXPECT_EQ(commands->current, commands->left);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/game/controlscreen.h"
+#include "game/scene/animalmotion.h"
 #include "game/scene/cangaroo.h"
 #include "game/controls/controllink.h"
 #include "game/controls/infomessage.h"
@@ -24,6 +25,7 @@ protected:
     TFont* textFont = nullptr;
     TControlLink link;
     TCangaroo* animal = nullptr;
+    TAnimalMotion motion;   // only its readiness: no sprite attached
     TInstrBtn* button = nullptr;
 
     void SetUp() override {
@@ -35,8 +37,9 @@ protected:
         textFont = OpenFont(GameData("fonts/verdana.ttf").c_str(), ScaleToScreen(16));
         ASSERT_NE(textFont, nullptr);
         animal = new TCangaroo(2, TCangaroo::UseCommands);
-        animal->ready = 1;
+        motion.Enter(kStateWaiting);
         link.animal = animal;
+        link.motion = &motion;
         Build();
     }
     void TearDown() override {
@@ -236,7 +239,7 @@ TEST_P(InstrBtnTest, PressingReadsTheExerciseAloudOnlyWhenTheAnimalIsReady) {
     for (bool ready : {false, true}) {
         SCOPED_TRACE(ready ? "ready" : "busy");
         StopSounds();
-        animal->ready = ready ? 1 : 0;
+        motion.Enter(ready ? kStateWaiting : kStatePause);
         Send(Mouse(cx, cy, 0));
         Send(Mouse(cx, cy, kMouseLeftPressed | kMouseLeftHeld));
         Send(Mouse(cx, cy, kMouseLeftReleased));

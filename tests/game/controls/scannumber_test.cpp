@@ -10,6 +10,7 @@
 #include "game/model/gamecommands.h"
 #include "ui/uicommands.h"
 #include "game/controls/answerfield.h"
+#include "game/scene/animalmotion.h"
 #include "game/scene/cangaroo.h"
 #include "game/controls/cont.h"
 #include "game/controls/controllink.h"
@@ -26,6 +27,7 @@ class KeypadTest : public ControlScreenAt {
 protected:
     TControlLink link;
     TCangaroo* animal = nullptr;
+    TAnimalMotion motion;   // only its readiness: no sprite attached
     SDL_Surface* instructionFace = nullptr;
     SDL_Surface* panel = nullptr;
     TInstrBtn* instruction = nullptr;
@@ -38,8 +40,9 @@ protected:
         link.exercise = &exercise;
         currentSettings.control.switchControl = 1;
         animal = new TCangaroo(4, TCangaroo::AnswerByNumber);
-        animal->ready = 1;
+        motion.Enter(kStateWaiting);
         link.animal = animal;
+        link.motion = &motion;
         instructionFace = LoadImage(nullptr, static_cast<uint16_t>(25 + ResolutionIndex), 0);
         panel = LoadImage(nullptr, static_cast<uint16_t>(31 + ResolutionIndex), 12);
         int top = screenHeight - panel->h;

@@ -15,6 +15,7 @@
 #include "core/display.h"
 #include "core/event.h"
 #include "game/controls/answerfield.h"
+#include "game/scene/animalmotion.h"
 #include "game/scene/cangaroo.h"
 #include "game/controls/commandpanel.h"
 #include "game/controls/cont.h"
@@ -127,8 +128,10 @@ int main(int argc, char** argv) {
         Band band;
         TControlLink link;
         TCangaroo animal(2, TCangaroo::UseCommands);
-        animal.ready = 1;
+        TAnimalMotion motion;
+        motion.Enter(kStateWaiting);
         link.animal = &animal;
+        link.motion = &motion;
         link.exercise = &exercise;
         const TRect& ir = band.instructionRect;
         auto* instruction = new TInstrBtn(ir.x1, ir.y1, ir.x2, ir.y2, band.instruction[0], band.instruction[1],

@@ -72,7 +72,7 @@ public:
         TDorvaContext* s = nullptr;
         for (TContext* c = above; c && !s; c = c->above)
             if (auto* game = dynamic_cast<TDorvaGameContext*>(c); game && game->started) s = dynamic_cast<TDorvaContext*>(game->above);
-        child(s, s ? s->animal : nullptr, e);
+        child(s, s ? s->animal.get() : nullptr, e);
         now += 10;
         if (++iterations > 100000) PostCommand(kCmdQuit);
     }
@@ -90,7 +90,7 @@ void Play(const UserSettings& settings, Child child) {
     application = app;
     srand(4);
     app->child = std::move(child);
-    SetAbove(app, new TDorvaGameContext());
+    SetAbove(app, new TDorvaGameContext(currentSettings, demoMode != 0));
     Run(app);
     delete app;
     application = nullptr;
@@ -101,7 +101,7 @@ void Waiting(const UserSettings& settings, const std::string& shot) {
     bool done = false;
     Play(settings, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
         if (done) return;
-        if (a && a->state == kStateWaiting && a->ready && Quiet(e) && GameTicks() - s->exerciseStart > 300) {
+        if (a && s->motion.State() == kStateWaiting && s->motion.Ready() && Quiet(e) && GameTicks() - s->exerciseStart > 300) {
             Save(shot);
             done = true;
             PostCommand(kCmdQuit);
@@ -153,9 +153,9 @@ int main(int argc, char** argv) {
         div.level = 3;
         for (int i = 0; i < 5; ++i) div.opEnabled[i] = i == 4;
         bool jumped = false, shot = false;
-        Play(div, [&](TDorvaContext*, TCangaroo* a, const TEvent* e) {
+        Play(div, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
             if (shot || !a) return;
-            if (a->state == kStateWaiting && a->ready && Quiet(e)) {
+            if (s->motion.State() == kStateWaiting && s->motion.Ready() && Quiet(e)) {
                 if (!jumped) {
                     Key(SDLK_LEFT);
                     jumped = true;
@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
                 }
                 return;
             }
-            if (!a || a->state != kStateWaiting || !a->ready || !s->answer || !s->answer->editable) return;
+            if (!a || s->motion.State() != kStateWaiting || !s->motion.Ready() || !s->answer || !s->answer->editable) return;
             if (step == 0) {
                 keys = std::to_string(s->placement.targetNumber + 1) + "\r";
                 step = 1;
@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
         wrong.level = 2;
         int mistakes = 0;
         bool messageShot = false;
-        Play(wrong, [&](TDorvaContext*, TCangaroo* a, const TEvent* e) {
+        Play(wrong, [&](TDorvaContext* s, TCangaroo* a, const TEvent* e) {
             if (messageShot || !Quiet(e)) return;
             if (ModalDepth() > 0) {
                 Save("help-message");
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
                 PostCommand(kCmdQuit);
                 return;
             }
-            if (a && a->state == kStateWaiting && a->ready && mistakes < 3) {
+            if (a && s->motion.State() == kStateWaiting && s->motion.Ready() && mistakes < 3) {
                 Key(SDLK_RETURN, 13);
                 ++mistakes;
             }

@@ -60,8 +60,8 @@ std::vector<SoundClip> Chain(std::initializer_list<int32_t> clips) {
 // Phrase 8 and 10 of the spoken table with a non-negative number.
 std::vector<SoundClip> CountTo(int32_t n, int32_t clip) { return {{30, 5}, {12, n}, {30, clip}}; }
 std::vector<SoundClip> ChildCounts(int32_t n, int32_t clip) { return {{30, 8}, {30, 9}, {12, n}, {30, 10}, {30, clip}, {30, 14}}; }
-std::vector<SoundClip> Idle(int32_t clip, int32_t n) { return {{30, 19}, {30, clip}, {30, 20}, {12, n}}; }
-std::vector<SoundClip> WatchAgain(int32_t target) { return {{30, 18}, {12, target}}; }
+std::vector<SoundClip> Idle(int32_t clip, int32_t n) { return {{30, 19}, {30, clip}, {30, 20}, {14, n}}; }
+std::vector<SoundClip> WatchAgain(int32_t target) { return {{30, 18}, {14, target}}; }
 
 // Closes whatever a nested loop shows (help messages, the exit question)
 // with Enter once nothing else is on its way.
@@ -196,10 +196,10 @@ public:
         return [this, kind, m](ScriptApp& app) {
             TDorvaDemoContext* s = Lesson(app);
             TCangaroo* a = app.Animal();
-            if (s && a && a->state != m->lastState && a->state == kStateSuccess)
+            if (s && a && s->motion.State() != m->lastState && s->motion.State() == kStateSuccess)
                 solved.push_back({s->family, s->scriptStep, s->exercise, s->placement, a->position, a->jumpCount,
                                   (a->flags & TCangaroo::AutoSolve) != 0});
-            m->lastState = a ? a->state : -1;
+            m->lastState = a ? s->motion.State() : -1;
             if (CloseDialogs(app)) return;
             if (!s || !a || !app.Quiet()) return;
             if (s->scriptStep != m->lastStep) {
@@ -207,9 +207,9 @@ public:
                 m->idled = false;
                 m->since = GameTicks();
             }
-            if (!a->ready || !Thought(m->last, 300)) return;
+            if (!s->motion.Ready() || !Thought(m->last, 300)) return;
             int32_t target = s->placement.targetNumber;
-            if (a->state == kStateStepping) {
+            if (s->motion.State() == kStateStepping) {
                 // Three wrong commands in the first try of every guided step.
                 if (m->triedWrong.insert(s->family * 100 + s->scriptStep).second) m->wrongLeft = 3;
                 if (kind == Child::Idle && !m->idled) {
@@ -224,7 +224,7 @@ public:
                 WalkAndConfirm(a, target);
                 return;
             }
-            if (a->state != kStateWaiting) return;
+            if (s->motion.State() != kStateWaiting) return;
             if (kind == Child::Stubborn && s->family == 2 && s->scriptStep == 10 && m->stubbornLeft > 0 &&
                 a->position != target) {
                 --m->stubbornLeft;
@@ -367,9 +367,10 @@ TEST_F(Demo, SettingsComeBackWhenLeftInTheMiddle) {
             TDorvaDemoContext* s = Lesson(app);
             if (!s || left || !app.Quiet()) return;
             // In the middle of the child's first guided try.
-            if (s->animal && s->animal->state == kStateStepping) {
+            if (s->animal && s->motion.State() == kStateStepping) {
                 left = true;
-                EXPECT_NE(memcmp(&currentSettings, &before, sizeof before), 0) << "the lesson uses its own difficulty";
+                EXPECT_NE(memcmp(&s->settings, &before, sizeof before), 0) << "the lesson uses its own difficulty";
+                EXPECT_EQ(memcmp(&currentSettings, &before, sizeof before), 0) << "in its own copy";
                 if (key == SDLK_ESCAPE)
                     PushKey(SDLK_ESCAPE, 27);
                 else
@@ -471,7 +472,7 @@ TEST(DemoExercises, DrawnWithinTheLessonsDifficulty) {
             currentSettings.rangeMax[op] = 20;
         }
         currentSettings.level = c.family;
-        TDorvaDemoContext lesson;
+        TDorvaDemoContext lesson(currentSettings);
         lesson.family = static_cast<int16_t>(c.family);
         std::srand(7);
         int onesOrEnds = 0;

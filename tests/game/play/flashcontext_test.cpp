@@ -14,6 +14,7 @@ namespace {
 // Notes the picture of every redraw of the operation panel.
 class PanelWatch : public TDorvaNormalContext {
 public:
+    PanelWatch() : TDorvaNormalContext(defaultSettings) {}
     std::vector<int> phases;
     void DrawOperationPanel(int) override { phases.push_back(flashPhase); }
 };

@@ -47,7 +47,7 @@ struct AnswerWatch {
     bool armed = false;
     std::vector<uint32_t> times;
     void Look(const TDorvaContext* s, const TCangaroo* a) {
-        if (armed && a && a->state != kStateWaiting) {
+        if (armed && a && s->motion.State() != kStateWaiting) {
             times.push_back(GameTicks() - s->exerciseStart);
             armed = false;
         }
@@ -113,9 +113,9 @@ TEST_F(Game, LevelTwoAdditionSolvedWithTheCommands) {
         if (!s || !a) return;
         if (!seen.valid) seen.Take(s);
         watch.Look(s, a);
-        if (a->state == kStateSuccess && lastState != kStateSuccess) ++successes;
-        lastState = a->state;
-        if (a->state == kStateWaiting && a->ready && app.Quiet() && Thought(last)) WalkAndConfirm(a, seen.target, &watch);
+        if (s->motion.State() == kStateSuccess && lastState != kStateSuccess) ++successes;
+        lastState = s->motion.State();
+        if (s->motion.State() == kStateWaiting && s->motion.Ready() && app.Quiet() && Thought(last)) WalkAndConfirm(a, seen.target, &watch);
     });
     ASSERT_TRUE(seen.valid);
     EXPECT_EQ(seen.c, seen.a + seen.b);
@@ -157,10 +157,10 @@ TEST_F(Game, MistakesEscalateToHelpThenMoveOn) {
             lastLine = s->exercise.line;
             ++exercisesDrawn;
         }
-        if (a->state == kStateSuccess && (a->flags & TCangaroo::AutoSolve)) selfSolved = a->position == seen.target;
-        if (a->state == kStateShown) shown = true;
+        if (s->motion.State() == kStateSuccess && (a->flags & TCangaroo::AutoSolve)) selfSolved = a->position == seen.target;
+        if (s->motion.State() == kStateShown) shown = true;
         // The child always confirms the start number: wrong every time.
-        if (a->state == kStateWaiting && a->ready && app.Quiet() && Thought(last)) {
+        if (s->motion.State() == kStateWaiting && s->motion.Ready() && app.Quiet() && Thought(last)) {
             PushKey(SDLK_RETURN, 13);
             watch.armed = true;
             answers.push_back(a->position);
@@ -212,7 +212,7 @@ TEST_F(Game, LevelFourTypedAnswersAndTheSwitchToTheButtons) {
             last = GameTicks();
             buttonsText = GetText(12, 9);
         }
-        if (a->state == kStateJumping && (a->flags & TCangaroo::AutoSolve)) walkedAlone = true;
+        if (s->motion.State() == kStateJumping && (a->flags & TCangaroo::AutoSolve)) walkedAlone = true;
         if (!app.Quiet()) return;
         if (!typing.empty()) {
             char ch = typing[0];
@@ -225,7 +225,7 @@ TEST_F(Game, LevelFourTypedAnswersAndTheSwitchToTheButtons) {
             }
             return;
         }
-        if (a->state != kStateWaiting || !a->ready || !Thought(last)) return;
+        if (s->motion.State() != kStateWaiting || !s->motion.Ready() || !Thought(last)) return;
         if (a->flags & TCangaroo::UseCommands) {
             if (a->position == target) answers.push_back(a->position);
             WalkAndConfirm(a, target, &watch);
@@ -236,7 +236,7 @@ TEST_F(Game, LevelFourTypedAnswersAndTheSwitchToTheButtons) {
             typing = std::to_string(v) + "\r";
             answers.push_back(v);
         };
-        if (a->errorCount == 0) {
+        if (s->motion.Mistakes() == 0) {
             type(s->exercise.c + 1);   // wrong first
         } else if (exercise == 1) {
             helpSeen = s->helpButton && s->helpButton->visible;
@@ -288,7 +288,7 @@ TEST_F(Game, LevelOneFreeWalkWithTheTree) {
         TCangaroo* a = app.Animal();
         if (!s || !a || !s->tree) return;
         maxApples = std::max<int>(maxApples, s->tree->appleCount);
-        if (a->state != kStateWaiting || !a->ready || !app.Quiet()) return;
+        if (s->motion.State() != kStateWaiting || !s->motion.Ready() || !app.Quiet()) return;
         if (s->tree->motion != TTree::kNoMotion) return;
         if (s->tree->appleCount != a->position) return;   // still following
         if (moves < 4) {
@@ -332,12 +332,12 @@ TEST_F(Game, DivisionWithRemainderCountsEveryJump) {
         if (!s || !a) return;
         if (!seen.valid) seen.Take(s);
         watch.Look(s, a);
-        if (a->state == kStateCounting && !counting && a->bubble) {
+        if (s->motion.State() == kStateCounting && !counting && a->bubble) {
             counting = true;
             bubbleValues.push_back(a->bubble->value);
         }
-        if (a->state != kStateCounting) counting = false;
-        if (a->state == kStateWaiting && a->ready && app.Quiet() && Thought(last))
+        if (s->motion.State() != kStateCounting) counting = false;
+        if (s->motion.State() == kStateWaiting && s->motion.Ready() && app.Quiet() && Thought(last))
             WalkAndConfirm(a, seen.target, &watch);
     });
     ASSERT_TRUE(seen.valid);
@@ -367,7 +367,7 @@ TEST_F(Game, AWaitingExerciseSendsNothingToTheDisplay) {
         TCangaroo* a = app.Animal();
         if (!s || !a) return;
         if (phase == 0) {
-            if (a->state != kStateWaiting || !a->ready || GameTicks() - s->exerciseStart < 2000) return;
+            if (s->motion.State() != kStateWaiting || !s->motion.Ready() || GameTicks() - s->exerciseStart < 2000) return;
             SetFramePresenter([&] {
                 bool sent = PresentFrame();
                 if (sent) ++(phase == 1 ? idleFrames : movingFrames);
@@ -436,19 +436,19 @@ TEST_F(Game, PauseFreezesTheJumpAndTheBubbleForThePausedTime) {
                 y = a->y;
                 frame = a->frame;
             };
-            if (a->state == kStateJumping && a->jumping && !t.jumpStart) t.jumpStart = now;
+            if (s->motion.State() == kStateJumping && a->jumping && !t.jumpStart) t.jumpStart = now;
             if (pausing && t.pauses == 0 && a->jumping && a->jumpStep == 1 && app.Quiet()) return pause();
-            if (a->state == kStateCounting && !t.landed) {
+            if (s->motion.State() == kStateCounting && !t.landed) {
                 t.landed = now;
                 t.pausedAtLanding = now - GameTicks();
             }
-            if (pausing && t.pauses == 1 && a->state == kStateCounting && a->bubble && a->bubble->step == 3 && app.Quiet())
+            if (pausing && t.pauses == 1 && s->motion.State() == kStateCounting && a->bubble && a->bubble->step == 3 && app.Quiet())
                 return pause();
-            if (t.landed && !t.bubbleOpen && a->state == kStateWaiting) {
+            if (t.landed && !t.bubbleOpen && s->motion.State() == kStateWaiting) {
                 t.bubbleOpen = now;
                 t.pausedAtOpen = now - GameTicks();
             }
-            if (a->state == kStateWaiting && a->ready && app.Quiet())
+            if (s->motion.State() == kStateWaiting && s->motion.Ready() && app.Quiet())
                 WalkAndConfirm(a, t.jumpStart ? seen.target : a->position + 1);
         });
         return t;
@@ -491,7 +491,7 @@ TEST_F(Game, EveryGameAndExerciseStartsFromItsOwnSettings) {
             int op = s->exercise.operation;
             if (s->line->rangeMin != currentSettings.rangeMin[op] || s->line->rangeMax != currentSettings.rangeMax[op])
                 ++wrongRanges;
-            if (a->state != kStateWaiting || !a->ready || !app.Quiet()) return;
+            if (s->motion.State() != kStateWaiting || !s->motion.Ready() || !app.Quiet()) return;
             if (leaveMarked && s->exerciseCount == 2) {
                 // The exercise is to be played again, and the child leaves.
                 s->repeatExercise = 1;
@@ -591,8 +591,8 @@ TEST_F(Game, TheTeacherIsToldOnceWhatBecomesOfTheResults) {
             TCangaroo* a = app.Animal();
             TDorvaContext* s = app.Screen();
             if (!s || !a) return;
-            if (a->state == kStateFinished) finished = true;
-            if (a->state == kStateWaiting && a->ready && app.Quiet()) WalkAndConfirm(a, s->placement.targetNumber);
+            if (s->motion.State() == kStateFinished) finished = true;
+            if (s->motion.State() == kStateWaiting && s->motion.Ready() && app.Quiet()) WalkAndConfirm(a, s->placement.targetNumber);
         });
         EXPECT_TRUE(finished);
         EXPECT_EQ(shown, expected);
@@ -676,8 +676,8 @@ TEST_F(Game, BadFilesAroundTheGame) {
             TCangaroo* a = app.Animal();
             TDorvaContext* s = app.Screen();
             if (!s || !a) return;
-            if (a->state == kStateFinished) finished = true;
-            if (a->state == kStateWaiting && a->ready && app.Quiet()) WalkAndConfirm(a, s->placement.targetNumber);
+            if (s->motion.State() == kStateFinished) finished = true;
+            if (s->motion.State() == kStateWaiting && s->motion.Ready() && app.Quiet()) WalkAndConfirm(a, s->placement.targetNumber);
         });
         EXPECT_TRUE(finished);
         if (c.check) c.check(*this);
@@ -733,7 +733,7 @@ TEST_F(Game, AQuitDuringTheResultFlashEndsTheProgramAtOnce) {
                 c.quit();
                 return;
             }
-            if (a && a->state == kStateWaiting && a->ready && app.Quiet() && Thought(last, 300))
+            if (a && s->motion.State() == kStateWaiting && s->motion.Ready() && app.Quiet() && Thought(last, 300))
                 WalkAndConfirm(a, s->placement.targetNumber);
         });
         SetSpeechWatcher(nullptr);
@@ -764,7 +764,7 @@ TEST_F(Game, LevelFourAnswerBoxFollowsEachExercisesLayout) {
         if (CloseDialogs(app)) return;
         TDorvaContext* s = app.Screen();
         TCangaroo* a = app.Animal();
-        if (!s || !a || !s->answer || !s->answer->editable || a->state != kStateWaiting || !app.Quiet()) return;
+        if (!s || !a || !s->answer || !s->answer->editable || s->motion.State() != kStateWaiting || !app.Quiet()) return;
         if (s->exerciseCount != lastCount) {
             lastCount = s->exerciseCount;
             operations.insert(s->exercise.operation);

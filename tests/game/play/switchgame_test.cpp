@@ -139,7 +139,7 @@ struct AnswerWatch {
     bool armed = false;
     std::vector<uint32_t> times;
     void Look(const TDorvaContext* s, const TCangaroo* a) {
-        if (armed && a && a->state != kStateWaiting) {
+        if (armed && a && s->motion.State() != kStateWaiting) {
             times.push_back(GameTicks() - s->exerciseStart);
             armed = false;
         }
@@ -204,7 +204,7 @@ public:
             }
             return;
         }
-        if (!s || !a || a->state != kStateWaiting || !a->ready) return;
+        if (!s || !a || s->motion.State() != kStateWaiting || !s->motion.Ready()) return;
         if (plan_.lines.empty() || plan_.lines.back() != s->exercise.line) plan_.lines.push_back(s->exercise.line);
         plan_.result = s->exercise.c;
         if (plan_.pauseFirst && plan_.pauses == 0) {
@@ -243,7 +243,7 @@ private:
 
     // Level 2: walk to the result and confirm with the command panel.
     void UseCommands(TDorvaContext* s, TCangaroo* a) {
-        TCommands* c = s->commands;
+        TCommands* c = s->commands.get();
         if (!c) return;
         int32_t goal = s->placement.targetNumber;
         // A wrong answer: confirm anywhere but on the result.
@@ -466,9 +466,9 @@ TEST_F(SwitchGame, TheInstructionButtonKeepsTheBackgroundAroundIt) {
             if (!s || !a || looked) return;
             // after a whole round of the scanning, the instruction button
             // included
-            if (a->state != kStateWaiting || !a->ready || GameTicks() - s->exerciseStart < 10000) return;
-            corner = screen->GetPixel(s->instructionRect.x1 + 1, s->instructionRect.y1 + 1);
-            sky = screen->GetPixel(s->instructionRect.x1 + 1, 1);
+            if (s->motion.State() != kStateWaiting || !s->motion.Ready() || GameTicks() - s->exerciseStart < 10000) return;
+            corner = screen->GetPixel(s->panels.instructionRect.x1 + 1, s->panels.instructionRect.y1 + 1);
+            sky = screen->GetPixel(s->panels.instructionRect.x1 + 1, 1);
             looked = true;
             PostCommand(kCmdQuit);
         });

@@ -10,6 +10,7 @@
 #include "core/clock.h"
 #include "core/display.h"
 #include "core/event.h"
+#include "game/scene/animalmotion.h"
 #include "game/scene/animtables.h"
 #include "game/scene/cangaroo.h"
 #include "game/scene/numberline.h"
@@ -608,6 +609,144 @@ TEST_F(Animal, TheMistakeRunsItsSecondPartAfterTheFirst) {
             << what << ": busy through both parts";
         EXPECT_EQ(Leftovers(PictureShown()), 0) << what;
     }
+}
+
+// ---------------------------------------------------------------- state machine
+
+// What the motion tells the screen.
+struct Told : TAnimalMotion::Listener {
+    std::vector<int16_t> states;
+    int ownMoves = 0, shownOver = 0;
+    const TAnimalMotion* motion = nullptr;
+    void AnimalStateChanged() override { states.push_back(motion->State()); }
+    void AnimalOwnMove() override { ++ownMoves; }
+    void AnimalShownOver() override { ++shownOver; }
+};
+
+class Motion : public Animal {
+protected:
+    TAnimalMotion motion;
+    Told told;
+    void Ready(int32_t number, bool faceRight, int32_t target, uint16_t flags = 0) {
+        Spawn(1, faceRight, number);
+        animal->flags = flags;
+        told.motion = &motion;
+        motion.Attach(animal, &told);
+        motion.SetTarget(target);
+        motion.SetRange(-10, 10);
+        motion.Enter(kStateWaiting);
+        told.states.clear();
+    }
+    // Steps one millisecond at a time until the state is `state` (or 20 s).
+    TAnimalMotion::Outcome RunUntil(int16_t state) {
+        TAnimalMotion::Outcome out = TAnimalMotion::Outcome::None;
+        for (int i = 0; i < 20000 && motion.State() != state; ++i) {
+            ++now;
+            out = motion.Advance();
+        }
+        return out;
+    }
+};
+
+TEST_F(Motion, AJumpIsOneRequestAndOthersWaitUntilItLands) {
+    Ready(2, true, 5);
+    EXPECT_TRUE(motion.Ready());
+    motion.JumpRight();
+    EXPECT_EQ(motion.State(), kStateJumping);
+    EXPECT_TRUE(motion.IsBusy());
+    ++now;
+    motion.Advance();
+    // While it flies, moves and the confirmation are not taken.
+    motion.JumpLeft();
+    motion.Confirm();
+    EXPECT_EQ(motion.State(), kStateJumping);
+    EXPECT_TRUE(animal->facingRight);
+    RunUntil(kStateWaiting);
+    EXPECT_EQ(animal->position, 3);
+    EXPECT_EQ(told.states, (std::vector<int16_t>{kStateJumping, kStateWaiting}));
+    // Facing the other way, the first request only turns.
+    motion.JumpLeft();
+    EXPECT_EQ(motion.State(), kStateWaiting);
+    EXPECT_FALSE(animal->facingRight);
+    motion.JumpLeft();
+    RunUntil(kStateWaiting);
+    EXPECT_EQ(animal->position, 2);
+}
+
+TEST_F(Motion, AJumpOffTheRangeIsRefused) {
+    Ready(10, true, 5);
+    motion.JumpRight();
+    EXPECT_EQ(motion.State(), kStateWaiting);
+    EXPECT_EQ(animal->position, 10);
+    EXPECT_EQ(waits.size(), 3u) << "the screen shook";
+}
+
+TEST_F(Motion, TheConfirmationEndsInSuccessOrInAnotherTry) {
+    const struct {
+        int32_t position;
+        uint16_t flags;
+        int16_t judged;
+        TAnimalMotion::Outcome outcome;
+        int mistakes;
+    } cases[] = {
+        {5, 0, kStateSuccess, TAnimalMotion::Outcome::Finished, 0},
+        {4, 0, kStateMistake, TAnimalMotion::Outcome::Again, 1},
+        {4, TCangaroo::FreeWalk, kStateFinished, TAnimalMotion::Outcome::Finished, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        Ready(c.position, true, 5, c.flags);
+        motion.Confirm();
+        EXPECT_EQ(motion.State(), c.judged);
+        int16_t last = c.outcome == TAnimalMotion::Outcome::Finished ? kStateFinished : kStateAgain;
+        RunUntil(last);
+        ++now;
+        EXPECT_EQ(motion.Advance(), c.outcome);
+        EXPECT_EQ(motion.Mistakes(), c.mistakes);
+    }
+}
+
+TEST_F(Motion, WithTheCounterTheBubbleOpensAfterAJumpAndClosesBeforeTheNext) {
+    Ready(2, true, 5, TCangaroo::ShowCounter);
+    motion.JumpRight();
+    RunUntil(kStateWaiting);
+    // Closing no bubble takes no time.
+    EXPECT_EQ(told.states,
+              (std::vector<int16_t>{kStateJumping, kStateClosing, kStateJumping, kStateCounting, kStateWaiting}));
+    EXPECT_NE(animal->bubble, nullptr);
+    told.states.clear();
+    motion.JumpRight();
+    ++now;
+    motion.Advance();
+    EXPECT_EQ(motion.State(), kStateClosing) << "the bubble goes first";
+    RunUntil(kStateCounting);
+    EXPECT_EQ(told.states, (std::vector<int16_t>{kStateJumping, kStateClosing, kStateJumping, kStateCounting}));
+    EXPECT_EQ(animal->position, 4);
+}
+
+TEST_F(Motion, SolvingAloneEachOwnMoveFollowsAPause) {
+    Ready(2, true, 5);
+    motion.SolveAlone(true);
+    EXPECT_TRUE(animal->flags & TCangaroo::AutoSolve);
+    EXPECT_TRUE(animal->flags & TCangaroo::RepeatAfterSuccess);
+    motion.Think(false);
+    EXPECT_EQ(motion.State(), kStatePause);
+    RunUntil(kStateSelfMoving);
+    motion.Think(true);
+    EXPECT_EQ(told.ownMoves, 0) << "a script makes the moves";
+    motion.Think(false);
+    EXPECT_EQ(told.ownMoves, 1);
+    // The pace of the own moves.
+    EXPECT_FALSE(motion.OwnMoveDue(500));
+    now += 500;
+    EXPECT_TRUE(motion.OwnMoveDue(500));
+    EXPECT_FALSE(motion.OwnMoveDue(500));
+    // After the shown success: the message, then another try without help.
+    animal->position = 5;
+    motion.Confirm();
+    RunUntil(kStateAgain);
+    EXPECT_EQ(told.shownOver, 1);
+    EXPECT_FALSE(animal->flags & (TCangaroo::AutoSolve | TCangaroo::RepeatAfterSuccess));
 }
 
 // ---------------------------------------------------------------- real pictures

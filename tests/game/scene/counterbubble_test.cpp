@@ -313,13 +313,13 @@ TEST_F(Bubble, ClosingShrinksAndPutsTheScreenBackExactly) {
 
 // ---------------------------------------------------------------- speaking
 
-// A sound archive in which every number clip (group 12) lasts one second;
+// A sound archive in which every number said alone (group 14) lasts one second;
 // without a mixer the voice counts as busy for that long on the game clock.
 TEST_F(Bubble, TheCountIsSpokenAtTheTwelfthStepUnlessNegative) {
     std::string wave = soundtest::TempPath("bubble_wave.bin");
     std::vector<JoinEntry> clips;
     for (int k = 0; k <= 10; ++k)
-        clips.push_back(soundtest::Entry(12, static_cast<uint16_t>(k), soundtest::MakeWav(8000, 100, 8000)));
+        clips.push_back(soundtest::Entry(14, static_cast<uint16_t>(k), soundtest::MakeWav(8000, 100, 8000)));
     std::string error;
     ASSERT_TRUE(WriteArchive(wave, clips, &error)) << error;
     currentSettings.character = 1;

@@ -52,19 +52,19 @@ TEST(SpeechChains, EveryPhraseIsTheListedChainOfClips) {
         {"phrase 5", 5, 4, 3, 12, 10, {{30, 23}, {12, 3}, {30, 24}, {12, 4}, {30, 25}, {12, 12}, {30, 27}}},
         {"phrase 5 of the third animal", 5, 4, 3, 12, 20,
          {{30, 23}, {12, 3}, {30, 24}, {12, 4}, {30, 25}, {12, 12}, {30, 27}}},
-        {"phrase 6", 6, 3, 4, 12, 10, {{30, 30}, {12, 3}, {30, 31}, {12, 4}, {30, 32}, {12, 12}}},
+        {"phrase 6", 6, 3, 4, 12, 10, {{30, 30}, {12, 3}, {30, 31}, {12, 4}, {30, 32}, {14, 12}}},
         {"phrase 6 to a negative target", 6, 3, 4, -2, 10,
-         {{30, 30}, {12, 3}, {30, 31}, {12, 4}, {30, 32}, {13, 6}, {12, 2}}},
-        {"phrase 7", 7, 4, 3, 0, 10, {{30, 23}, {12, 4}, {30, 24}, {12, 3}, {30, 26}, {12, 0}}},
+         {{30, 30}, {12, 3}, {30, 31}, {12, 4}, {30, 32}, {13, 6}, {14, 2}}},
+        {"phrase 7", 7, 4, 3, 0, 10, {{30, 23}, {12, 4}, {30, 24}, {12, 3}, {30, 26}, {14, 0}}},
         {"phrase 8 up", 8, 10, 6, 0, 10, {{30, 5}, {12, 10}, {30, 6}}},
         {"phrase 8 down", 8, 0, 7, 0, 10, {{30, 5}, {12, 0}, {30, 7}}},
         {"phrase 8 signed clip", 8, 10, -6, 0, 10, {{30, 5}, {12, 10}, {31, 6}, {30, 6}}},
-        {"phrase 9", 9, 11, 20, 0, 10, {{30, 19}, {30, 11}, {30, 20}, {12, 20}}},
-        {"phrase 9 signed clip", 9, -12, 10, 0, 10, {{30, 19}, {31, 6}, {30, 12}, {30, 20}, {12, 10}}},
+        {"phrase 9", 9, 11, 20, 0, 10, {{30, 19}, {30, 11}, {30, 20}, {14, 20}}},
+        {"phrase 9 signed clip", 9, -12, 10, 0, 10, {{30, 19}, {31, 6}, {30, 12}, {30, 20}, {14, 10}}},
         {"phrase 10", 10, 10, 11, 0, 10, {{30, 8}, {30, 9}, {12, 10}, {30, 10}, {30, 11}, {30, 14}}},
         {"phrase 10 signed clip", 10, 0, -12, 0, 10, {{30, 8}, {30, 9}, {12, 0}, {30, 10}, {31, 6}, {30, 12}, {30, 14}}},
-        {"phrase 11", 11, 7, 0, 0, 10, {{30, 18}, {12, 7}}},
-        {"phrase 11 to a negative number", 11, -7, 0, 0, 20, {{30, 18}, {13, 6}, {12, 7}}},
+        {"phrase 11", 11, 7, 0, 0, 10, {{30, 18}, {14, 7}}},
+        {"phrase 11 to a negative number", 11, -7, 0, 0, 20, {{30, 18}, {13, 6}, {14, 7}}},
         {"unknown type 12", 12, 1, 2, 3, 10, {}},
         {"unknown type -1", -1, 1, 2, 3, 10, {}},
     };
@@ -83,12 +83,12 @@ struct SolvedCase {
 TEST(SpeechChains, SolvedExercisesReadTheWholeEquation) {
     const SolvedCase cases[] = {
         {"17 : 5 = 3 remainder 2", 4, 17, 5, 3, 10,
-         {{12, 17}, {13, 3}, {12, 5}, {13, 4}, {12, 3}, {13, 5}, {12, 2}}},
-        {"-3 - 2 = -5", 1, -3, 2, -5, 10, {{13, 6}, {12, 3}, {13, 1}, {12, 2}, {13, 4}, {13, 6}, {12, 5}}},
-        {"5 + 3 = 8", 0, 5, 3, 8, 10, {{12, 5}, {13, 0}, {12, 3}, {13, 4}, {12, 8}}},
-        {"4 x 3 = 12, third animal", 2, 4, 3, 12, 20, {{22, 4}, {23, 2}, {22, 3}, {23, 4}, {22, 12}}},
-        {"12 : 3 = 4", 3, 12, 3, 4, 10, {{12, 12}, {13, 3}, {12, 3}, {13, 4}, {12, 4}}},
-        {"division by zero has no remainder", 4, 5, 0, 0, 10, {{12, 5}, {13, 3}, {12, 0}, {13, 4}, {12, 0}}},
+         {{12, 17}, {13, 3}, {12, 5}, {13, 4}, {12, 3}, {13, 5}, {14, 2}}},
+        {"-3 - 2 = -5", 1, -3, 2, -5, 10, {{13, 6}, {12, 3}, {13, 1}, {12, 2}, {13, 4}, {13, 6}, {14, 5}}},
+        {"5 + 3 = 8", 0, 5, 3, 8, 10, {{12, 5}, {13, 0}, {12, 3}, {13, 4}, {14, 8}}},
+        {"4 x 3 = 12, third animal", 2, 4, 3, 12, 20, {{22, 4}, {23, 2}, {22, 3}, {23, 4}, {24, 12}}},
+        {"12 : 3 = 4", 3, 12, 3, 4, 10, {{12, 12}, {13, 3}, {12, 3}, {13, 4}, {14, 4}}},
+        {"division by zero has no remainder", 4, 5, 0, 0, 10, {{12, 5}, {13, 3}, {12, 0}, {13, 4}, {14, 0}}},
         {"unknown operation", 5, 1, 1, 1, 10, {}},
     };
     for (const SolvedCase& c : cases) {
@@ -99,8 +99,8 @@ TEST(SpeechChains, SolvedExercisesReadTheWholeEquation) {
 
 TEST(SpeechChains, SignedValuesNeverOverflow) {
     TSoundChain ch;
-    ch.AddSigned(12, INT_MIN).AddSigned(30, -7).Add(2, 1);
-    EXPECT_EQ(ch.clips, (Chain{{13, 6}, {12, INT_MAX}, {31, 6}, {30, 7}, {2, 1}}));
+    ch.AddSigned(12, INT_MIN).AddSigned(30, -7).Add(2, 1).AddSignedLast(22, INT_MIN);
+    EXPECT_EQ(ch.clips, (Chain{{13, 6}, {12, INT_MAX}, {31, 6}, {30, 7}, {2, 1}, {23, 6}, {24, INT_MAX}}));
     EXPECT_EQ(SoundBaseFor(1), 10);
     EXPECT_EQ(SoundBaseFor(2), 10);
     EXPECT_EQ(SoundBaseFor(3), 20);
@@ -123,8 +123,8 @@ class SpeechPlayers : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         path_ = new std::string(TempPath("wave.bin"));
-        const int sizes[][2] = {{2, 2}, {10, 4}, {11, 21}, {12, 201}, {13, 7}, {20, 4},
-                                {21, 21}, {22, 201}, {23, 7}, {30, 41}, {31, 7}};
+        const int sizes[][2] = {{2, 2}, {10, 4}, {11, 21}, {12, 201}, {13, 7}, {14, 201},
+                                {20, 4}, {21, 21}, {22, 201}, {23, 7}, {24, 201}, {30, 41}, {31, 7}};
         std::vector<JoinEntry> e;
         for (const auto& s : sizes)
             for (int k = 0; k < s[1]; ++k)
@@ -204,7 +204,7 @@ TEST_F(SpeechPlayers, EffectsAndVoiceFollowTheirOwnSwitches) {
         WaitSilent();
         std::vector<int16_t> expected;
         if (c.effects) expected.push_back(Code(10, 0));
-        if (c.speech) expected.push_back(Code(12, 7));
+        if (c.speech) expected.push_back(Code(14, 7));   // said alone: falling
         EXPECT_EQ(recorder.Values(), expected) << "speech " << c.speech << " effects " << c.effects;
         EXPECT_EQ(SoundsEnabled(), c.speech != 0) << "the switch is back on the voice's value";
     }
@@ -217,7 +217,7 @@ TEST_F(SpeechPlayers, TheThirdAnimalSpeaksFromItsOwnGroups) {
     WaitSilent();
     SayClip(kSoundGroupHelpSteps, 19);
     WaitSilent();
-    EXPECT_EQ(recorder.Values(), (std::vector<int16_t>{Code(22, 7), Code(11, 19)}));
+    EXPECT_EQ(recorder.Values(), (std::vector<int16_t>{Code(24, 7), Code(11, 19)}));
 }
 
 TEST_F(SpeechPlayers, ImpossibleAddressesAndStoppingAreHarmless) {
