@@ -91,7 +91,7 @@ void TCommands::PressFocused() {
 void TCommands::HandleEvent(TEvent* e) {
     if (!ControlsReady(link)) {
         // The commands wait for the animal: no timer runs out meanwhile.
-        scan_.Leave();
+        scan_.Rest();
         timer = GameTicks();
         return;
     }

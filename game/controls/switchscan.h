@@ -33,6 +33,9 @@ public:
     // The group no longer scans (hidden, about to close): the timer's frame
     // is taken away and no word is waiting.
     void Leave();
+    // The group waits a moment (the animal jumps): the timer's frame goes,
+    // the focus and its word are kept, so nothing is said twice.
+    void Rest() { EraseTimer(); }
     // The focus must stay: a word waits or is being said, or (with spoken
     // scanning) the exercise is being read.
     bool Holding() const;

@@ -15,6 +15,7 @@
 #include "game/controls/interrupt.h"
 #include "game/controls/switchscan.h"
 #include "game/model/gamecommands.h"
+#include "game/scene/animalmotion.h"
 #include "game/scene/cangaroo.h"
 #include "game/scene/speech.h"
 #include "platform/extdev.h"
@@ -31,6 +32,7 @@ namespace {
 class ScanTest : public ControlScreenAt {
 protected:
     TControlLink link;
+    TAnimalMotion motion;
     TCangaroo* animal = nullptr;
     SDL_Surface* panel = nullptr;
     TCommands* commands = nullptr;
@@ -50,8 +52,9 @@ protected:
         panel = LoadImage(nullptr, static_cast<uint16_t>(31 + ResolutionIndex), 12);
         ASSERT_NE(panel, nullptr);
         animal = new TCangaroo(2, TCangaroo::UseCommands);
-        animal->ready = 1;
+        motion.Enter(kStateWaiting);
         link.animal = animal;
+        link.motion = &motion;
         int top = screenHeight - panel->h;
         commands = new TCommands(TRect{screenWidth - panel->w + 1, top, screenWidth + 1, screenHeight - 1}, &link,
                                  nullptr, panel);
