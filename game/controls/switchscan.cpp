@@ -18,8 +18,8 @@ namespace {
 constexpr int kTimerDesignThickness = 4;
 // It empties in this many visible steps per interval, and is drawn at most
 // this often: a waiting screen stays nearly idle.
-constexpr int kTimerSteps = 24;
-constexpr uint32_t kTimerFrameMs = 60;
+constexpr int kTimerSteps = 10;
+constexpr uint32_t kTimerFrameMs = 120;
 // Dark blue: stands out on the light keys, the brown keypad, the purple
 // command panel and the sky alike.
 constexpr uint8_t kTimerRgb[3] = {16, 24, 110};

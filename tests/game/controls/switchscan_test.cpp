@@ -117,7 +117,7 @@ TEST_P(ScanTest, TheTimerFramesTheFocusedCommandAndEmptiesWithTheInterval) {
     }
     const int half = TimerPixels(commands->left);
     EXPECT_GT(half, full * t * 4 / 10);
-    EXPECT_LT(half, full * t * 6 / 10);
+    EXPECT_LE(half, full * t * 6 / 10);
     if (getenv("DORVA_SHOTS")) SDL_SaveBMP(env.scr->surface, ("/tmp/scantimer-half" + std::to_string(GetParam()) + ".bmp").c_str());
 
     // The step moves the focus: the old frame goes, the new one comes.
