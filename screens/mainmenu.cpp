@@ -187,7 +187,7 @@ void TMainDialog::HandleEvent(TEvent* e) {
             CheckStartSettings(this, &startAllowed);
             if (!startAllowed) {
                 ClearCommand(e);
-            } else if (!levelChosen && currentSettings.level == 1) {
+            } else if (!levelChosen && currentSettings.level == kLevelCounting) {
                 // Level 1 first asks for the stretch of the line; its own F10
                 // starts the game.
                 OpenChild(new TLevel1Dialog(S(380), S(220), S(600), S(440), &levelChosen));

@@ -13,7 +13,7 @@ void CheckStartSettings(TDialog* mainDialog, uint8_t* startAllowed) {
     int refusal = 0;
     if (demoMode == 1) {
         if (!AnyDemoFamily(s)) refusal = kTextNoFamily;
-    } else if (s.level != 1) {
+    } else if (s.level != kLevelCounting) {
         bool any = false;
         for (uint8_t on : s.opEnabled) any = any || on;
         if (!any) refusal = kTextNoOperation;

@@ -452,7 +452,7 @@ def main():
         report_alone(clips)
     # The recogniser knows US English only.
     if a.only != "chains" and a.lang == "en":
-        recognise(clips, [("main", 12), ("main voice said alone", 14), ("third", 22), ("third voice said alone", 24)])
+        recognise(clips, [("main", 12), ("main-alone", 14), ("third", 22), ("third-alone", 24)])
 
 
 if __name__ == "__main__":

@@ -215,7 +215,6 @@ TCloseButton::TCloseButton(int ax1, int ay1, int ax2, int ay2, int hk, int cmd, 
 
 void TCloseButton::Draw() {
     if (!screen) return;
-    if (x2 - x1 != y2 - y1) y2 = y1 + (x2 - x1);
     int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, r = (y2 - y1) / 2, b = bevel;
     bool on = Has(Active | Enabled);
     uint32_t face = RolePixel(on ? kRoleFace : kRoleFaceOff);

@@ -52,7 +52,7 @@ void TDialog::PlaceCloseButton() {
     closeButton->x1 = r.x1;
     closeButton->y1 = r.y1;
     closeButton->x2 = r.x2;
-    closeButton->y2 = r.y2;
+    closeButton->y2 = r.y1 + (r.x2 - r.x1);   // round: as tall as wide
 }
 
 bool TDialog::OpenChild(TDialog* dialog) {

@@ -20,8 +20,6 @@ TRadioButton2::TRadioButton2(int ax1, int ay1, int ax2, int ay2, const char* t, 
 void TRadioButton2::Draw() {
     if (!screen) return;
     FillArea(x1, y1, x2, y2, FaceColor());
-    if (IsChecked()) state |= Pressed;
-    else state &= ~Pressed;
     DrawMark(markRect.x1, markRect.y1, markRect.x2, markRect.y2, screenWidth / 320);
     if (!UseFont()) return;
     TTextState keep(screen);

@@ -34,14 +34,26 @@ uint32_t TSelectorItem::CaptionColor() const {
 void TSelectorItem::Draw() {
     if (!screen) return;
     FillArea(x1, y1, x2, y2, FaceColor());
-    if (IsChecked()) state |= Pressed;
-    else state &= ~Pressed;
     DrawMark(markRect.x1, markRect.y1, markRect.x2, markRect.y2, screenWidth / 320);
     if (!UseFont()) return;
     screen->pen = CaptionColor();
     screen->hAlign = kAlignLeft;
     screen->vAlign = kAlignMiddle;
     DrawCaption(this, markRect.x2 + markSize, (markRect.y1 + markRect.y2) / 2, text.c_str());
+}
+
+void TSelectorItem::ShowValue() {
+    if (IsChecked())
+        state |= Pressed;
+    else
+        state &= ~Pressed;
+}
+
+// Every item of `g` shows its value.
+static void ShowValues(TGroup* g) {
+    if (!g) return;
+    for (TView* v = g->FirstChild(); v; v = TGroup::Next(v))
+        if (auto* item = dynamic_cast<TSelectorItem*>(v)) item->ShowValue();
 }
 
 void TSelectorItem::HandleEvent(TEvent* e) {
@@ -105,6 +117,10 @@ void TRadioButton::Activate() {
     TGroup* g = Group();
     if (g) g->SetState(Pressed, false);
     *static_cast<int32_t*>(valuePtr) = index;
+    if (g)
+        ShowValues(g);
+    else
+        ShowValue();
     if (g) g->Redraw();
     Redraw();
 }
@@ -210,6 +226,7 @@ void TCustomSelector::Open() {
         current = FirstChild();
         if (state & Focused) current->state |= Focused;
     }
+    ShowValues(this);
 }
 
 void TCustomSelector::HandleEvent(TEvent* e) {

@@ -23,6 +23,8 @@ public:
         (void)x1, (void)y1, (void)x2, (void)y2, (void)thickness;
     }
     virtual bool IsChecked() { return false; }
+    // The Pressed bit follows the value (the mark is drawn from the value).
+    void ShowValue();
     // True when the item is the only one of its group (whose frame then
     // shows the focus).
     bool Alone() const;

@@ -61,7 +61,7 @@ TScanNumber::TScanNumber() : TDialog(0, 0, 0, 0, NoCloseButton | SaveUnder) {
     y2 = screenHeight;
     const KeypadLayout& lay = kLayouts[r - 1];
     const int left = ScaleToScreen(lay.left), top = ScaleToScreen(lay.top), gap = ScaleToScreen(5);
-    const int normalGroup = 34 + ResolutionIndex, focusedGroup = 37 + ResolutionIndex;
+    const int normalGroup = kGroupKeypad + ResolutionIndex, focusedGroup = kGroupKeypadFocused + ResolutionIndex;
     int kw = 0, kh = 0, rowStep = 0;
     for (int k = 0; k < kKeys; ++k) {
         // The focused face serves as the pressed face too.

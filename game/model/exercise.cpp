@@ -167,7 +167,7 @@ std::string ComposeInstruction(const char* templ, int32_t a, int32_t b) {
 }
 
 void PlaceExercise(UserSettings& s, Placement& p, TExercise& exercise, bool repeat, TDataFile* journal) {
-    if (s.level == 1) {
+    if (s.level == kLevelCounting) {
         exercise.operation = OpAdd;
         p.jumpLength = 1;
         p.facingRight = 1;

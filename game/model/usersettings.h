@@ -7,6 +7,14 @@
 
 // Stored and copied whole (160 bytes). Ranges are those the dialogs keep;
 // records read from files may hold anything, and the generator copes.
+// The levels of play (`UserSettings::level`).
+enum : int32_t {
+    kLevelCounting = 1,    // walking to a number, the apple tree counts along
+    kLevelButtons = 2,     // the instruction, answered with the command buttons
+    kLevelOperation = 3,   // the operation panel too, the result flashed
+    kLevelTyped = 4,       // the result typed on the operation panel
+};
+
 struct UserSettings {
     uint8_t reserved0;
     uint8_t logExercises;

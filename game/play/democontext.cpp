@@ -194,7 +194,7 @@ void TDorvaDemoContext::StartExercise() {
 
 void TDorvaDemoContext::PrepareExercise() {
     TDorvaContext::PrepareExercise();
-    if (settings.level == 1) return;
+    if (settings.level == kLevelCounting) return;
     // Ones make a poor example, and so does a product at the line's end.
     for (int tries = 1; tries < kMaxRedraws; ++tries) {
         bool dull = exercise.a == 1 || exercise.b == 1 ||
@@ -282,7 +282,7 @@ void TDorvaDemoContext::HandleEvent(TEvent* e) {
         }
         RedrawPanels();
     }
-    if (settings.level == 1 && tree) tree->TreeStep();
+    if (settings.level == kLevelCounting && tree) tree->TreeStep();
     if (familyDone) NextFamily();
 }
 

@@ -51,7 +51,7 @@ constexpr uint32_t kGuidedIdleMs = 10000;
 
 int Level(const UserSettings& settings) {
     int l = settings.level;
-    return l >= 1 && l <= 4 ? l : 1;
+    return l >= kLevelCounting && l <= kLevelTyped ? l : static_cast<int>(kLevelCounting);
 }
 
 int Character(const UserSettings& settings) {
@@ -163,19 +163,19 @@ void TDorvaContext::StartExercise() {
 
 void TDorvaContext::PrepareExercise() {
     int level = Level(settings);
-    treeShown = level == 1;
-    instructionShown = level != 1;
+    treeShown = level == kLevelCounting;
+    instructionShown = level != kLevelCounting;
     PlaceExercise(settings, placement, exercise, repeatExercise != 0, link.journal);
 }
 
 void TDorvaContext::CreateSprites() {
     int level = Level(settings);
     uint16_t flags = 0;
-    if (level == 1) {
+    if (level == kLevelCounting) {
         flags = TCangaroo::UseCommands | TCangaroo::FreeWalk;
     } else {
         if (Operation(exercise) == OpDivRem || settings.showJumpCounter) flags |= TCangaroo::ShowCounter;
-        if (level <= 3) flags |= TCangaroo::UseCommands;
+        if (level <= kLevelOperation) flags |= TCangaroo::UseCommands;
     }
     line.reset();
     line = std::make_unique<NumberLine>();
@@ -190,14 +190,14 @@ void TDorvaContext::CreateSprites() {
     animal = std::make_unique<TCangaroo>(static_cast<int16_t>(level), flags);
     motion.Attach(animal.get(), this);
     instruction.reset();
-    if (level >= 2) {
+    if (level >= kLevelButtons) {
         const TRect& r = panels.instructionRect;
         instruction = std::make_unique<TInstrBtn>(r.x1, r.y1, r.x2, r.y2, panels.InstructionPicture(0),
                                                   panels.InstructionPicture(1), panels.InstructionPicture(2),
                                                   textFont.get(), &link);
     }
     commands.reset();
-    if (level == 2 || level == 3)
+    if (level == kLevelButtons || level == kLevelOperation)
         commands = std::make_unique<TCommands>(panels.commandRect, &link, instruction.get(), panels.CommandPanel());
     link.animal = animal.get();
     // A keypad still scanning the old instruction button gets the new one.
@@ -208,7 +208,7 @@ void TDorvaContext::CreateSprites() {
 // offers the buttons); otherwise it waits for the child.
 void TDorvaContext::ChooseHelp(int level) {
     bool scanning = settings.control.switchControl != 0;
-    bool offerButtons = level == 4 && motion.Mistakes() == 1;
+    bool offerButtons = level == kLevelTyped && motion.Mistakes() == 1;
     if (offerButtons) animal->flags |= TCangaroo::AnswerByNumber;
     if (!offerButtons && motion.Mistakes() == 3 && motion.PreviousState() != kStateShown) {
         if (!demonstration) {
@@ -228,9 +228,9 @@ void TDorvaContext::ChooseHelp(int level) {
 
 // The operation panel (or the tree's empty one) and the typed answer's box.
 void TDorvaContext::ShowAnswerParts(int level) {
-    if (level == 2) {
+    if (level == kLevelButtons) {
         panels.DrawEmptyOperation();
-    } else if (level >= 3) {
+    } else if (level >= kLevelOperation) {
         DrawOperationPanel(0);
         // The box goes where this exercise's layout puts the result (the
         // long division puts it elsewhere).
@@ -239,7 +239,7 @@ void TDorvaContext::ShowAnswerParts(int level) {
             answer->y = answerY;
         }
     }
-    if (level == 4 && !(animal->flags & TCangaroo::AnswerByNumber) && !commands) {
+    if (level == kLevelTyped && !(animal->flags & TCangaroo::AnswerByNumber) && !commands) {
         if (!answer) {
             answer = std::make_unique<AnswerField>(answerX, answerY, answerFont.get(), &link);
             LendToKeypad();
@@ -280,7 +280,7 @@ void TDorvaContext::StartExerciseShared() {
     animal->operation = static_cast<int16_t>(Operation(exercise));
     motion.SetTarget(placement.targetNumber);
 
-    if (level == 1) {
+    if (level == kLevelCounting) {
         int h = screen ? screen->height : screenHeight;
         tree.reset();
         tree = std::make_unique<TTree>(placement.startNumber, panels.HomeWidth(), h - panels.HomeHeight());
@@ -304,7 +304,7 @@ void TDorvaContext::StartExerciseShared() {
         LendToKeypad();
     }
     ShowAnswerParts(level);
-    if (level == 1 && tree) tree->DrawTree();
+    if (level == kLevelCounting && tree) tree->DrawTree();
     if (animal->flags & TCangaroo::UseCommands) {
         if (!commands)
             commands = std::make_unique<TCommands>(panels.commandRect, &link, instruction.get(), panels.CommandPanel());
@@ -314,7 +314,7 @@ void TDorvaContext::StartExerciseShared() {
 
     repeatExercise = 0;
     exerciseDone = 0;
-    if (level >= 2) SayExercise(Operation(exercise), exercise.a, exercise.b, exercise.c);
+    if (level >= kLevelButtons) SayExercise(Operation(exercise), exercise.a, exercise.b, exercise.c);
     exerciseStart = GameTicks();
     link.exerciseStart = exerciseStart;
 }
@@ -446,7 +446,7 @@ void TDorvaContext::RunCommand(TEvent* e) {
             motion.Confirm();
             return;
         }
-        if (motion.State() == kStateWaiting && Level(settings) != 1 && !demonstration)
+        if (motion.State() == kStateWaiting && Level(settings) != kLevelCounting && !demonstration)
             LogAnswerGiven(Operation(exercise) <= OpMul ? animal->position : animal->jumpCount);
         motion.Confirm();
         ClearCommand(e);
@@ -480,7 +480,7 @@ void TDorvaContext::RunCommand(TEvent* e) {
 // animal nearer to the target counts; anything else marks a wrong try.
 void TDorvaContext::StepGuided(TEvent* e) {
     int32_t pos = animal->position, target = placement.targetNumber;
-    if (Level(settings) == 1) FollowTree();
+    if (Level(settings) == kLevelCounting) FollowTree();
     bool treeIdle = !tree || tree->motion == TTree::kNoMotion;
     if ((animal->flags & TCangaroo::SucceedOnArrival) && pos == target && treeIdle) {
         motion.Enter(kStateSuccess);
@@ -509,7 +509,7 @@ void TDorvaContext::StepGuided(TEvent* e) {
 
 void TDorvaContext::RunAnimal(TEvent* e) {
     if (!animal) return;
-    if (motion.AcceptsMoves() && Level(settings) == 1) FollowTree();
+    if (motion.AcceptsMoves() && Level(settings) == kLevelCounting) FollowTree();
     motion.Think(demoScript != 0);
     if (motion.State() == kStateStepping)
         StepGuided(e);
@@ -542,7 +542,7 @@ void TDorvaContext::LendToKeypad() {
 
 void TDorvaContext::FinishExercise() {
     HideHelpButton();
-    if (Level(settings) >= 3) FlashResult();
+    if (Level(settings) >= kLevelOperation) FlashResult();
     if (!quitGame) {
         RunModal(this, new TContContext(panels.commandRect, kContinuePictures, kHotKeySpace, kCmdCloseDialog,
                                         panels.CommandPanel()));
@@ -583,7 +583,7 @@ void TDorvaContext::TakeTypedAnswer(TEvent* e) {
 void TDorvaNormalContext::AfterExercise(int level) {
     if (!quitGame) {
         if (exerciseDone) {
-            if (level == 1)
+            if (level == kLevelCounting)
                 quitGame = 1;
             else
                 FinishExercise();
@@ -598,7 +598,7 @@ void TDorvaNormalContext::AfterExercise(int level) {
     if (QuitAsked(this)) return;
     if (quitGame) return;
     if (exerciseDone) {
-        if (level == 1)
+        if (level == kLevelCounting)
             quitGame = 1;
         else if (exerciseCount < settings.exercisesPerGame)
             StartExercise();
@@ -615,7 +615,7 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
     AfterExercise(level);
     if (QuitAsked(this)) return;
 
-    if (!quitGame && level == 4 && animal && !(animal->flags & TCangaroo::UseCommands) && answer) {
+    if (!quitGame && level == kLevelTyped && animal && !(animal->flags & TCangaroo::UseCommands) && answer) {
         bool typing = answer->editable != 0;
         if (typing) {
             answer->HandleEvent(e);
@@ -636,7 +636,7 @@ void TDorvaNormalContext::HandleEvent(TEvent* e) {
             DrawOperationPanel(0);
             ClearCommand(e);
         }
-        if (level == 1 && tree) tree->TreeStep();
+        if (level == kLevelCounting && tree) tree->TreeStep();
     }
 
     // The game is over: the child's input goes nowhere until the game

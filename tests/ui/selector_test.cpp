@@ -113,6 +113,26 @@ TEST_F(SelectorTest, CheckMarkDrawnWhenSet) {
     EXPECT_FALSE(Item(s, 1)->state & Pressed);
 }
 
+// The Pressed bit follows the value when it is chosen, not when drawn.
+TEST_F(SelectorTest, ChoosingMovesThePressedBitAndDrawingLeavesStateAlone) {
+    int32_t value = 1;
+    TRadioButtons* s = new TRadioButtons(20, 20, 300, 200, "", 0, &value, NewItem("a", 0, NewItem("b", 0)));
+    d->Insert(s);
+    d->Open();
+    EXPECT_TRUE(Item(s, 0)->state & Pressed);
+    EXPECT_FALSE(Item(s, 1)->state & Pressed);
+    Item(s, 1)->Activate();
+    EXPECT_EQ(value, 2);
+    EXPECT_FALSE(Item(s, 0)->state & Pressed);
+    EXPECT_TRUE(Item(s, 1)->state & Pressed);
+    // A value set behind the items' back: drawing shows it, the state stays.
+    value = 1;
+    uint32_t before[2] = {Item(s, 0)->state, Item(s, 1)->state};
+    d->Redraw();
+    EXPECT_EQ(Item(s, 0)->state, before[0]);
+    EXPECT_EQ(Item(s, 1)->state, before[1]);
+}
+
 TEST_F(SelectorTest, RadioValueChoosesAndArrowsChange) {
     int32_t value = 2;
     TRadioButtons* s =

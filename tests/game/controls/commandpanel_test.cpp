@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "generated/archivegroups.h"
 #include "tests/game/controlscreen.h"
 #include "game/model/gamecommands.h"
 #include "ui/uicommands.h"
@@ -60,9 +61,9 @@ protected:
         ControlScreenAt::SetUp();
         if (IsSkipped()) return;
         link.exercise = &exercise;
-        panel = LoadImage(nullptr, static_cast<uint16_t>(31 + ResolutionIndex), 12);
+        panel = LoadImage(nullptr, static_cast<uint16_t>(kGroupCommandButtons + ResolutionIndex), 12);
         ASSERT_NE(panel, nullptr);
-        instructionFace = LoadImage(nullptr, static_cast<uint16_t>(25 + ResolutionIndex), 0);
+        instructionFace = LoadImage(nullptr, static_cast<uint16_t>(kGroupInstructionButton + ResolutionIndex), 0);
         animal = new TCangaroo(2, TCangaroo::UseCommands);
         motion.Enter(kStateWaiting);
         link.animal = animal;
@@ -115,7 +116,7 @@ TEST_P(CommandPanelTest, ButtonsLieSideBySideAsLargeAsTheirPictures) {
         EXPECT_LE(commands->right->x2, screenWidth - 1);
         EXPECT_LE(commands->right->y2, screenHeight - 1);
         SDL_Surface* expected =
-            LoadImage(nullptr, static_cast<uint16_t>(31 + ResolutionIndex), character == 1 ? 0 : 3);
+            LoadImage(nullptr, static_cast<uint16_t>(kGroupCommandButtons + ResolutionIndex), character == 1 ? 0 : 3);
         EXPECT_TRUE(SamePixels(commands->confirm->normalImage, expected));
         SDL_FreeSurface(expected);
         EXPECT_EQ(commands->current, commands->left);

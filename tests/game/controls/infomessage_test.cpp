@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/archivegroups.h"
 #include "core/commands.h"
 #include "core/context.h"
 #include "tests/game/controlscreen.h"
@@ -198,7 +199,7 @@ protected:
     void SetUp() override {
         ControlScreenAt::SetUp();
         if (IsSkipped()) return;
-        panel = LoadImage(nullptr, static_cast<uint16_t>(31 + ResolutionIndex), 12);
+        panel = LoadImage(nullptr, static_cast<uint16_t>(kGroupCommandButtons + ResolutionIndex), 12);
         rect = TRect{screenWidth - panel->w + 1, screenHeight - panel->h, screenWidth + 1, screenHeight - 1};
     }
     void TearDown() override {

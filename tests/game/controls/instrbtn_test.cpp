@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "generated/archivegroups.h"
 #include "tests/game/controlscreen.h"
 #include "game/scene/animalmotion.h"
 #include "game/scene/cangaroo.h"
@@ -32,7 +33,7 @@ protected:
         ControlScreenAt::SetUp();
         if (IsSkipped()) return;
         link.exercise = &exercise;
-        for (int i = 0; i < 3; ++i) faces[i] = LoadImage(nullptr, static_cast<uint16_t>(25 + ResolutionIndex), i);
+        for (int i = 0; i < 3; ++i) faces[i] = LoadImage(nullptr, static_cast<uint16_t>(kGroupInstructionButton + ResolutionIndex), i);
         ASSERT_NE(faces[0], nullptr);
         textFont = OpenFont(GameData("fonts/verdana.ttf").c_str(), ScaleToScreen(16));
         ASSERT_NE(textFont, nullptr);

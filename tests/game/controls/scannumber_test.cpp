@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/archivegroups.h"
 #include "tests/game/controlscreen.h"
 #include "game/model/gamecommands.h"
 #include "ui/uicommands.h"
@@ -43,8 +44,8 @@ protected:
         motion.Enter(kStateWaiting);
         link.animal = animal;
         link.motion = &motion;
-        instructionFace = LoadImage(nullptr, static_cast<uint16_t>(25 + ResolutionIndex), 0);
-        panel = LoadImage(nullptr, static_cast<uint16_t>(31 + ResolutionIndex), 12);
+        instructionFace = LoadImage(nullptr, static_cast<uint16_t>(kGroupInstructionButton + ResolutionIndex), 0);
+        panel = LoadImage(nullptr, static_cast<uint16_t>(kGroupCommandButtons + ResolutionIndex), 12);
         int top = screenHeight - panel->h;
         instruction = new TInstrBtn(screenWidth - instructionFace->w, top - instructionFace->h, screenWidth - 1,
                                     top - 1, instructionFace, nullptr, nullptr, nullptr, &link);

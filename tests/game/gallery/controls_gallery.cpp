@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "generated/archivegroups.h"
 #include "core/clock.h"
 #include "core/display.h"
 #include "core/event.h"
@@ -53,10 +54,10 @@ struct Band {
 
     Band() {
         int r = ResolutionIndex;
-        home = LoadImage(nullptr, static_cast<uint16_t>(19 + r), 0);
-        for (int i = 0; i < 3; ++i) instruction[i] = LoadImage(nullptr, static_cast<uint16_t>(25 + r), i);
-        operation = LoadImage(nullptr, static_cast<uint16_t>(28 + r), 0);
-        panel = LoadImage(nullptr, static_cast<uint16_t>(31 + r), 12);
+        home = LoadImage(nullptr, static_cast<uint16_t>(kGroupAnimal1Home + r), 0);
+        for (int i = 0; i < 3; ++i) instruction[i] = LoadImage(nullptr, static_cast<uint16_t>(kGroupInstructionButton + r), i);
+        operation = LoadImage(nullptr, static_cast<uint16_t>(kGroupOperationPanel + r), 0);
+        panel = LoadImage(nullptr, static_cast<uint16_t>(kGroupCommandButtons + r), 12);
         top = screenHeight - home->h;
         panelTop = top + instruction[0]->h;
         instructionRect = TRect{home->w, top, screenWidth - 1, panelTop};
