@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -27,6 +28,7 @@
 #include "platform/sessionbus.h"
 #include "platform/extdev.h"
 #include "screens/profile.h"
+#include "ui/theme.h"
 
 TApp* application = nullptr;
 
@@ -175,10 +177,14 @@ void SetWindowIcon() {
     SDL_FreeSurface(icon);
 }
 
-void LoadDefaultFont() {
+// Fonts a change of look put aside: views made before it may still use them.
+std::vector<TFont*> retiredFonts;
+
+TFont* DefaultFontOfTheme() {
     const char* path = "fonts/menu.ttf";
     TFont* font = nullptr;
-    if (screenWidth != 640 && access(path, R_OK) == 0) font = OpenFont(path, 16 * scaleNum / scaleDen);
+    bool trueType = screenWidth != 640 || Theme().TrueTypeAt640();
+    if (trueType && access(path, R_OK) == 0) font = OpenFont(path, MenuFontSize());
     // A readable but broken TrueType file falls back to the archive font too.
     if (!font) {
         if (TJoinElement* entry = resources->LoadEntry(kGroupBitmapFonts, 0)) {
@@ -187,7 +193,16 @@ void LoadDefaultFont() {
         }
         if (!font) FatalError(GetText(1, 5), "App Default Font");
     }
-    screen->font = font;
+    return font;
+}
+
+void LoadDefaultFont() { screen->font = DefaultFontOfTheme(); }
+
+// At 640x480 the classic look keeps the archive's bitmap font.
+void ThemeChanged() {
+    if (!screen || screenWidth != 640) return;
+    retiredFonts.push_back(screen->font);
+    screen->font = DefaultFontOfTheme();
 }
 
 }  // namespace
@@ -247,7 +262,9 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     if (!defaultPointer) FatalError(GetText(1, 4), "App Default Cursor");
     SDL_ShowCursor(SDL_DISABLE);
 
+    UseTheme(ProgramTheme());
     LoadDefaultFont();
+    SetThemeChangedHook(ThemeChanged);
 
     mouse = new TMouse(defaultPointer);
     InstallEventFilter();
@@ -289,14 +306,19 @@ TApp::~TApp() {
     std::memset(palette, 0, sizeof(palette));
     if (screen) screen->SetPalette(palette);
 
-    CloseAudio();
-
     CloseCachedFonts();
+    SetThemeChangedHook(nullptr);
+    for (TFont* f : retiredFonts) CloseFont(f);
+    retiredFonts.clear();
     if (screen) {
         if (screen->font) CloseFont(screen->font);
         delete screen;
         screen = nullptr;
     }
+    // The window goes at once: closing the sound device and the rest of
+    // SDL can take a second, which would otherwise show a black window.
+    if (!PumpingEvents()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    CloseAudio();
 
     delete resources;
     resources = nullptr;

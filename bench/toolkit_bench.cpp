@@ -1,8 +1,10 @@
 // Redrawing a full-screen dialog of 20 controls (the gallery scene) on the
-// offscreen 16-bit screen; one 60 Hz frame is 16.7 ms.
+// offscreen 16-bit screen, in each look; one 60 Hz frame is 16.7 ms. The
+// picture book's redraw is to stay within 1.5 times the classic one's.
 #include <benchmark/benchmark.h>
 
 #include "ui/menucontext.h"
+#include "ui/theme.h"
 #include "tests/ui/gallery/scene.h"
 #include "tests/ui/support.h"
 
@@ -10,6 +12,8 @@ static void RedrawFullScreenDialog(benchmark::State& state) {
     int w = static_cast<int>(state.range(0));
     uitest::Env env;
     env.Make(w, w * 3 / 4);
+    UseTheme(static_cast<int>(state.range(1)));
+    state.SetLabel(ThemeName(CurrentTheme()));
     {
         gallery::Values values;
         gallery::Pictures pictures;
@@ -25,12 +29,20 @@ static void RedrawFullScreenDialog(benchmark::State& state) {
     }
     env.Drop();
 }
-BENCHMARK(RedrawFullScreenDialog)->Arg(1024)->Arg(640)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawFullScreenDialog)
+    ->Args({1024, kThemeClassic})
+    ->Args({1024, kThemePictureBook})
+    ->Args({640, kThemeClassic})
+    ->Args({640, kThemePictureBook})
+    ->Unit(benchmark::kMillisecond);
 
-// Greying and re-activating it, as opening and closing a dialog on top does.
+// Greying (the picture book: veiling) and re-activating it, as opening and
+// closing a dialog on top does.
 static void GreyAndRestoreDialog(benchmark::State& state) {
     uitest::Env env;
     env.Make(1024, 768);
+    UseTheme(static_cast<int>(state.range(0)));
+    state.SetLabel(ThemeName(CurrentTheme()));
     {
         gallery::Values values;
         gallery::Pictures pictures;
@@ -44,4 +56,4 @@ static void GreyAndRestoreDialog(benchmark::State& state) {
     }
     env.Drop();
 }
-BENCHMARK(GreyAndRestoreDialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(GreyAndRestoreDialog)->Arg(kThemeClassic)->Arg(kThemePictureBook)->Unit(benchmark::kMillisecond);

@@ -30,4 +30,5 @@ enum : int {
     kCmdNextProgramLanguage = 510,   // options dialog: the teacher's language
     kCmdNextPupilLanguage = 511,     // options dialog: the pupil's own language
     kCmdLanguageChanged = 512,       // the main menu builds itself again in the new language
+    kCmdNextTheme = 513,             // options dialog: the look of the screens
 };

@@ -15,6 +15,7 @@
 #include "ui/button.h"
 #include "ui/colorselector.h"
 #include "ui/selector.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ constexpr int kLanguageNames = 30;         // 30..34 by language index
 constexpr int kProgramLanguageText = 35;   // "Screens:"
 constexpr int kPupilLanguageText = 36;     // "Game:"
 constexpr int kSameLanguageText = 37;      // the game in the screens' language
+constexpr int kThemeText = 38;             // "Look:"
+constexpr int kThemeNames = 39;            // 39..40 by theme
 
 std::string LanguageLabel(int title, int language) {
     const char* name = language < 0 ? GetText(kOptionsTexts, kSameLanguageText)
@@ -60,13 +63,18 @@ TOptionsDialog::TOptionsDialog(int ax1, int ay1, int ax2, int ay2) : TDialog(ax1
     cachedMusicOn = currentSettings.musicOn;
     if (!MusicButtonEnabled()) musicButton->state &= ~Enabled;
     Insert(musicButton);
-    RelativeRect(&q, S(20), S(210), S(340), -S(20));
+    RelativeRect(&q, S(20), S(210), S(340), -S(62));
     backgrounds = new TRadioButtons(
         q.x1, q.y1, q.x2, q.y2, "", 0, &currentSettings.backgroundStyle,
         NewItem(GetText(8, 12), -1,
                 NewItem(GetText(8, 14), -1,
                         NewItem(GetText(8, 13), -1, NewItem(GetText(8, 15), -1, NewItem(GetText(8, 16), -1))))));
     Insert(backgrounds);
+    RelativeRect(&q, S(20), -S(54), S(340), -S(20));
+    themeButton = new TTextButton(q.x1, q.y1, q.x2, q.y2, "", 0, kCmdNextTheme, CenterText | CenterVertically);
+    themeButton->text = std::string(GetText(kOptionsTexts, kThemeText)) + " " +
+                        GetText(kOptionsTexts, kThemeNames + CurrentTheme());
+    Insert(themeButton);
     RelativeRect(&q, S(360), S(260), -S(20), -S(110));
     colourSelector = new TColorSelector(q.x1, q.y1, q.x2, q.y2, 0, &currentSettings.backgroundColour);
     Insert(colourSelector);
@@ -85,8 +93,9 @@ TOptionsDialog::TOptionsDialog(int ax1, int ay1, int ax2, int ay2) : TDialog(ax1
     Insert(pupilLanguageButton);
     ShowLanguages();
     Open();
+    // Out of use behind a landscape, the palette keeps its place.
     colourShown = currentSettings.backgroundStyle == 1;
-    if (!colourShown) colourSelector->state &= ~Visible;
+    if (!colourShown) colourSelector->state &= ~Enabled;
     SelectControl(generalChecks);
 }
 
@@ -118,9 +127,7 @@ void TOptionsDialog::Idle() {
     bool show = currentSettings.backgroundStyle == 1;
     if (show != colourShown) {
         colourShown = show;
-        colourSelector->SetState(Visible, show);
-        if (!show && (state & Visible))
-            FillArea(colourSelector->x1, colourSelector->y1, colourSelector->x2, colourSelector->y2, FaceColor());
+        colourSelector->SetState(Enabled, show);
     }
 }
 
@@ -144,6 +151,12 @@ void TOptionsDialog::HandleEvent(TEvent* e) {
         currentSettings.language = PupilLanguageValue(known ? own + 1 : 0);
         ShowLanguages();
         pupilLanguageButton->Redraw();
+    } else if (e->command == kCmdNextTheme) {
+        // Like the language: kept for the next start, the menu built anew.
+        int next = (CurrentTheme() + 1) % kThemeCount;
+        SaveProgramTheme(next);
+        UseTheme(next);
+        PostCommand(kCmdLanguageChanged);
     } else if (e->command == kCmdMusicDialog) {
         if (TDialog* music = NewMusicDialog()) {
             if (!OpenChild(music)) delete music;

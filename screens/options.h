@@ -1,6 +1,6 @@
 // The options dialog: logging, jump counter, orientation, speech, effects,
 // music, background, the animal, the language of the teacher's screens
-// (kept in the user's config.ini) and the pupil's own language for the game. Every control writes the current
+// and the look (both kept in the user's config.ini) and the pupil's own language for the game. Every control writes the current
 // settings at once; there is no cancel.
 #pragma once
 #include <SDL/SDL.h>
@@ -25,6 +25,7 @@ public:
     TCustomSelector* backgrounds = nullptr;
     TTextButton* programLanguageButton = nullptr;
     TTextButton* pupilLanguageButton = nullptr;
+    TTextButton* themeButton = nullptr;
 
     TOptionsDialog(int x1, int y1, int x2, int y2);
     ~TOptionsDialog() override;

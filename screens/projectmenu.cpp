@@ -113,7 +113,8 @@ void TProjectDialog::HandleEvent(TEvent* e) {
     TDialog::HandleEvent(e);
     if (e->command == kCmdCloseRequest) {
         quitAnswer = 0;
-        OpenChild(new TQueryDialog(ScaleToScreen(130), ScaleToScreen(390), GetText(0, 5), &quitAnswer, 0));
+        // Over the middle of the title page, where the eye already is.
+        OpenChild(new TQueryDialog((x1 + x2) / 2, (y1 + y2) / 2, GetText(0, 5), &quitAnswer, 0));
     } else if (e->command == kCmdHelp) {
         if (TDialog* help = NewTitleHelp(this)) OpenChild(help);
     }

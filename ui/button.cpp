@@ -6,6 +6,7 @@
 #include "core/display.h"
 #include "core/event.h"
 #include "platform/joinfile.h"
+#include "ui/theme.h"
 
 TButton::TButton(int ax1, int ay1, int ax2, int ay2, int hk, int cmd, uint32_t opts)
     : TView(ax1, ay1, ax2, ay2, opts), hotKey(hk), command(cmd) {
@@ -64,10 +65,8 @@ void TTextButton::Draw() {
 void DrawButtonFrame(TView* v) {
     if (!(v->state & Enabled)) screen->pen = RolePixel(kRoleFaceOff);
     int d = (v->state & Pressed) ? 1 : 0;
-    if (v->state & Rounded)
-        screen->RoundRect(v->x1 + 5 + d, v->y1 + 5 + d, v->x2 - 5 + d, v->y2 - 5 + d, ScaleToScreen(10));
-    else
-        screen->FrameRect(v->x1 + 5 + d, v->y1 + 5 + d, v->x2 - 5 + d, v->y2 - 5 + d);
+    Theme().FocusOutline(v->x1 + 5 + d, v->y1 + 5 + d, v->x2 - 5 + d, v->y2 - 5 + d,
+                         (v->state & Rounded) ? ScaleToScreen(10) : 0);
 }
 
 void TTextButton::DrawFocusFrame() { DrawButtonFrame(this); }
@@ -132,7 +131,7 @@ void TImageButton::Draw() {
     if (!(options & NoFrame)) TView::Draw();
     int d = (state & Pressed) ? 1 : 0;
     if (image) screen->BlitCentered((x1 + x2 + 1) / 2 + d, (y1 + y2 + 1) / 2 + d, image);
-    if (!(options & (NoFrame | NoGreying)) && !Has(Active | Enabled))
+    if (!(options & (NoFrame | NoGreying)) && !Theme().Lit(state))
         DrawGreying(x1 + d, y1 + d, x2 + d, y2 + d, bevel);
 }
 
@@ -196,11 +195,10 @@ void TImage4Button::Draw() {
             screen->BlitCentered(cx, cy, focusedImage);
         } else {
             screen->pen = RolePixel(Has(Active | Enabled) ? kRoleFocus : kRoleLightOff);
-            if (state & Rounded) screen->RoundRect(x1 + 5, y1 + 5, x2 - 5, y2 - 5, ScaleToScreen(10));
-            else screen->FrameRect(x1 + 5, y1 + 5, x2 - 5, y2 - 5);
+            Theme().FocusOutline(x1 + 5, y1 + 5, x2 - 5, y2 - 5, (state & Rounded) ? ScaleToScreen(10) : 0);
         }
     }
-    if (!(options & (NoFrame | NoGreying)) && !Has(Active | Enabled)) {
+    if (!(options & (NoFrame | NoGreying)) && !Theme().Lit(state)) {
         if (disabledImage) screen->BlitCentered(cx + d, cy + d, disabledImage);
         else DrawGreying(x1 + d, y1 + d, x2 + d, y2 + d, bevel);
     }
@@ -241,6 +239,5 @@ void TCloseButton::Draw() {
 
 void TCloseButton::DrawFocusFrame() {
     int cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
-    int r = (x2 - x1) / 2 - bevel;
-    if (r > 0) screen->Ellipse(cx, cy, r, r);
+    Theme().FocusCircle(cx, cy, (x2 - x1) / 2 - bevel);
 }

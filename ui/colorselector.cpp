@@ -2,6 +2,10 @@
 
 #include "core/event.h"
 
+namespace {
+constexpr int kWhiteEntry = 15;   // white in every palette of the program
+}
+
 TColorSelector::TColorSelector(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int32_t* value)
     : TView(ax1, ay1, ax2, ay2, opts), valuePtr(value) {
     kind = kKindColorSelector;
@@ -19,6 +23,7 @@ void TColorSelector::Draw() {
     int b = bevel;
     int wd = x2 - x1 - 2 * b - 1, hd = y2 - y1 - 2 * b - 1;
     int value = valuePtr ? *valuePtr : -1;
+    TRect chosen = {0, 0, 0, 0};
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 8; ++c) {
             int cx1 = x1 + b + 1 + (c * wd) / 8, cx2 = x1 + b + ((c + 1) * wd) / 8;
@@ -26,7 +31,18 @@ void TColorSelector::Draw() {
             int idx = 8 * r + c;
             DrawBevelBox(cx1, cy1, cx2, cy2, 2, (state & (Active | Enabled)) | NoFill | (idx == value ? Sunken : 0));
             if (cx2 - cx1 >= 4 && cy2 - cy1 >= 4) FillArea(cx1 + 2, cy1 + 2, cx2 - 2, cy2 - 2, PalettePixel(idx));
+            if (idx == value) chosen = {cx1, cy1, cx2, cy2};
         }
+    }
+    // The chosen colour is ringed dark outside and white inside, plain to
+    // see on any of the 32 colours.
+    if (value >= 0 && value < 32 && (state & Enabled) && screen) {
+        screen->pen = RolePixel(kRoleBlack);
+        screen->FrameRect(chosen.x1, chosen.y1, chosen.x2, chosen.y2);
+        screen->FrameRect(chosen.x1 + 1, chosen.y1 + 1, chosen.x2 - 1, chosen.y2 - 1);
+        screen->pen = PalettePixel(kWhiteEntry);
+        screen->FrameRect(chosen.x1 + 2, chosen.y1 + 2, chosen.x2 - 2, chosen.y2 - 2);
+        screen->FrameRect(chosen.x1 + 3, chosen.y1 + 3, chosen.x2 - 3, chosen.y2 - 3);
     }
 }
 

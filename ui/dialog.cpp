@@ -4,6 +4,7 @@
 #include "core/event.h"
 #include "ui/button.h"
 #include "ui/menucontext.h"
+#include "ui/theme.h"
 #include "ui/uicommands.h"
 
 TDialog::TDialog(int ax1, int ay1, int ax2, int ay2, uint32_t opts) : TGroup(ax1, ay1, ax2, ay2, opts) {
@@ -69,6 +70,13 @@ void TDialog::Open() {
         if (savedBackground) screen->GrabRect(x1, y1, savedBackground);
     }
     TGroup::Open();
+}
+
+void TDialog::Draw() { Theme().Panel(x1, y1, x2, y2, bevel, state); }
+
+void TDialog::Redraw() {
+    TGroup::Redraw();
+    if ((state & Visible) && !(state & Active) && DrawingLockCount() == 0 && screen) Theme().Veil(x1, y1, x2, y2);
 }
 
 void TDialog::HandleEvent(TEvent* e) {

@@ -22,6 +22,9 @@ public:
 
     void HandleEvent(TEvent* e) override;
     void Open() override;
+    // The theme's panel; a dialog waiting under another gets its veil.
+    void Draw() override;
+    void Redraw() override;
 
     // The close button at the top-right corner (again after a bounds change).
     void PlaceCloseButton();

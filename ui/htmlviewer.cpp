@@ -16,6 +16,7 @@
 #include "platform/font.h"
 #include "platform/screen.h"
 #include "ui/scrollbar.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -695,7 +696,7 @@ void THTMLViewer::Draw() {
 }
 
 void THTMLViewer::DrawFocusFrame() {
-    if (screen) screen->FrameRect(x1 - 1, y1 - 1, x2 + 1, y2 + 1);
+    if (screen) Theme().FocusOutline(x1 - 1, y1 - 1, x2 + 1, y2 + 1, 0);
 }
 
 void THTMLViewer::HandleEvent(TEvent* e) {

@@ -2,6 +2,7 @@
 
 #include "platform/joinfile.h"
 #include "ui/button.h"
+#include "ui/theme.h"
 
 TImage::TImage(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int group, int number)
     : TImage(ax1, ay1, ax2, ay2, opts, nullptr, group, number) {}
@@ -29,5 +30,5 @@ void TImage::Draw() {
     if (!screen) return;
     if (!(options & NoFrame)) TView::Draw();
     if (image) screen->BlitCentered((x1 + x2 + 1) / 2, (y1 + y2 + 1) / 2, image);
-    if (!(options & (NoFrame | NoGreying)) && !Has(Active | Enabled)) DrawGreying(x1, y1, x2, y2, bevel);
+    if (!(options & (NoFrame | NoGreying)) && !Theme().Lit(state)) DrawGreying(x1, y1, x2, y2, bevel);
 }

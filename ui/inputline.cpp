@@ -4,6 +4,7 @@
 
 #include "core/event.h"
 #include "ui/group.h"
+#include "ui/theme.h"
 #include "ui/uicommands.h"
 
 TInputLine::TInputLine(int ax1, int ay1, int ax2, int ay2, uint32_t opts, char* buf, uint32_t maxLen,
@@ -53,6 +54,17 @@ void TInputLine::SetState(uint32_t mask, bool on) {
 
 void TInputLine::HandleEvent(TEvent* e) {
     TView::HandleEvent(e);
+    if (buffer && (e->mouseFlags & kMouseLeftPressed) && (state & Focused) && Contains(e->mouseX, e->mouseY) &&
+        UseFont()) {
+        // The caret goes to the letter boundary nearest the click.
+        uint32_t len = Length(), at = firstVisible;
+        int dx = e->mouseX - (x1 + 8);
+        while (at < len && RunWidth(firstVisible, at + 1) - RunWidth(at, at + 1) / 2 <= dx) ++at;
+        if (at != cursor) {
+            cursor = at;
+            Redraw();
+        }
+    }
     if (!buffer || !(state & Focused) || !(e->keyFlags & (kKeyDown | kKeyRepeat)) || (e->keyMods & (kModCtrl | kModAlt))) return;
     uint32_t len = Length();
     if (cursor > len) cursor = len;
@@ -138,7 +150,7 @@ void TInputLine::Draw() {
         int top = (options & Overwrite) ? cy - f / 2 : cy;
         FillArea(x1 + b + 8, top, x1 + b + ew + 7, cy + f - f / 2 - 1, RolePixel(kRoleCursor));
     }
-    int role = focusedOn ? kRoleRowText : (Has(Active | Enabled) ? kRoleText : kRoleTextOff);
+    int role = focusedOn ? kRoleRowText : (Theme().Lit(state) ? kRoleText : kRoleTextOff);
     if (end > firstVisible) {
         std::string t = DisplayRun(firstVisible, end);
         screen->pen = RolePixel(role);

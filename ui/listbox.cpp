@@ -8,6 +8,7 @@
 #include "base/filelist.h"
 #include "platform/font.h"
 #include "ui/scrollbar.h"
+#include "ui/theme.h"
 #include "ui/uicommands.h"
 
 TListBox::TListBox(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int32_t* cur, TStringList* l)
@@ -93,9 +94,9 @@ void TListBox::Draw() {
         int y = y1 + 3 + (r - 1) * rowHeight;
         int entry = top + r;   // 1-based
         bool isCurrent = entry == cur && cur != 0;
-        int band = isCurrent ? (on ? kRoleCursor : kRoleRowOff) : kRoleBlack;
+        uint32_t band = isCurrent ? RolePixel(on ? kRoleCursor : kRoleRowOff) : Theme().WellPixel();
         int text = isCurrent ? (on ? kRoleRowText : kRoleText) : (on ? kRoleText : kRoleTextOff);
-        FillArea(textArea.x1 + 3, y, textArea.x2 - 3, y + rowHeight - 1, RolePixel(band));
+        FillArea(textArea.x1 + 3, y, textArea.x2 - 3, y + rowHeight - 1, band);
         if (!hasFont || !list) continue;
         const char* s = list->StringAt(entry - 1);
         if (!*s) continue;
@@ -106,7 +107,7 @@ void TListBox::Draw() {
     }
 }
 
-void TListBox::DrawFocusFrame() { screen->FrameRect(x1 - 1, y1 - 1, x2 + 1, y2 + 1); }
+void TListBox::DrawFocusFrame() { Theme().FocusOutline(x1 - 1, y1 - 1, x2 + 1, y2 + 1, 0); }
 
 void TListBox::HandleEvent(TEvent* e) {
     int before = *currentPtr;

@@ -2,6 +2,7 @@
 
 #include "core/event.h"
 #include "ui/group.h"
+#include "ui/theme.h"
 #include "ui/uicommands.h"
 
 TMenuLine::TMenuLine(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, int cmd, uint32_t opts)
@@ -15,16 +16,7 @@ TMenuLine::TMenuLine(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, 
 void TMenuLine::Draw() {
     if (!screen) return;
     int bar, caption;
-    if (state & Focused) {
-        bar = kRoleBlack;
-        caption = (state & Active) ? kRoleFace : kRoleFaceOff;
-    } else if (state & Active) {
-        bar = kRoleFace;
-        caption = (state & Enabled) ? kRoleBlack : kRoleFaceOff;
-    } else {
-        bar = kRoleFaceOff;
-        caption = kRoleBlack;
-    }
+    Theme().MenuLineRoles(state, &bar, &caption);
     FillArea(x1, y1, x2, y2, RolePixel(bar));
     if (!UseFont()) return;
     screen->pen = RolePixel(caption);

@@ -5,6 +5,7 @@
 
 #include "core/display.h"
 #include "core/event.h"
+#include "ui/theme.h"
 #include "ui/uicommands.h"
 
 TScrollBar::TScrollBar(int ax1, int ay1, int ax2, int ay2, uint32_t opts, int32_t* value, int mn, int mx, int st,
@@ -120,7 +121,7 @@ void TScrollBar::DrawArrow(int ax1, int ay1, int ax2, int ay2, int direction, ui
 void TScrollBar::Draw() {
     if (!screen) return;
     ComputeRects();
-    uint32_t track = RolePixel(Has(Active | Enabled) ? kRoleFaceOff : kRoleBlack);
+    uint32_t track = RolePixel(Theme().Lit(state) ? kRoleFaceOff : kRoleBlack);
     if (horizontal) FillArea(trackStart, y1, trackEnd, y2, track);
     else FillArea(x1, trackStart, x2, trackEnd, track);
     uint32_t st = state & ~Framed;
@@ -134,7 +135,7 @@ void TScrollBar::Draw() {
     screen->FrameRect(x1, y1, x2, y2);
 }
 
-void TScrollBar::DrawFocusFrame() { screen->FrameRect(x1 - 1, y1 - 1, x2 + 1, y2 + 1); }
+void TScrollBar::DrawFocusFrame() { Theme().FocusOutline(x1 - 1, y1 - 1, x2 + 1, y2 + 1, 0); }
 
 static bool Inside(const TRect& r, int x, int y) { return x >= r.x1 && x <= r.x2 && y >= r.y1 && y <= r.y2; }
 

@@ -5,6 +5,7 @@
 
 #include "core/display.h"
 #include "core/event.h"
+#include "ui/theme.h"
 #include "ui/uicommands.h"
 
 TSelectorItem::TSelectorItem(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, void* value,
@@ -86,22 +87,13 @@ void TCheckBox::Activate() {
 }
 
 void TCheckBox::DrawMark(int ax1, int ay1, int ax2, int ay2, int t) {
-    bool checked = IsChecked();
-    DrawBevelBox(ax1, ay1, ax2, ay2, t, (state & (Active | Enabled)) | (checked ? Sunken : 0));
-    if (!checked) return;
-    screen->pen = RolePixel((state & Active) && !(state & Enabled) ? kRoleFaceOff : kRoleBlack);
-    for (int i = 0; i < t; ++i) {
-        int x = ax1 + t + 1 + i;
-        screen->Line(x, (ay1 + ay2) / 2 - i, x, ay2 - t - 1);
-        screen->Line(x, ay2 - t - 1, ax2 - t - 1, ay1 + t + 1 + i);
-    }
+    Theme().CheckMark(ax1, ay1, ax2, ay2, t, IsChecked(), state);
 }
 
 void TCheckBox::DrawFocusFrame() {
     if (Alone()) return;
     const TRect& m = markRect;
-    if (state & Rounded) screen->RoundRect(m.x1 - 1, m.y1 - 1, m.x2 + 1, m.y2 + 1, ScaleToScreen(10));
-    else screen->FrameRect(m.x1 - 1, m.y1 - 1, m.x2 + 1, m.y2 + 1);
+    Theme().FocusOutline(m.x1 - 1, m.y1 - 1, m.x2 + 1, m.y2 + 1, (state & Rounded) ? ScaleToScreen(10) : 0);
 }
 
 TRadioButton::TRadioButton(int ax1, int ay1, int ax2, int ay2, const char* t, int hk, int idx, int32_t* value)
@@ -126,35 +118,12 @@ void TRadioButton::Activate() {
 }
 
 void TRadioButton::DrawMark(int ax1, int ay1, int ax2, int ay2, int t) {
-    bool checked = IsChecked();
-    int cx = (ax1 + ax2) / 2, cy = (ay1 + ay2) / 2;
-    uint32_t light = RolePixel((state & Active) ? kRoleLight : kRoleLightOff);
-    uint32_t dark = RolePixel((state & Active) ? kRoleDark : kRoleDarkOff);
-    if (checked) std::swap(light, dark);
-    for (int i = 0; i < t; ++i) {
-        screen->pen = light;
-        screen->Line(ax1 + i, cy, cx, ay1 + i);
-        screen->Line(ax1 + i, cy, cx, ay2 - i);
-        screen->pen = dark;
-        screen->Line(cx, ay1 + i, ax2 - i, cy);
-        screen->Line(cx, ay2 - i, ax2 - i, cy);
-    }
-    if (!checked) return;
-    screen->pen = RolePixel((state & Active) && !(state & Enabled) ? kRoleFaceOff : kRoleBlack);
-    for (int dy = -t; dy <= t; ++dy) {
-        int h = t - std::abs(dy);
-        screen->Line(cx - h, cy + dy, cx + h, cy + dy);
-    }
+    Theme().RadioMark(ax1, ay1, ax2, ay2, t, IsChecked(), state);
 }
 
 void TRadioButton::DrawFocusFrame() {
     if (Alone()) return;
-    const TRect& m = markRect;
-    int cx = (m.x1 + m.x2) / 2, cy = (m.y1 + m.y2) / 2;
-    screen->Line(m.x1 - 1, cy, cx, m.y1 - 1);
-    screen->Line(cx, m.y1 - 1, m.x2 + 1, cy);
-    screen->Line(m.x2 + 1, cy, cx, m.y2 + 1);
-    screen->Line(cx, m.y2 + 1, m.x1 - 1, cy);
+    Theme().RadioFocus(markRect);
 }
 
 TSItem* NewItem(const char* text, int hotKey, TSItem* next) {
@@ -191,8 +160,8 @@ void TCustomSelector::Draw() {
 }
 
 void TCustomSelector::DrawFocusFrame() {
-    if (state & Rounded) screen->RoundRect(x1 + 5, y1 + 5, x2 - 5, y2 - 5, ScaleToScreen(10));
-    else screen->FrameRect(x1 + 5, y1 + 5, x2 - 5, y2 - 5);
+    const int in = Theme().GroupFocusInset();
+    Theme().FocusOutline(x1 + in, y1 + in, x2 - in, y2 - in, (state & Rounded) ? ScaleToScreen(10) : 0);
 }
 
 void TCustomSelector::SetState(uint32_t mask, bool on) {

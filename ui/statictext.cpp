@@ -2,6 +2,7 @@
 
 #include "core/event.h"
 #include "ui/group.h"
+#include "ui/theme.h"
 
 TStaticText::TStaticText(int ax1, int ay1, int ax2, int ay2, const char* t, uint32_t opts)
     : TView(ax1, ay1, ax2, ay2, opts), text(t ? t : "") {
@@ -49,7 +50,7 @@ void TStaticText::Draw() {
         y2 = y1 + H;
         screen->vAlign = kAlignTop;
     }
-    screen->pen = Has(Active | Enabled) ? textColor : inactiveTextColor;
+    screen->pen = Theme().Lit(state) ? textColor : inactiveTextColor;
     DrawCaption(this, x, y, text.c_str());
 }
 

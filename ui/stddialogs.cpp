@@ -42,6 +42,13 @@ void Place(TDialog* d, int x1, int y1, int x2, int y2) {
         y1 = 0;
         y2 = screenHeight - 1;
     }
+    // Centred on a point near an edge, the box is moved fully onto the screen.
+    int dx = x1 < 0 ? -x1 : (x2 >= screenWidth ? screenWidth - 1 - x2 : 0);
+    int dy = y1 < 0 ? -y1 : (y2 >= screenHeight ? screenHeight - 1 - y2 : 0);
+    x1 += dx;
+    x2 += dx;
+    y1 += dy;
+    y2 += dy;
     d->x1 = x1;
     d->y1 = y1;
     d->x2 = x2;

@@ -10,10 +10,10 @@
 #include "platform/font.h"
 #include "ui/dialog.h"
 #include "ui/group.h"
+#include "ui/classictheme.h"
+#include "ui/theme.h"
 
 namespace {
-
-int roles[kColorRoleCount] = {0, 22, 0, 3, 15, 2, 2, 3, 1, 4, 15, 3, 0, 7, 11, 15, 3, 2};
 
 // Mapped pixel of every palette entry, with the colour and the screen format
 // it was mapped for, so that a palette or screen change remaps it.
@@ -31,12 +31,10 @@ int lockCount = 0;
 }  // namespace
 
 void SetColorRole(int role, int paletteIndex) {
-    if (role >= 0 && role < kColorRoleCount) roles[role] = paletteIndex & 0xFF;
+    if (role >= 0 && role < kColorRoleCount) TClassicTheme::roles[role] = paletteIndex & 0xFF;
 }
 
-int ColorRoleIndex(int role) {
-    return role >= 0 && role < kColorRoleCount ? roles[role] : 0;
-}
+int ColorRoleIndex(int role) { return Theme().RoleIndex(role); }
 
 uint32_t PalettePixel(int index) {
     index &= 0xFF;
@@ -74,7 +72,7 @@ int DrawingLockCount() { return lockCount; }
 
 // FillRect would read pixel values 1..31 as fixed colour numbers on a
 // true-colour screen; pixels of the palette go straight to the surface.
-static void FillPixels(int x1, int y1, int x2, int y2, uint32_t pixel) {
+void FillPixels(int x1, int y1, int x2, int y2, uint32_t pixel) {
     if (screen->palettised || pixel == 0 || pixel > 31) {
         screen->FillRect(x1, y1, x2, y2, pixel);
         return;
@@ -101,91 +99,7 @@ void FillArea(int x1, int y1, int x2, int y2, uint32_t pixel) {
     screen->MarkChanged(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
 
-static void HLine(int x1, int x2, int y, uint32_t pixel) {
-    if (x1 <= x2) FillPixels(x1, y, x2, y, pixel);
-}
-
-static void VLine(int x, int y1, int y2, uint32_t pixel) {
-    if (y1 <= y2) FillPixels(x, y1, x, y2, pixel);
-}
-
-void DrawBevelBox(int x1, int y1, int x2, int y2, int w, uint32_t s) {
-    if (!screen) return;
-    if (s & Pressed) s |= Sunken;
-    bool on = (s & (Active | Enabled)) == (Active | Enabled);
-    int faceRole = on ? kRoleFace : kRoleFaceOff;
-    int light = on ? kRoleLight : kRoleLightOff;
-    int dark = on ? kRoleDark : kRoleDarkOff;
-    if (s & Sunken) std::swap(light, dark);
-    uint32_t plainFace = RolePixel(faceRole);
-    uint32_t face = (s & DarkFace) ? RolePixel(kRoleBlack) : plainFace;
-    uint32_t lightPx = RolePixel(light), darkPx = RolePixel(dark);
-    uint32_t outline = RolePixel(kRoleOutline);
-
-    if (!(s & Rounded)) {
-        int o = (s & Outlined) ? 1 : 0;
-        if (!(s & NoFill)) FillPixels(x1 + w, y1 + w, x2 - w, y2 - w, face);
-        for (int r = o; r < o + w; ++r) {
-            HLine(x1 + r, x2 - r - 1, y1 + r, lightPx);
-            VLine(x1 + r, y1 + r + 1, y2 - r - 1, lightPx);
-            HLine(x1 + r + 1, x2 - r, y2 - r, darkPx);
-            VLine(x2 - r, y1 + r + 1, y2 - r - 1, darkPx);
-            FillPixels(x2 - r, y1 + r, x2 - r, y1 + r, plainFace);
-            FillPixels(x1 + r, y2 - r, x1 + r, y2 - r, plainFace);
-        }
-        if (s & Outlined) {
-            screen->pen = outline;
-            screen->FrameRect(x1, y1, x2, y2);
-        }
-        screen->MarkChanged(x1, y1, x2, y2);
-        return;
-    }
-
-    int R = ScaleToScreen(12), Q = ScaleToScreen(10);
-    // A box smaller than its corners is drawn with corners that fit.
-    int half = std::min(x2 - x1, y2 - y1) / 2;
-    if (R > half) {
-        Q = Q * half / (R > 0 ? R : 1);
-        R = half;
-    }
-    int mx = (x1 + x2) / 2;
-    int t = R - Q;   // ring thickness
-    if (!(s & NoFill)) {
-        screen->pen = face;
-        screen->FillRoundRect(x1, y1, x2, y2, R);
-    }
-    if (R > 0) {
-        screen->pen = lightPx;
-        screen->FillQuarter(x1 + R, y1 + R, R, R, -1, -1);
-        screen->FillQuarter(x1 + R, y2 - R, R, R, -1, 1);
-        screen->pen = face;
-        if (Q > 0) {
-            screen->FillQuarter(x1 + R, y1 + R, Q, Q, -1, -1);
-            screen->FillQuarter(x1 + R, y2 - R, Q, Q, -1, 1);
-        }
-        screen->pen = darkPx;
-        screen->FillQuarter(x2 - R, y2 - R, R, R, 1, 1);
-        screen->FillQuarter(x2 - R, y1 + R, R, R, 1, -1);
-        screen->pen = face;
-        if (Q > 0) {
-            screen->FillQuarter(x2 - R, y2 - R, Q, Q, 1, 1);
-            screen->FillQuarter(x2 - R, y1 + R, Q, Q, 1, -1);
-        }
-    }
-    if (t > 0) {
-        FillPixels(x1, y1 + R, x1 + t - 1, y2 - R, lightPx);
-        FillPixels(x2 - t + 1, y1 + R, x2, y2 - R, darkPx);
-        FillPixels(x1 + R, y1, mx, y1 + t - 1, lightPx);
-        if (x2 - R > mx) screen->GradientH(mx, y1, x2 - R, y1 + t - 1, lightPx, darkPx, 100);
-        if (mx > x1 + R) screen->GradientH(x1 + R, y2 - t + 1, mx, y2, lightPx, darkPx, 100);
-        FillPixels(mx, y2 - t + 1, x2 - R, y2, darkPx);
-    }
-    if (s & Outlined) {
-        screen->pen = outline;
-        screen->RoundRect(x1, y1, x2, y2, R);
-    }
-    screen->MarkChanged(x1, y1, x2, y2);
-}
+void DrawBevelBox(int x1, int y1, int x2, int y2, int w, uint32_t s) { Theme().Box(x1, y1, x2, y2, w, s); }
 
 TView::TView(int ax1, int ay1, int ax2, int ay2, uint32_t opts)
     : x1(ax1), y1(ay1), x2(ax2), y2(ay2), options(opts) {
@@ -233,8 +147,7 @@ void TView::Draw() { DrawBevelBox(x1, y1, x2, y2, bevel, state); }
 
 void TView::DrawFocusFrame() {
     if (!screen) return;
-    if (state & Rounded) screen->RoundRect(x1, y1, x2, y2, ScaleToScreen(16));
-    else screen->FrameRect(x1, y1, x2, y2);
+    Theme().FocusOutline(x1, y1, x2, y2, (state & Rounded) ? ScaleToScreen(16) : 0);
 }
 
 namespace {
@@ -264,8 +177,15 @@ void DrawBroadFocus(TView* v) {
 
 void TView::Redraw() {
     if (lockCount > 0 || !(state & Visible) || !screen) return;
+    const TTheme& theme = Theme();
+    // A broad mark lies over the control's own drawing: erased first.
+    bool eraseFirst = theme.ErasesFocusFirst();
+    if (eraseFirst && (state & Framed) && !(state & Focused)) {
+        screen->pen = FaceColor();
+        DrawFocusFrame();
+    }
     Draw();
-    if (state & Framed) {
+    if ((state & Framed) && (!eraseFirst || (state & Focused))) {
         if (state & Focused)
             screen->pen = RolePixel(Has(Active | Enabled) ? kRoleFocus : kRoleLightOff);
         else
@@ -304,7 +224,7 @@ void TView::HandleEvent(TEvent* e) {
 uint32_t TView::FaceColor() {
     const TView* v = Group();
     if (!v) v = this;
-    return RolePixel(v->Has(Active | Enabled) ? kRoleFace : kRoleFaceOff);
+    return RolePixel(Theme().Lit(v->state) ? kRoleFace : kRoleFaceOff);
 }
 
 void TView::Select() {
@@ -351,15 +271,7 @@ void DrawCaption(TView* view, int x, int y, const char* text) {
         // "~Esci" and "Es~c~i" mark a single letter.
         if (highlighted && *piece) {
             char letter[2] = {*piece, 0};
-            // The light letter alone all but vanishes on the light grey
-            // face; a shadow in the caption's colour, one pixel down and
-            // right, makes it readable and keeps it light.
-            if (hot != plain) {
-                screen->pen = plain;
-                screen->DrawText(x + 1, y + 1, letter);
-            }
-            screen->pen = hot;
-            screen->DrawText(x, y, letter);
+            Theme().HotLetter(x, y, letter, plain, hot);
             x += screen->TextWidth(letter);
             ++piece;
         }

@@ -113,12 +113,13 @@ void LockDrawing();
 void UnlockDrawing();             // never below 0
 int DrawingLockCount();
 
-// The bevelled box of bounds (x1..x2, y1..y2) with bevel width w, drawn from
-// the state word s (Active, Enabled, Sunken, Pressed, DarkFace, Outlined,
-// Rounded, NoFill count).
+// The box of bounds (x1..x2, y1..y2) with bevel width w, drawn by the theme
+// from the state word s (Active, Enabled, Sunken, Pressed, DarkFace,
+// Outlined, Rounded, NoFill count).
 void DrawBevelBox(int x1, int y1, int x2, int y2, int w, uint32_t s);
-// Fills a rectangle with a pixel value (never read as a colour number) and
-// marks it changed.
+// Fills a rectangle with a pixel value (never read as a colour number);
+// FillArea also marks it changed.
+void FillPixels(int x1, int y1, int x2, int y2, uint32_t pixel);
 void FillArea(int x1, int y1, int x2, int y2, uint32_t pixel);
 
 class TView : public TElement {

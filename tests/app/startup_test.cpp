@@ -103,22 +103,32 @@ private:
     int left_;
 };
 
-TEST_F(StartupTest, BitmapFontAt640AndTheSoundAndJoysticksAfterTheFirstScreen) {
-    WriteConfig("[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=1\nJOYSTICK=1\n");
-    SelectResolution(1);
-    application = new TApp("DORVA2", "resource.bin", "dorva.str");
-    ASSERT_NE(screen->font, nullptr);
-    EXPECT_FALSE(screen->font->IsTrueType());   // even when fonts/menu.ttf exists
-    // Asked for, not yet brought up: the first screen comes first.
-    EXPECT_FALSE(IsAudioOpen());
-    EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_JOYSTICK));
-    SetAbove(application, new QuitAfter(3));
-    ::Run(application);
-    EXPECT_TRUE(IsAudioOpen());
-    EXPECT_TRUE(SDL_WasInit(SDL_INIT_JOYSTICK));
-    delete application;
-    application = nullptr;
-    EXPECT_FALSE(IsAudioOpen());
+// The classic look keeps the archive's bitmap font at 640x480; the picture
+// book, the default, uses the TrueType menu font there too.
+TEST_F(StartupTest, TheLooksFontAt640AndTheSoundAndJoysticksAfterTheFirstScreen) {
+    const struct {
+        const char* themeLine;
+        bool trueType;
+    } cases[] = {{"THEME=classic\n", false}, {"", true}, {"THEME=no such look\n", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.themeLine);
+        WriteConfig((std::string("[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=1\nJOYSTICK=1\n") + c.themeLine).c_str());
+        SelectResolution(1);
+        application = new TApp("DORVA2", "resource.bin", "dorva.str");
+        ASSERT_NE(screen->font, nullptr);
+        EXPECT_EQ(screen->font->IsTrueType(), c.trueType);   // fonts/menu.ttf exists
+        // Asked for, not yet brought up: the first screen comes first.
+        EXPECT_FALSE(IsAudioOpen());
+        EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO | SDL_INIT_JOYSTICK));
+        SetAbove(application, new QuitAfter(3));
+        ::Run(application);
+        EXPECT_TRUE(IsAudioOpen());
+        EXPECT_TRUE(SDL_WasInit(SDL_INIT_JOYSTICK));
+        delete application;
+        application = nullptr;
+        EXPECT_FALSE(IsAudioOpen());
+        SDL_Quit();   // each start as from fresh
+    }
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ start_in_italian() { WATCHDOG=60 start_game "$GAME" 640x480; }
 own_messages() { grep -v -e '^-----' -e '^Suppressions used' -e '^ *count *bytes' -e 'SDL_SetVideoMode$' -e '^$' "$WORK/stderr"; }
 
 GAME=$(copy_data)
-printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\n' >"$GAME/config.ini"
+# The screens are recognised by the classic look's pixels.
+printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\nTHEME=classic\n' >"$GAME/config.ini"
 start_in_italian
 title=$(xdotool getwindowname "$WID")
 [ "$title" = "$italian_title" ] || fail "window title '$title', expected '$italian_title'"

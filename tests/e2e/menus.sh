@@ -8,7 +8,8 @@ need_full_data
 need_display
 
 game=$(copy_data)
-printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\n' >"$game/config.ini"
+# The screens are recognised by the classic look's pixels.
+printf '[global]\nRESOLUTION=640x480\nFULLSCREEN=0\nAUDIO=0\nTHEME=classic\n' >"$game/config.ini"
 last="$game/$(awk -F'\t' '$1 == 3 && $2 == 5 {print $3}' "$(dirname "$0")/../../data/text/strings.txt")"
 rm -f "$last" "$game/DATA/USERS.VQX"
 

@@ -1,4 +1,5 @@
-// Every language's texts on every screen of the menus at every resolution:
+// Every language's texts on every screen of the menus at every resolution, in
+// both looks:
 // no caption wider than its button, line or item, no text outside its
 // dialog or over a control, no hot key twice in a dialog. The help messages
 // of the game keep to the lines their box holds.
@@ -65,13 +66,16 @@ protected:
 
 TEST_F(LanguageFitTest, EveryTextFitsItsBoxInEveryLanguageAndResolution) {
     const int sizes[3][2] = {{640, 480}, {800, 600}, {1024, 768}};
+    for (int look = 0; look < kThemeCount; ++look)
     for (int language = 0; language < kLanguageCount; ++language) {
+        theme = look;
         if (!UseStrings(language)) {
             ADD_FAILURE() << "no string file for " << LanguageCode(language);
             continue;
         }
         for (const auto& s : sizes) {
-            const std::string at = std::string(LanguageCode(language)) + " at " + std::to_string(s[0]) + ": ";
+            const std::string at =
+                std::string(ThemeName(look)) + ", " + LanguageCode(language) + " at " + std::to_string(s[0]) + ": ";
             SetAbove(&root, nullptr);
             MakeScreen(s[0], s[1]);
             currentSettings = defaultSettings;

@@ -29,6 +29,7 @@
 #include "platform/screen.h"
 #include "ui/dialog.h"
 #include "ui/menucontext.h"
+#include "ui/theme.h"
 #include "../ui/support.h"
 
 namespace menutest {
@@ -46,6 +47,7 @@ protected:
     TContext root;
     uint32_t now = 1000;
     bool quit = false;
+    int theme = kThemeClassic;   // pixel checks were written for the classic look
 
     void SetUp() override { SetUpAt(640, 480); }
 
@@ -80,17 +82,19 @@ protected:
         ClearCommands();
     }
 
-    // The real look: the archive's palette and the fonts the program picks.
+    // The real look: the archive's palette and the fonts the program picks
+    // for the look `theme`.
     void MakeScreen(int w, int h) {
         env.Make(w, h, uitest::FontKind::None);
+        UseTheme(theme);
         ReadPalette(resources, 2, 0, palette);
-        if (w == 640) {
+        if (w == 640 && !Theme().TrueTypeAt640()) {
             TJoinElement* entry = resources->LoadEntry(kGroupBitmapFonts, 0);
             ASSERT_NE(entry, nullptr);
             env.font = LoadBitmapFont(entry->data, static_cast<size_t>(entry->dataSize));
             resources->ReleaseEntry(entry);
         } else {
-            env.font = OpenFont("fonts/menu.ttf", 16 * scaleNum / scaleDen);
+            env.font = OpenFont("fonts/menu.ttf", MenuFontSize());
         }
         ASSERT_NE(env.font, nullptr);
         env.scr->font = env.font;

@@ -94,12 +94,16 @@ inline bool Intersect(const TView* a, const TView* b) {
 
 // What is cut off or overlaps in a drawn dialog: captions wider than their
 // button, menu line or selector item; static texts (shrunk to their text by
-// drawing) outside the dialog or over another control. "" when all fits.
+// drawing) outside the dialog or over another control; a dialog that
+// leaves the screen. "" when all fits.
 inline std::string LayoutFaults(TDialog* d) {
     std::vector<TView*> all;
     Walk(d, all);
     std::string faults;
     auto fault = [&](const std::string& what, const std::string& text) { faults += what + ": " + text + "\n"; };
+    if (d->x1 < 0 || d->y1 < 0 || d->x2 >= screen->width || d->y2 >= screen->height)
+        fault("dialog off the screen", std::to_string(d->x1) + "," + std::to_string(d->y1) + " to " +
+                                           std::to_string(d->x2) + "," + std::to_string(d->y2));
     for (TView* v : all) {
         if (!(v->state & Visible)) continue;
         if (auto* b = dynamic_cast<TTextButton*>(v)) {

@@ -53,25 +53,29 @@ TEST_F(OptionsTest, HotKeysToggleTheirSettingAtOnce) {
     EXPECT_NE(TopAs<TMainDialog>(), nullptr);
 }
 
-TEST_F(OptionsTest, TheColourPickerShowsOnlyWithThePlainBackground) {
+TEST_F(OptionsTest, TheColourPickerKeepsItsPlaceAndServesOnlyThePlainBackground) {
     ASSERT_EQ(currentSettings.backgroundStyle, 1);
     TColorSelector* colours = options->colourSelector;
-    EXPECT_TRUE(colours->state & Visible);
+    EXPECT_TRUE(colours->Has(Visible | Enabled));
     const int x1 = colours->x1, y1 = colours->y1, x2 = colours->x2, y2 = colours->y2;
+    std::vector<uint32_t> usable = env.Grab(x1, y1, x2, y2);
     Press(SDLK_2, '2');
     Step();
-    EXPECT_FALSE(colours->state & Visible);
+    // Out of use, not gone: no hole in the dialog.
+    EXPECT_TRUE(colours->state & Visible);
+    EXPECT_FALSE(colours->state & Enabled);
     uint32_t face = options->FaceColor();
     std::vector<uint32_t> area = env.Grab(x1, y1, x2, y2);
-    EXPECT_EQ(std::count(area.begin(), area.end(), face), static_cast<long>(area.size())) << "erased";
-    // Tab never lands on the hidden picker.
+    EXPECT_LT(std::count(area.begin(), area.end(), face), static_cast<long>(area.size()) / 2) << "still drawn";
+    EXPECT_NE(area, usable) << "drawn as out of use";
+    // Tab never lands on the idle picker.
     for (int i = 0; i < 12; ++i) {
         Press(SDLK_TAB);
         EXPECT_NE(options->current, colours);
     }
     Press(SDLK_p, 'p');
     Step();
-    EXPECT_TRUE(colours->state & Visible);
+    EXPECT_TRUE(colours->Has(Visible | Enabled));
     EXPECT_NE(env.Grab(x1, y1, x2, y2), area) << "drawn again";
     // Arrows in the picker write the colour at once.
     currentSettings.backgroundColour = 9;

@@ -9,6 +9,7 @@
 #include "support.h"
 #include "ui/dialog.h"
 #include "ui/inputline.h"
+#include "ui/theme.h"
 
 using namespace uitest;
 
@@ -183,3 +184,37 @@ TEST_F(InputLineTest, TextColourByFocus) {
 }
 
 }  // namespace
+
+// A click puts the caret at the letter boundary nearest the pointer, so that
+// Backspace then deletes the letter before it.
+TEST(InputLineClick, TheCaretGoesWhereTheClickIs) {
+    for (int look : {kThemeClassic, kThemePictureBook}) {
+        Env env;
+        env.Make(640, 480, FontKind::Menu);
+        UseTheme(look);
+        char buffer[64] = "Anna Maria";
+        TDialog d(0, 0, 600, 460, NoCloseButton);
+        auto* l = new TInputLine(50, 50, 400, 80, 0, buffer, 60, kCharUpper | kCharLower | kCharSpace);
+        d.Insert(l);
+        d.SelectControl(l);
+        d.Redraw();
+        l->UseFont();
+        const int x0 = l->x1 + 8;   // where the text starts
+        const struct {
+            int x;
+            uint32_t cursor;
+        } cases[] = {{x0 + screen->TextWidth("Anna") + 1, 4}, {x0 + screen->TextWidth("Ann") + 1, 3},
+                     {l->x1 + 2, 0}, {l->x2 - 2, 10}};
+        for (const auto& c : cases) {
+            TEvent e = Mouse(c.x, 65, kMouseLeftPressed);
+            d.HandleEvent(&e);
+            EXPECT_EQ(l->cursor, c.cursor) << ThemeName(look) << " at " << c.x;
+        }
+        TEvent e = Mouse(x0 + screen->TextWidth("Anna") + 1, 65, kMouseLeftPressed);
+        d.HandleEvent(&e);
+        TEvent back = Key(kKeyDown, SDLK_BACKSPACE);
+        d.HandleEvent(&back);
+        EXPECT_STREQ(buffer, "Ann Maria") << ThemeName(look);
+        UseTheme(kThemeClassic);
+    }
+}

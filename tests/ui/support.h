@@ -15,6 +15,7 @@
 #include "core/event.h"
 #include "platform/font.h"
 #include "platform/screen.h"
+#include "ui/theme.h"
 #include "ui/view.h"
 
 namespace uitest {
@@ -113,6 +114,8 @@ public:
         Drop();
         SDL_Init(SDL_INIT_VIDEO);
         SetDisplaySize(w, h);
+        // The tests that read pixels were written against the classic look.
+        UseTheme(kThemeClassic);
         FillTestPalette();
         surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
         scr = new TScreen(surface, w, h);

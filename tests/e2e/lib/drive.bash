@@ -16,7 +16,8 @@ drive_start() {
     shift
     GAME=$(copy_data)
     {
-        printf '[global]\nRESOLUTION=%s\nFULLSCREEN=0\n' "$size"
+        # The screens are recognised by the classic look's pixels.
+        printf '[global]\nRESOLUTION=%s\nFULLSCREEN=0\nTHEME=classic\n' "$size"
         for line in "$@"; do printf '%s\n' "$line"; done
     } >"$GAME/config.ini"
     WATCHDOG=${WATCHDOG:-86400} start_game "$GAME" "$size"

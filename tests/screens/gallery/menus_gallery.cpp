@@ -1,6 +1,9 @@
-// Screenshots of the title page, the main menu and each of its dialogs at
-// the three resolutions, with the real data, to look at (not a test):
-//   DORVA_BINARY_DIR=build build/tests/menus_gallery --gtest_filter=*   (BMPs in $SHOTS or /tmp)
+// The title page, the main menu and each of its dialogs at the three
+// resolutions in both looks, with the real data. Every screen is checked:
+// no caption or text leaves its control, no dialog leaves the screen. With
+// SHOTS set each is kept as a BMP to look at:
+//   SHOTS=/tmp/shots DORVA_BINARY_DIR=build build/tests/menus_gallery
+// (the picture book's are named book_<width>_<screen>.bmp).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +11,7 @@
 #include <ctime>
 
 #include "../menufixture.h"
+#include "../menuhelpers.h"
 #include "base/datafile.h"
 #include "game/model/activitylog.h"
 #include "screens/mainmenu.h"
@@ -16,16 +20,31 @@
 namespace menutest {
 namespace {
 
-class Gallery : public MenuTest {
+class Gallery : public MenuTest, public ::testing::WithParamInterface<int> {
 protected:
+    void SetUp() override {
+        theme = GetParam();
+        MenuTest::SetUp();
+    }
+
     void Shot(const std::string& name) {
+        if (TDialog* d = TopDialog()) {
+            EXPECT_EQ(LayoutFaults(d), "") << ThemeName(theme) << " " << name;
+        }
         const char* out = std::getenv("SHOTS");
-        std::string path = std::string(out ? out : "/tmp") + "/" + name + ".bmp";
+        if (!out) return;
+        std::string prefix = theme == kThemeClassic ? "" : "book_";
+        std::string path = std::string(out) + "/" + prefix + name + ".bmp";
         SDL_SaveBMP(env.surface, path.c_str());
     }
 };
 
-TEST_F(Gallery, EveryScreen) {
+INSTANTIATE_TEST_SUITE_P(Looks, Gallery, ::testing::Values(kThemeClassic, kThemePictureBook),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == kThemeClassic ? "Classic" : "PictureBook");
+                         });
+
+TEST_P(Gallery, EveryScreen) {
     const int sizes[3][2] = {{640, 480}, {800, 600}, {1024, 768}};
     for (const auto& s : sizes) {
         std::string w = std::to_string(s[0]);
@@ -128,9 +147,9 @@ TEST_F(Gallery, EveryScreen) {
 
 // The help pages (top and further down), a long report, the archive's
 // question, the save name and the music dialog.
-TEST_F(Gallery, HelpResultsAndMusic) {
-    for (const char* folder : {"help", "music"})
-        ASSERT_EQ(symlink((GameData() + "/" + folder).c_str(), (dir + folder).c_str()), 0);
+TEST_P(Gallery, HelpResultsAndMusic) {
+    // The fixture links the music already.
+    ASSERT_EQ(symlink((GameData() + "/help").c_str(), (dir + "help").c_str()), 0);
     {
         TDataFile store(sizeof(UserSettings));
         UserSettings settings = defaultSettings;
