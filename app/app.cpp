@@ -26,6 +26,7 @@
 #include "platform/joystick.h"
 #include "platform/screen.h"
 #include "platform/sessionbus.h"
+#include "platform/extdev.h"
 #include "platform/textids.h"
 #include "screens/profile.h"
 #include "ui/theme.h"
@@ -269,6 +270,7 @@ TApp::TApp(const char* appId, const char* archiveName, const char* stringFileNam
     mouse = new TMouse(defaultPointer);
     InstallEventFilter();
     InstallQuitSignals();
+    InstallSwitchTranslation();
     SetFramePresenter([this] { return PresentAndBringUpTheRest(); });
 }
 
@@ -296,6 +298,7 @@ TApp::~TApp() {
     if (!broughtUp_) return;
 
     SetFramePresenter(nullptr);
+    RemoveSwitchTranslation();
     delete mouse;
     mouse = nullptr;
     SDL_FreeSurface(defaultPointer);

@@ -29,6 +29,8 @@ void ResumeClock() {
     paused = false;
 }
 
+bool ClockPaused() { return paused; }
+
 void SetTimeSource(std::function<uint32_t()> source) {
     timeSource = std::move(source);
     pausedTotal = 0;

@@ -8,6 +8,7 @@ uint32_t GameTicks();
 bool Elapsed(uint32_t t, uint32_t ms);
 void PauseClock();
 void ResumeClock();
+bool ClockPaused();
 // The millisecond source itself, which keeps running while the game is
 // paused (input timing: key repeat, double presses).
 uint32_t RealTicks();

@@ -20,6 +20,7 @@ void NoteQuitSignal(int) {
 }
 
 std::function<bool()> numLockSource;
+std::function<void(TEvent*)> switchTranslator;
 
 bool NumLockOn() {
     if (numLockSource) return numLockSource();
@@ -194,6 +195,7 @@ void PumpEvent(TEvent* e) {
     pumping = false;
     TranslateKey(e);
     TranslateMouse(e);
+    if (switchTranslator) switchTranslator(e);
     if (commandHead) {
         CommandNode* node = commandHead;
         commandHead = node->next;
@@ -293,6 +295,8 @@ int PointerMotionFilter(const SDL_Event* event) {
     pointerY = event->motion.y - originY;
     return 0;
 }
+
+void SetSwitchTranslator(std::function<void(TEvent*)> translate) { switchTranslator = std::move(translate); }
 
 void SetNumLockSource(std::function<bool()> source) { numLockSource = std::move(source); }
 

@@ -81,7 +81,15 @@ struct TEvent {
 };
 
 void ClearEvent(TEvent* e);
+// Reads one event into `e`: the key, the pointer, the switches (through the
+// translator below) and the next queued command. Every loop, the main one and
+// the modal ones, reads its events here, so a switch is translated exactly
+// once whichever screen is on top.
 void PumpEvent(TEvent* e);
+// What fills switchFlags from the switch device, once per pumped event. The
+// devices live above this layer: the shell registers it at start-up; null
+// (the default) leaves switchFlags 0.
+void SetSwitchTranslator(std::function<void(TEvent*)> translate);
 // True while PumpEvent waits on the window system. A library that ends the
 // program from in there (Xlib does when the display is gone with the
 // session) leaves a connection that shutting SDL down would wait on forever.

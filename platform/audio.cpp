@@ -327,6 +327,17 @@ bool IsSoundPlaying() {
     return playing;
 }
 
+bool IsChannelPlaying(int32_t ch) {
+    if (!ValidChannel(ch)) return false;
+    if (Audible()) {
+        AudioLock lock;
+        return channelSound[ch] != nullptr;
+    }
+    uint32_t& t = silentUntil[ch];
+    if (t != 0 && GameTicks() > t) t = 0;
+    return t != 0;
+}
+
 void StopAllSounds() {
     if (Audible()) {
         AudioLock lock;

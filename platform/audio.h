@@ -70,6 +70,8 @@ void PlaySound(TSound* sound);
 void PlaySequence(TSoundList* list);
 void StopSound(TSound* sound);
 bool IsSoundPlaying();
+// The same for one channel (false for a channel that does not exist).
+bool IsChannelPlaying(int32_t channel);
 void StopAllSounds();
 void PauseSounds();    // every channel (a game is interrupted)
 void ResumeSounds();

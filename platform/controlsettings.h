@@ -10,7 +10,11 @@ static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "little-endian host req
 
 struct ControlSettings {
     uint8_t switchControl;       // 1: the child uses external switches
-    uint8_t pad0[3];
+    // Both were padding once: an older record reads as both off, and an
+    // older program keeps them as they are.
+    uint8_t spokenScanning;      // 1: the scan focus says each item's name
+    uint8_t scanTimer;           // 1: the focused item shows the time left before the focus moves
+    uint8_t pad0;
     int32_t inputDevice;         // 1 keyboard, 2 mouse, 3 joystick, 4 serial box, 5 placeholder
     int32_t switchCount;         // 1 or 2
     uint8_t directionSwitches;   // 1: four direction switches as well
@@ -26,6 +30,8 @@ struct ControlSettings {
 };
 
 static_assert(sizeof(ControlSettings) == 36, "ControlSettings is 36 bytes");
+static_assert(offsetof(ControlSettings, spokenScanning) == 1, "layout");
+static_assert(offsetof(ControlSettings, scanTimer) == 2, "layout");
 static_assert(offsetof(ControlSettings, inputDevice) == 4, "layout");
 static_assert(offsetof(ControlSettings, switchCount) == 8, "layout");
 static_assert(offsetof(ControlSettings, directionSwitches) == 12, "layout");
@@ -39,7 +45,7 @@ static_assert(offsetof(ControlSettings, offerFifthDevice) == 34, "layout");
 
 // The controls every new record starts with: no switch control.
 inline constexpr ControlSettings defaultControlSettings = {
-    0, {0, 0, 0}, 1, 1, 0, {0, 0, 0}, 1, 0, 10, 150, 0, 0, 0, 0};
+    0, 0, 0, 0, 1, 1, 0, {0, 0, 0}, 1, 0, 10, 150, 0, 0, 0, 0};
 
 // ControlSettings::inputDevice: where the switches come from.
 constexpr int32_t kDeviceKeyboard = 1;

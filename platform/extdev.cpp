@@ -27,6 +27,8 @@ int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ?
 void BringIntoRange(ControlSettings* s) {
     s->switchControl = s->switchControl ? 1 : 0;
     s->directionSwitches = s->directionSwitches ? 1 : 0;
+    s->spokenScanning = s->spokenScanning ? 1 : 0;
+    s->scanTimer = s->scanTimer ? 1 : 0;
     if (s->switchCount != 2) s->switchCount = 1;
     s->holdTime = Clamp(s->holdTime, 0, 10);
     s->scanTime = Clamp(s->scanTime, 5, 50);
@@ -144,12 +146,25 @@ uint32_t PlainBits(TExtDev* dev, int i) {
     return b;
 }
 
+std::function<bool()> scanHold;
+
+bool RealElapsed(uint32_t since, uint32_t now, uint32_t ms) { return now - since > ms; }
+
 // The automatic step of a single switch: goes down kStepLeadMs before the
-// end of every scan interval and comes up when the interval ends.
+// end of every scan interval and comes up when the interval ends. It runs on
+// real time, like the hold time: the child answers the pause and the exit
+// question, where the game clock stands, by scanning too. While the hold
+// says so (a word being said) the step waits at the point where it would
+// go down, and goes down as soon as the hold ends.
 uint32_t StepBits(TExtDev* dev, uint32_t now) {
     uint32_t interval = static_cast<uint32_t>(dev->settings.scanTime) * 100;
     if (!dev->stepSince) dev->stepSince = now;
-    if (!Elapsed(dev->stepSince, interval - kStepLeadMs)) {
+    bool due = RealElapsed(dev->stepSince, now, interval - kStepLeadMs);
+    if (due && !dev->wasDown[kSwitchStep] && scanHold && scanHold()) {
+        dev->stepSince = now - (interval - kStepLeadMs);
+        due = false;
+    }
+    if (!due) {
         dev->isDown[kSwitchStep] = 0;
         // A selection that restarted the interval cuts a step short: it
         // still comes up.
@@ -158,7 +173,7 @@ uint32_t StepBits(TExtDev* dev, uint32_t now) {
     uint32_t b = kSwitchHeld;
     if (!dev->wasDown[kSwitchStep]) b |= kSwitchPressed;
     dev->isDown[kSwitchStep] = 1;
-    if (Elapsed(dev->stepSince, interval)) {
+    if (RealElapsed(dev->stepSince, now, interval)) {
         b |= kSwitchReleased;
         dev->isDown[kSwitchStep] = 0;
         dev->stepSince = 0;
@@ -166,9 +181,8 @@ uint32_t StepBits(TExtDev* dev, uint32_t now) {
     return b;
 }
 
-// A switch counts only once it has been down for the hold time (real
-// time, `realNow`; `now` is game time).
-uint32_t HeldBits(TExtDev* dev, int i, uint32_t now, uint32_t realNow) {
+// A switch counts only once it has been down for the hold time (real time).
+uint32_t HeldBits(TExtDev* dev, int i, uint32_t realNow) {
     const ControlSettings& s = dev->settings;
     uint32_t b = 0;
     if (!dev->isDown[i]) {
@@ -181,7 +195,7 @@ uint32_t HeldBits(TExtDev* dev, int i, uint32_t now, uint32_t realNow) {
             b |= kSwitchPressed;
             // A selection starts the scan interval again, so the focus
             // does not move away right after the child chose.
-            if (i == kSwitchSelect && s.switchCount == 1) dev->stepSince = now;
+            if (i == kSwitchSelect && s.switchCount == 1) dev->stepSince = realNow;
         }
         return b | kSwitchHeld;
     }
@@ -260,8 +274,8 @@ void TranslateSwitches(TExtDev* dev, TEvent* e) {
     for (int i = 0; i < kSwitchCount; ++i) {
         uint32_t b;
         if (i >= kSwitchUp) b = PlainBits(dev, i);
-        else if (i == kSwitchStep && autoStep) b = StepBits(dev, now);
-        else b = HeldBits(dev, i, now, realNow);
+        else if (i == kSwitchStep && autoStep) b = StepBits(dev, realNow);
+        else b = HeldBits(dev, i, realNow);
         flags |= SwitchBit(i, b);
         dev->wasDown[i] = dev->isDown[i];
     }
@@ -286,6 +300,24 @@ bool OpenExternalDevice(const ControlSettings& settings) {
 }
 
 TExtDev* ExternalDevice() { return current; }
+
+void SetScanHold(std::function<bool()> hold) { scanHold = std::move(hold); }
+
+bool ScanInterval(const TExtDev* dev, uint32_t* elapsed, uint32_t* interval) {
+    if (!dev || dev->status != 0 || !dev->settings.switchControl) return false;
+    if (dev->settings.switchCount != 1 || dev->settings.directionSwitches) return false;
+    *interval = static_cast<uint32_t>(dev->settings.scanTime) * 100;
+    uint32_t now = RealNow();
+    *elapsed = dev->stepSince ? now - dev->stepSince : 0;
+    if (*elapsed > *interval) *elapsed = *interval;
+    return true;
+}
+
+void InstallSwitchTranslation() {
+    SetSwitchTranslator([](TEvent* e) { TranslateSwitches(current, e); });
+}
+
+void RemoveSwitchTranslation() { SetSwitchTranslator(nullptr); }
 
 void CloseDeviceHandles() {
     CloseSerialSwitch();

@@ -8,9 +8,10 @@
 // the pupil's control settings, and the handles it reads (at most one
 // joystick and one serial switch box open at a time). The game opens it when
 // it starts and closes it when it ends; its screens translate every event
-// with TranslateSwitches(ExternalDevice(), event).
+// through the event pump, which InstallSwitchTranslation sets up once.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "core/event.h"
 #include "platform/controlsettings.h"
@@ -33,7 +34,7 @@ struct TExtDev {
     uint8_t isDown[kSwitchCount] = {};    // ... in this translation
     uint8_t keyDown[kSwitchCount] = {};   // keyboard: the key of each switch is down
     uint32_t downSince[2] = {};  // switch 0 / 1 first seen down in this press (real time); 0 not down
-    uint32_t stepSince = 0;      // start of the automatic-step interval; 0 not started
+    uint32_t stepSince = 0;      // start of the automatic-step interval (real time); 0 not started
     uint32_t lastMoveTime = 0;   // mouse: last movement seen
 };
 
@@ -66,3 +67,18 @@ TExtDev* ExternalDevice();
 void CloseExternalDevice();
 // Closes the serial switch box and the joystick only.
 void CloseDeviceHandles();
+
+// Has the event pump translate every event with the current device (none
+// open: nothing), in the main loop and every modal loop alike. The switch
+// test reads its own device on top of that: with no game running there is
+// no current device, so it sees the raw keys.
+void InstallSwitchTranslation();
+
+// While `hold` answers true the automatic step does not go down (the focus
+// stays where a word is being said); null: never held.
+void SetScanHold(std::function<bool()> hold);
+// The automatic step of `dev` (one switch, no directions): real
+// milliseconds since its interval began, and the interval. False when the
+// device does not scan by itself.
+bool ScanInterval(const TExtDev* dev, uint32_t* elapsed, uint32_t* interval);
+void RemoveSwitchTranslation();

@@ -46,9 +46,10 @@ void StoreArrangement(ControlSettings* s, int32_t arrangement) {
 TControlDialog::TControlDialog(ControlSettings* cs) : TDialog(100, 100, 200, 200, 0), settings(cs) {
     auto S = ScaleToScreen;
     x1 = S(40);
-    y1 = S(35);
+    // Taller than the others: the scanning options sit below the timings.
+    y1 = S(20);
     x2 = S(600);
-    y2 = S(445);
+    y2 = S(460);
     PlaceCloseButton();
     arrangement = ArrangementOf(*settings);
     TRect r;
@@ -109,6 +110,12 @@ TControlDialog::TControlDialog(ControlSettings* cs) : TDialog(100, 100, 200, 200
     scanUnit = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(kTextTenthsOfSecond), CenterVertically);
     Insert(scanUnit);
 
+    // Two boxes on the two adjacent bytes spokenScanning, scanTimer.
+    RelativeRect(&r, S(20), S(385), -S(120), S(435));
+    scanOptions = new TCheckBoxes(r.x1, r.y1, r.x2, r.y2, "", 0, &settings->spokenScanning,
+                                  NewItem(GetText(6, 35), -1, NewItem(GetText(6, 36), -1)));
+    Insert(scanOptions);
+
     Open();
     SelectControl(switchCheck);
 }
@@ -130,7 +137,8 @@ void TControlDialog::Idle() {
     if (on != lastSwitchControl) {
         TView* const switchViews[] = {testButton,   deviceGroup, arrangementGroup, portGroup,
                                       holdHeading,  holdLabel,   holdSelector,     holdUnit,
-                                      scanHeading,  scanLabel,   scanSelector,     scanUnit};
+                                      scanHeading,  scanLabel,   scanSelector,     scanUnit,
+                                      scanOptions};
         for (TView* v : switchViews) v->SetState(Visible, on != 0);
         lastSwitchControl = on;
         lastDevice = 0;

@@ -46,6 +46,7 @@ public:
     TLabel* scanLabel = nullptr;
     TAnalogSel* scanSelector = nullptr;
     TStaticText* scanUnit = nullptr;
+    TCustomSelector* scanOptions = nullptr;   // spoken scanning, scan timer
     TExtDev* testDevice = nullptr;         // owned while the test runs
 
     explicit TControlDialog(ControlSettings* settings);

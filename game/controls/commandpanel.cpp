@@ -10,6 +10,7 @@
 #include "game/controls/controllink.h"
 #include "game/controls/instrbtn.h"
 #include "game/controls/panelbutton.h"
+#include "game/scene/speech.h"
 #include "platform/extdev.h"
 #include "platform/screen.h"
 #include "game/model/usersettings.h"
@@ -63,7 +64,11 @@ TCommands::TCommands(const TRect& panel, TControlLink* l, TInstrBtn* instr, SDL_
     if (cs.switchControl && instr) {
         instruction = instr;
         instructionLoan_.Lend(instr, this);
+        scan_.Name(instr, kScanWordListenAgain);
     }
+    scan_.Name(left, kScanWordLeft);
+    scan_.Name(confirm, kScanWordDone);
+    scan_.Name(right, kScanWordRight);
     LockDrawing();
     SelectControl(left);
     UnlockDrawing();
@@ -128,10 +133,13 @@ bool TCommands::CarryOut(TEvent* e) {
 
 void TCommands::HandleEvent(TEvent* e) {
     if (!ControlsReady(link)) {
+        // The commands wait for the animal: no timer runs out meanwhile.
+        scan_.Rest();
         timer = GameTicks();
         Keep(e);
         return;
     }
+    scan_.Follow(this);
     // A new press goes behind those kept before it.
     if (!queued.empty()) Keep(e);
     if (CarryOut(e)) return;

@@ -8,6 +8,7 @@
 #include <SDL/SDL.h>
 #include "ui/dialog.h"
 #include "ui/group.h"
+#include "game/controls/switchscan.h"
 
 struct TControlLink;
 class TImage4Button;
@@ -47,6 +48,7 @@ private:
     // While it is ready: carries out the oldest press kept, if any; true
     // when the event was used for it.
     bool CarryOut(TEvent* e);
+    TSwitchScan scan_;
     // The focused control's action, as a switch press gives it.
     void PressFocused();
 };

@@ -8,7 +8,7 @@
 #include "core/event.h"
 #include "game/controls/commandpanel.h"
 #include "game/controls/panelbutton.h"
-#include "platform/extdev.h"
+#include "game/scene/speech.h"
 #include "platform/screen.h"
 #include "game/model/usersettings.h"
 #include "ui/button.h"
@@ -69,14 +69,19 @@ TContContext::TContContext(const TRect& panel, int first, int hotKey, int comman
 TContContext::~TContContext() { delete cont; }
 
 void TContContext::Start() {
+    if (cont->button)
+        scan_.Name(cont->button, cont->button->command == kCmdSwitchToButtons ? kScanWordHelp : kScanWordContinue);
     OpenDialog(this, cont);
     cont = nullptr;   // the dialog stack owns it now
 }
 
-void TContContext::Stop() { cont = nullptr; }
-
-// A modal loop passes events by the game context: the switches are read here.
-void TContContext::HandleEvent(TEvent* e) {
-    TranslateSwitches(ExternalDevice(), e);
-    TMenuContext::HandleEvent(e);
+void TContContext::Idle() {
+    TMenuContext::Idle();
+    scan_.Follow(topDialog);
 }
+
+void TContContext::Stop() {
+    scan_.Follow(nullptr);
+    cont = nullptr;
+}
+

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <SDL/SDL.h>
 #include "ui/menucontext.h"
+#include "game/controls/switchscan.h"
 #include "ui/dialog.h"
 
 class TImage4Button;
@@ -34,6 +35,9 @@ public:
     TContContext(const TRect& panel, int firstPicture, int hotKey, int command, SDL_Surface* panelPicture);
     ~TContContext() override;
     void Start() override;
-    void HandleEvent(TEvent* e) override;   // reads the switches first
+    void Idle() override;
     void Stop() override;
+
+private:
+    TSwitchScan scan_;
 };

@@ -13,7 +13,6 @@
 #include "game/model/exercise.h"
 #include "game/scene/speech.h"
 #include "platform/config.h"
-#include "platform/extdev.h"
 #include "platform/screen.h"
 #include "game/model/usersettings.h"
 #include "ui/button.h"
@@ -234,13 +233,17 @@ TShowMessageContext::TShowMessageContext(int number, int32_t na, int32_t nb, int
                                          const TMessagePlace& p)
     : TMenuContext(kCmdEndModal), n(number), a(na), b(nb), c(nc), target(t), place(p) {}
 
-void TShowMessageContext::Start() { OpenDialog(this, new TInfoDialog(n, a, b, c, target, place)); }
-
-// A modal loop passes events by the game context: the switches are read here.
-void TShowMessageContext::HandleEvent(TEvent* e) {
-    TranslateSwitches(ExternalDevice(), e);
-    TMenuContext::HandleEvent(e);
+void TShowMessageContext::Start() {
+    auto* d = new TInfoDialog(n, a, b, c, target, place);
+    scan_.Name(d->okButton, kScanWordOk);
+    OpenDialog(this, d);
 }
+
+void TShowMessageContext::Idle() {
+    TMenuContext::Idle();
+    scan_.Follow(topDialog);
+}
+
 
 namespace {
 std::function<void(int)> messageWatcher;

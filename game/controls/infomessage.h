@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/menucontext.h"
+#include "game/controls/switchscan.h"
 #include "ui/dialog.h"
 
 struct TExercise;
@@ -61,7 +62,10 @@ public:
 
     TShowMessageContext(int n, int32_t a, int32_t b, int32_t c, int32_t target, const TMessagePlace& place = {});
     void Start() override;
-    void HandleEvent(TEvent* e) override;
+    void Idle() override;
+
+private:
+    TSwitchScan scan_;
 };
 
 // Shows message n over `caller` (modal) with the exercise's numbers and the

@@ -12,6 +12,7 @@
 #include "platform/config.h"
 #include "platform/extdev.h"
 #include "platform/screen.h"
+#include "game/scene/speech.h"
 #include "ui/button.h"
 #include "ui/stddialogs.h"
 #include "game/controls/scenelook.h"
@@ -105,42 +106,57 @@ TPauseContext::TPauseContext() : TMenuContext(kCmdEndModal) {}
 
 void TPauseContext::Start() {
     Interrupt(true);
-    OpenDialog(this, new TPauseDialog(0, 0, screenWidth - 1, screenHeight - 1, SaveUnder | NoCloseButton));
+    auto* d = new TPauseDialog(0, 0, screenWidth - 1, screenHeight - 1, SaveUnder | NoCloseButton);
+    scan_.Name(d->current, kScanWordContinue);
+    OpenDialog(this, d);
 }
 
-void TPauseContext::Stop() { Resume(true); }
-
-// A modal loop passes events by the game context: the switches are read here.
-void TPauseContext::HandleEvent(TEvent* e) {
-    TranslateSwitches(ExternalDevice(), e);
-    TMenuContext::HandleEvent(e);
+void TPauseContext::Idle() {
+    TMenuContext::Idle();
+    scan_.Follow(topDialog);
 }
+
+void TPauseContext::Stop() {
+    scan_.Follow(nullptr);
+    Resume(true);
+}
+
 
 TWantExitContext::TWantExitContext(uint8_t* a) : TMenuContext(kCmdEndModal), answer(a) {}
 
 void TWantExitContext::Start() {
     Interrupt(false);
-    // The game clock stands still here, so one switch never scans: its
-    // press would always mean yes. Only a second switch or the directions
-    // can reach both answers.
-    const TExtDev* dev = ExternalDevice();
-    bool scans = dev && (dev->settings.switchCount == 2 || dev->settings.directionSwitches);
-    uint32_t options = SaveUnder | (scans ? SwitchDialog : 0);
-    auto* question = new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(kTextReallyLeave), answer, options);
+    // The automatic step runs on real time, so one switch scans here too,
+    // from "no": a press by chance keeps the child in the game. The scan
+    // goes between the two answers only (no close button on the way).
+    const bool switches = ExternalDevice() != nullptr;
+    uint32_t options = SaveUnder | (switches ? SwitchDialog | NoCloseButton : 0);
+    auto* q = new TQueryDialog(ScaleToScreen(320), ScaleToScreen(240), GetText(kTextReallyLeave), answer, options);
+    if (switches) {
+        // The focus wraps only to a first child that takes it: the question's
+        // text goes last, so the scan runs no, yes, no...
+        if (TView* text = q->FirstChild(); text && !text->CanFocus()) {
+            q->Remove(text);
+            q->Insert(text);
+        }
+    }
     // A child's Enter must not end the game: "no" is the default.
     LockDrawing();
-    question->SelectControl(question->noButton);
+    q->SelectControl(q->noButton);
     UnlockDrawing();
+    scan_.Name(q->noButton, kScanWordNo);
+    scan_.Name(q->yesButton, kScanWordYes);
     ++exitQuestionsOpen;
-    OpenDialog(this, question);
+    OpenDialog(this, q);
 }
 
-void TWantExitContext::HandleEvent(TEvent* e) {
-    TranslateSwitches(ExternalDevice(), e);
-    TMenuContext::HandleEvent(e);
+void TWantExitContext::Idle() {
+    TMenuContext::Idle();
+    scan_.Follow(topDialog);
 }
 
 void TWantExitContext::Stop() {
+    scan_.Follow(nullptr);
     --exitQuestionsOpen;
     Resume(false);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "ui/menucontext.h"
+#include "game/controls/switchscan.h"
 #include "ui/dialog.h"
 
 // A calm veil over the whole scene with a panel saying it is paused and one
@@ -24,8 +25,11 @@ class TPauseContext : public TMenuContext {
 public:
     TPauseContext();   // exit command 6: closing its dialog ends the loop
     void Start() override;
-    void HandleEvent(TEvent* e) override;   // reads the switches first
+    void Idle() override;
     void Stop() override;
+
+private:
+    TSwitchScan scan_;
 };
 
 class TWantExitContext : public TMenuContext {
@@ -33,11 +37,15 @@ public:
     uint8_t* answer;   // the game's exitAnswer: 1 after yes
 
     explicit TWantExitContext(uint8_t* answer);
-    // With two switches or direction switches the question is answered by
-    // switch: step or direction between yes and no, select answers.
+    // With switches the focus steps (or, with direction switches, moves)
+    // between no and yes, select answers. "No" comes first, so a press by
+    // chance never ends the game.
     void Start() override;
-    void HandleEvent(TEvent* e) override;   // reads the switches first
+    void Idle() override;
     void Stop() override;
+
+private:
+    TSwitchScan scan_;
 };
 
 // Whether the question whether to stop is being asked now (for scripted

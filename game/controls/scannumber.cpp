@@ -92,6 +92,7 @@ TScanNumber::TScanNumber() : TDialog(0, 0, 0, 0, NoCloseButton | SaveUnder) {
         key->x2 = rect.x2;
         key->y2 = rect.y2;
         keys[k] = key;
+        scan_.Name(key, KeypadScanWord(key->command));
         Insert(key);
     }
     LockDrawing();
@@ -124,7 +125,9 @@ void TScanNumber::LendAll() {
             TGroup* g = static_cast<TGroup*>(v);
             v = g->FirstChild();
         }
-        if (v) loans_[i].Lend(v, this);
+        if (!v) continue;
+        loans_[i].Lend(v, this);
+        if (auto* b = dynamic_cast<TButton*>(v)) scan_.Name(b, KeypadScanWord(b->command));
     }
 }
 
@@ -141,6 +144,7 @@ void TScanNumber::Open() {
 void TScanNumber::Close() {
     if (!open) return;
     open = 0;
+    scan_.Leave();
     for (TLoan& l : loans_) l.GiveBack();
     TDialog::Close();
     if (savedBackground && screen) {
@@ -178,6 +182,7 @@ void TScanNumber::HandleEvent(TEvent* e) {
         timer = GameTicks();
         return;
     }
+    scan_.Follow(this);
     // The device's corrected copy: a stored arrangement the device cannot
     // give (directions on the serial box) must not decide here.
     const ControlSettings cs = ActiveControls(currentSettings.control);

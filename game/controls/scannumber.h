@@ -6,6 +6,7 @@
 #include <SDL/SDL.h>
 #include "ui/dialog.h"
 #include "ui/group.h"
+#include "game/controls/switchscan.h"
 
 class TPanelButton;
 struct TControlLink;
@@ -41,6 +42,7 @@ public:
     void SetBorrowed(TView* first, TView* second);
 
 private:
+    TSwitchScan scan_;
     TView* borrowed_[kLoans] = {};
     TLoan loans_[kLoans];
     void LendAll();

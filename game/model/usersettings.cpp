@@ -60,6 +60,8 @@ void BringSettingsIntoRange(UserSettings& s) {
     const ControlSettings& dc = d.control;
     Flag(c.switchControl);
     Flag(c.directionSwitches);
+    Flag(c.spokenScanning);
+    Flag(c.scanTimer);
     Choice(c.inputDevice, 1, 5, dc.inputDevice);
     Choice(c.switchCount, 1, 2, dc.switchCount);
     Choice(c.serialPort, 1, 4, dc.serialPort);

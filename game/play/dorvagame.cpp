@@ -97,7 +97,6 @@ void TDorvaGameContext::Idle() {
 }
 
 void TDorvaGameContext::HandleEvent(TEvent* e) {
-    TranslateSwitches(ExternalDevice(), e);
     TGameContext::HandleEvent(e);
     if (exitAnswer) {
         if (journal) LogGameLeft(*journal);

@@ -5,7 +5,6 @@
 #include "core/event.h"
 #include "game/play/dorvacontext.h"
 #include "game/controls/interrupt.h"
-#include "platform/extdev.h"
 
 TFlashContext::TFlashContext(TDorvaContext* s) : exerciseScreen(s) {}
 
@@ -16,9 +15,6 @@ void TFlashContext::Start() {
 }
 
 void TFlashContext::HandleEvent(TEvent* e) {
-    // No switch acts here, but the device must see a switch let go while
-    // the panel blinks, or its next press would not count.
-    TranslateSwitches(ExternalDevice(), e);
     if ((e->keyFlags & kKeyDown) && e->keyCode == SDLK_ESCAPE) {
         RunModal(exerciseScreen, new TWantExitContext(&exerciseScreen->quitGame));
         if (exerciseScreen->quitGame) PostCommand(kCmdEndModal);

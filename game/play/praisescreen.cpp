@@ -85,7 +85,7 @@ void TPraiseContext::Close() {
 
 // Any press ends it: a child should not have to find the one right key.
 void TPraiseContext::HandleEvent(TEvent* e) {
-    TranslateSwitches(ExternalDevice(), e);
+    // The switches arrive translated, as in every loop.
     bool pressed = (e->keyFlags & kKeyDown) || (e->mouseFlags & kMouseLeftPressed);
     for (int s = 0; s < kSwitchCount && !pressed; ++s) pressed = (e->switchFlags & SwitchBit(s, kSwitchPressed)) != 0;
     if (pressed && e->command == 0) {

@@ -29,7 +29,7 @@ public:
     // The game's apples (none in level 1) and whether the game had exercises.
     TPraiseContext(const TProgressApples& apples, bool allExercises);
     void Start() override;
-    void HandleEvent(TEvent* e) override;   // reads the switches first
+    void HandleEvent(TEvent* e) override;
     void Idle() override;
 
 private:

@@ -23,6 +23,7 @@ uint32_t clipsLoaded = 0;
 std::function<void(const TSoundChain&)> speechWatcher;
 TSound* effectSound = nullptr;
 TSound* singleSound = nullptr;
+TSound* scanSound = nullptr;
 TSoundList chainSounds;
 
 void DropSound(TSound*& s) {
@@ -217,7 +218,24 @@ void SaySequence(const TSoundChain& chain) {
 
 void SetSpeechWatcher(std::function<void(const TSoundChain&)> watcher) { speechWatcher = std::move(watcher); }
 
-bool SoundBusy() { return IsSoundPlaying(); }
+uint32_t SayScanWord(int32_t word) {
+    if (word < 0) return 0;
+    if (speechWatcher) speechWatcher(TSoundChain().Add(kSoundGroupScanWords, word));
+    if (!soundArchive) return 0;
+    DropSound(scanSound);
+    scanSound = LoadClip(kSoundGroupScanWords, word, kScanWordChannel);
+    if (!scanSound || scanSound->error) return 0;
+    SetSoundsEnabled(true);
+    PlaySound(scanSound);
+    SetSoundsEnabled(currentSettings.speechOn != 0);
+    return SoundDuration(scanSound);
+}
+
+bool SoundBusy() {
+    for (int32_t ch = 0; ch < kScanWordChannel; ++ch)
+        if (IsChannelPlaying(ch)) return true;
+    return false;
+}
 
 uint32_t ClipsLoaded() { return clipsLoaded; }
 
@@ -226,5 +244,6 @@ void StopSounds() { StopAllSounds(); }
 void ReleaseSounds() {
     DropSound(effectSound);
     DropSound(singleSound);
+    DropSound(scanSound);
     FreeSoundList(&chainSounds);
 }

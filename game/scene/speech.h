@@ -40,6 +40,27 @@ constexpr int32_t kSoundGroupRefused = 2;     // clip 1: refused move
 constexpr int32_t kSoundGroupHelpSteps = 11;  // clips 19, 20 whatever the animal
 constexpr int32_t kSoundGroupDemoNumbers = 12;
 constexpr int32_t kSoundGroupDemo = 30;
+// The scanning words: the short names the scan focus says, one voice for
+// every animal. Clips 0..9 are the digits.
+constexpr int32_t kSoundGroupScanWords = 40;
+enum ScanWord : int32_t {
+    kScanWordNone = -1,
+    kScanWordDigit0 = 0,
+    kScanWordLeft = 10,
+    kScanWordRight,
+    kScanWordDone,
+    kScanWordListenAgain,
+    kScanWordHelp,
+    kScanWordDelete,
+    kScanWordOk,
+    kScanWordContinue,
+    kScanWordYes,
+    kScanWordNo,
+    kScanWordMinus,
+};
+// The channel of the scanning words: apart from the exercise's speech, so a
+// word never cuts it (and SoundBusy does not count it).
+constexpr int32_t kScanWordChannel = 2;
 // The numbers of a voice said falling, as the end of what is said (counted
 // alone, or the last word of a phrase): the numbers group + 2.
 constexpr int32_t kNumbersAloneOffset = 2;
@@ -78,6 +99,11 @@ void SayNumber(int32_t n);   // n >= 0
 void SayExercise(int32_t type, int32_t a, int32_t b, int32_t c);
 void SaySolved(int32_t operation, int32_t a, int32_t b, int32_t c);
 void SaySequence(const TSoundChain& chain);
+// Says a scanning word, heard whatever the speech switch (the pupil's
+// switch settings ask for it), replacing the word before; returns how long
+// it lasts in milliseconds (0: nothing to say). Watched as a chain of one.
+uint32_t SayScanWord(int32_t word);
+// The exercise's speech or an effect is playing (not a scanning word).
 bool SoundBusy();
 // Clips the players have loaded from the archive so far (each play of a
 // clip loads it once).

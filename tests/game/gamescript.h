@@ -104,7 +104,7 @@ public:
     uint32_t step;
     long iterations = 0;
     long limit;
-    bool busy = false;   // this iteration carries a key or a command
+    bool busy = false;   // this iteration carries a key, a switch press or release, or a command
 
     // Nothing of the child's is on its way: no key event waiting, no
     // command queued or being delivered now.
@@ -118,7 +118,10 @@ public:
     void HandleEvent(TEvent* e) override {
         TApp::HandleEvent(e);
         if (getenv("DORVA_SCRIPT_TRACE")) Trace(e);
-        busy = e->command != 0 || (e->keyFlags & (kKeyDown | kKeyUp)) != 0;
+        // Keys used as switches arrive here already as switches.
+        uint32_t edges = 0;
+        for (int i = 0; i < kSwitchCount; ++i) edges |= SwitchBit(i, kSwitchPressed | kSwitchReleased);
+        busy = e->command != 0 || (e->keyFlags & (kKeyDown | kKeyUp)) != 0 || (e->switchFlags & edges) != 0;
         if (child) child(*this);
         *clock += step;
         if (++iterations == limit) {

@@ -67,6 +67,29 @@ TEST_F(LastUserTest, ThePupilsLanguageTravelsWithTheRecord) {
     EXPECT_EQ(memcmp(&loaded, &old, sizeof loaded), 0) << "an old record loads unchanged";
 }
 
+// The scanning options travel in the record's former padding bytes 125
+// and 126: a record without them loads with both off.
+TEST_F(LastUserTest, TheScanningOptionsTravelWithTheRecord) {
+    UserSettings old = defaultSettings;
+    UserSettings with = old;
+    with.control.spokenScanning = 1;
+    with.control.scanTimer = 1;
+    char name[24] = "Lia";
+    char loadedName[24] = "";
+    UserSettings loaded = defaultSettings;
+    ASSERT_TRUE(SaveLastUserTo(file().c_str(), name, &with, sizeof with));
+    std::vector<unsigned char> bytes = ReadBytes("last.usr");
+    ASSERT_EQ(bytes.size(), 24u + 160u);
+    EXPECT_EQ(bytes[24 + 125], 1);
+    EXPECT_EQ(bytes[24 + 126], 1);
+    LoadLastUserFrom(file().c_str(), loadedName, &loaded, sizeof loaded);
+    EXPECT_EQ(memcmp(&loaded, &with, sizeof loaded), 0);
+    ASSERT_TRUE(SaveLastUserTo(file().c_str(), name, &old, sizeof old));
+    LoadLastUserFrom(file().c_str(), loadedName, &loaded, sizeof loaded);
+    EXPECT_EQ(loaded.control.spokenScanning, 0);
+    EXPECT_EQ(loaded.control.scanTimer, 0);
+}
+
 // Damaged files: the name is replaced as far as it was read; the settings
 // only from a whole record of the right length.
 TEST_F(LastUserTest, DamagedFilesKeepTheSettings) {

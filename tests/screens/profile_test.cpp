@@ -123,4 +123,37 @@ TEST_F(ProfileTest, ThePupilsLanguageIsStoredWithTheProfile) {
     EXPECT_EQ(memcmp(&s, &stored, sizeof s), 0);
 }
 
+// The scanning options live in two bytes that were padding: a profile
+// stored before them (both zero) loads with both off; one stored with them
+// keeps them, and only those two bytes differ from the older record.
+TEST_F(ProfileTest, TheScanningOptionsAreStoredWithTheProfile) {
+    UserSettings old = defaultSettings;
+    old.control.switchControl = 1;
+    UserSettings with = old;
+    with.control.spokenScanning = 1;
+    with.control.scanTimer = 1;
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(&old);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(&with);
+    for (size_t i = 0; i < sizeof old; ++i) {
+        if (i != 125 && i != 126) {
+            EXPECT_EQ(a[i], b[i]) << "byte " << i;
+        }
+    }
+    EXPECT_EQ(b[125], 1);
+    EXPECT_EQ(b[126], 1);
+    {
+        TDataFile store(dir.c_str(), sizeof(UserSettings));
+        store.AddUser("Old", &old);
+        store.AddUser("New", &with);
+        store.Save();
+    }
+    char name[24] = "";
+    UserSettings s = with;
+    ASSERT_EQ(LoadProfile(dir.c_str(), "Old", name, &s, sizeof s), 1);
+    EXPECT_EQ(s.control.spokenScanning, 0);
+    EXPECT_EQ(s.control.scanTimer, 0);
+    ASSERT_EQ(LoadProfile(dir.c_str(), "New", name, &s, sizeof s), 1);
+    EXPECT_EQ(memcmp(&s, &with, sizeof s), 0);
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 // Fields: level, exercises, log, character, style, ops (five digits 0/1,
 // e.g. 10000 for addition only), max (rangeMax of every operation), step
 // (maxStep of addition and subtraction), music, speech, effects; switches:
-// switch (0/1), device (1..5), count (1/2), directions (0/1), scan, hold.
+// switch (0/1), device (1..5), count (1/2), directions (0/1), scan, hold,
+// spoken (0/1), timer (0/1).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
         else if (key == "directions") s.control.directionSwitches = static_cast<uint8_t>(v);
         else if (key == "scan") s.control.scanTime = v;
         else if (key == "hold") s.control.holdTime = v;
+        else if (key == "spoken") s.control.spokenScanning = static_cast<uint8_t>(v);
+        else if (key == "timer") s.control.scanTimer = static_cast<uint8_t>(v);
         else if (key == "ops" && value.size() == 5) for (int k = 0; k < 5; ++k) s.opEnabled[k] = value[k] == '1';
         else {
             fprintf(stderr, "unknown field: %s\n", argv[i]);

@@ -194,12 +194,13 @@ TEST_P(MessageTest, ShowMessageRunsOverTheCallerUntilEnterThenSilencesTheGame) {
 }
 
 // With the keyboard as the switch device, Space is the select switch: the
-// message, a modal loop the game context does not see, reads it itself.
+// message, a modal loop the game context does not see, gets it from the pump.
 TEST_P(MessageTest, ASwitchUserClosesTheMessageWithTheSelectSwitch) {
     currentSettings.control.switchControl = 1;
     currentSettings.control.inputDevice = kDeviceKeyboard;
     currentSettings.control.switchCount = 1;
     ASSERT_TRUE(OpenExternalDevice(currentSettings.control));
+    InstallSwitchTranslation();
     // Time passes with every reading; a loop that never ends is stopped.
     static int readings;
     readings = 0;
@@ -218,6 +219,7 @@ TEST_P(MessageTest, ASwitchUserClosesTheMessageWithTheSelectSwitch) {
         ASSERT_EQ(SDL_PushEvent(&ev), 0);
     }
     ShowMessage(caller, 50, exercise, 0);
+    RemoveSwitchTranslation();
     CloseExternalDevice();
     EXPECT_EQ(root.quitRequested, 0) << "the message did not close";
     SetAbove(&root, nullptr);

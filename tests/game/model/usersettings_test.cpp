@@ -123,12 +123,16 @@ TEST(UserSettingsTest, BadRecordsAreBroughtIntoRange) {
              s.alwaysFaceRight = 0x80;
              s.opEnabled[3] = 2;
              s.control.switchControl = 9;
+             s.control.spokenScanning = 0xFF;
+             s.control.scanTimer = 3;
          },
          [](const UserSettings& s) {
              EXPECT_EQ(s.logExercises, 1);
              EXPECT_EQ(s.alwaysFaceRight, 1);
              EXPECT_EQ(s.opEnabled[3], 1);
              EXPECT_EQ(s.control.switchControl, 1);
+             EXPECT_EQ(s.control.spokenScanning, 1);
+             EXPECT_EQ(s.control.scanTimer, 1);
          }},
         {"controls outside their ranges",
          [](UserSettings& s) {

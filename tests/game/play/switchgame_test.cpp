@@ -14,6 +14,9 @@
 #include "game/controls/cont.h"
 #include "game/controls/panelbutton.h"
 #include "game/controls/scannumber.h"
+#include "game/controls/switchscan.h"
+#include "game/scene/speech.h"
+#include "core/clock.h"
 #include "platform/controlsettings.h"
 #include "tests/platform/switchfakes.h"
 #include "ui/button.h"
@@ -215,10 +218,9 @@ public:
         if (plan_.escapes < plan_.exitReplies.size()) {
             // The teacher asks whether to stop; the child answers by switch.
             if (now - lastDialogPress_ < 2000) return;
-            // "No" is the question's default; the steps go by the close
-            // button to yes.
-            replies_ = plan_.exitReplies[plan_.escapes] == 1 ? std::vector<int>{kSwitchStep, kSwitchStep, kSwitchSelect}
-                                                             : std::vector<int>{kSwitchSelect};
+            // "No" has the focus first.
+            replies_ = plan_.exitReplies[plan_.escapes] == 0 ? std::vector<int>{kSwitchSelect}
+                                                             : std::vector<int>{kSwitchStep, kSwitchSelect};
             ++plan_.escapes;
             PushKey(SDLK_ESCAPE, 27);
             return;
@@ -385,6 +387,71 @@ TEST_F(SwitchGame, WholeGamesWithSwitchesOnly) {
     }
 }
 
+// Spoken scanning with one switch, in a level-2 game on the command panel
+// and a level-4 game typed on the keypad: every focus move of the scanning
+// group is named with its own word, in order, and no word starts while the
+// exercise is being read (the focus waits instead).
+TEST_F(SwitchGame, SpokenScanningNamesEveryFocusMove) {
+    for (int level : {2, 4}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        settings = SwitchSettings(kOneSwitchKeys, level);
+        settings.control.spokenScanning = 1;
+        settings.control.scanTimer = 1;
+        settings.speechOn = 1;
+        Hand hand(kOneSwitchKeys);
+        Plan plan;
+        plan.level = level;
+        Child child(kOneSwitchKeys, hand, plan);
+        std::vector<int32_t> said, named;
+        int overSpeech = 0, exercises = 0;
+        SetSpeechWatcher([&](const TSoundChain& c) {
+            if (c.clips.size() == 1 && c.clips[0].group == kSoundGroupScanWords) {
+                said.push_back(c.clips[0].clip);
+                if (SoundBusy() && !ClockPaused()) ++overSpeech;
+            } else {
+                ++exercises;
+            }
+        });
+        const TView* focus = nullptr;
+        Play([&](ScriptApp& app) {
+            TDorvaContext* s = app.Screen();
+            TGroup* g = nullptr;
+            bool keypad = false;
+            if (s && s->answer && s->answer->keypad && s->answer->keypad->open) {
+                g = s->answer->keypad;
+                keypad = true;
+            } else if (s && s->commands && s->animal && (s->animal->flags & TCangaroo::UseCommands) &&
+                       ModalDepth() == 0) {
+                g = s->commands.get();
+            }
+            if (g && g->current != focus) {
+                focus = g->current;
+                const auto* b = dynamic_cast<const TButton*>(focus);
+                int32_t w = kScanWordNone;
+                if (keypad && b) w = KeypadScanWord(b->command);
+                else if (s->commands && focus == s->commands->left) w = kScanWordLeft;
+                else if (s->commands && focus == s->commands->right) w = kScanWordRight;
+                else if (s->commands && focus == s->commands->confirm) w = kScanWordDone;
+                else if (b && b->command == kCmdReadExercise) w = kScanWordListenAgain;
+                if (w != kScanWordNone) named.push_back(w);
+            }
+            child(app);
+        });
+        SetSpeechWatcher(nullptr);
+        EXPECT_EQ(plan.answers.size(), 1u);
+        EXPECT_GT(exercises, 0);
+        EXPECT_EQ(overSpeech, 0) << "a word was said over the exercise";
+        ASSERT_GE(said.size(), named.size());
+        EXPECT_GE(named.size(), 2u);
+        // The group's moves, then the dialogs' words (continue) after them.
+        std::vector<int32_t> own(said.begin(), said.begin() + static_cast<long>(named.size()));
+        EXPECT_EQ(own, named);
+        EXPECT_EQ(said.back(), kScanWordContinue) << "the continue dialog names its button";
+        TearDown();
+        SetUp();
+    }
+}
+
 // Level 4: the help button that a mistake brought is scanned by the keypad
 // only while it is shown; in the next exercise, without a mistake, it is
 // neither scanned nor pressed.
@@ -429,7 +496,7 @@ TEST_F(SwitchGame, ASwitchLetGoDuringTheResultFlashIsLetGo) {
 }
 
 // The teacher presses Esc twice; the child answers the question with the
-// two switches of the box: step to "no" and select, then select on "yes".
+// two switches of the box: select on "no", then step to "yes" and select.
 // Only the second leaves the game, with its record.
 TEST_F(SwitchGame, TheExitQuestionIsAnsweredBySwitch) {
     settings = SwitchSettings(kTwoSwitchesBox, 2);
