@@ -84,34 +84,34 @@ TControlDialog::TControlDialog(ControlSettings* cs) : TDialog(100, 100, 200, 200
     portGroup = new TRadioButtons(r.x1, r.y1, r.x2, r.y2, "", 0, &settings->serialPort, ports);
     Insert(portGroup);
 
-    RelativeRect(&r, S(20), S(260), -S(120), S(300));
+    RelativeRect(&r, S(20), S(255), -S(120), S(285));
     holdHeading = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(6, 5), CenterText | CenterVertically);
     Insert(holdHeading);
-    RelativeRect(&r, S(140), S(300), -S(240), S(320));
+    RelativeRect(&r, S(140), S(285), -S(240), S(305));
     holdSelector = new TAnalogSel(r.x1, r.y1, r.x2, r.y2, 0, &settings->holdTime, 0, 10, 1);
-    RelativeRect(&r, S(20), S(300), S(120), S(320));
+    RelativeRect(&r, S(20), S(285), S(120), S(305));
     holdLabel = new TLabel(r.x1, r.y1, r.x2, r.y2, GetText(6, 6), -1, holdSelector, CenterVertically);
     Insert(holdLabel);
     Insert(holdSelector);
-    RelativeRect(&r, -S(180), S(300), -S(20), S(320));
+    RelativeRect(&r, -S(180), S(285), -S(20), S(305));
     holdUnit = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(kTextTenthsOfSecond), CenterVertically);
     Insert(holdUnit);
 
-    RelativeRect(&r, S(20), S(320), -S(120), S(360));
+    RelativeRect(&r, S(20), S(310), -S(120), S(340));
     scanHeading = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(6, 7), CenterText | CenterVertically);
     Insert(scanHeading);
-    RelativeRect(&r, S(140), S(360), -S(240), S(380));
+    RelativeRect(&r, S(140), S(340), -S(240), S(360));
     scanSelector = new TAnalogSel(r.x1, r.y1, r.x2, r.y2, 0, &settings->scanTime, 5, 50, 5);
-    RelativeRect(&r, S(20), S(360), S(120), S(380));
+    RelativeRect(&r, S(20), S(340), S(120), S(360));
     scanLabel = new TLabel(r.x1, r.y1, r.x2, r.y2, GetText(6, 8), -1, scanSelector, CenterVertically);
     Insert(scanLabel);
     Insert(scanSelector);
-    RelativeRect(&r, -S(180), S(360), -S(20), S(380));
+    RelativeRect(&r, -S(180), S(340), -S(20), S(360));
     scanUnit = new TStaticText(r.x1, r.y1, r.x2, r.y2, GetText(kTextTenthsOfSecond), CenterVertically);
     Insert(scanUnit);
 
     // Two boxes on the two adjacent bytes spokenScanning, scanTimer.
-    RelativeRect(&r, S(20), S(385), -S(120), S(435));
+    RelativeRect(&r, S(20), S(372), -S(120), S(430));
     scanOptions = new TCheckBoxes(r.x1, r.y1, r.x2, r.y2, "", 0, &settings->spokenScanning,
                                   NewItem(GetText(6, 35), -1, NewItem(GetText(6, 36), -1)));
     Insert(scanOptions);

@@ -30,7 +30,9 @@ public:
         int command = 0;
         uint32_t switches = 0;
     };
-    static constexpr size_t kQueueDepth = 4;
+    // Deep enough for a child who taps out a whole answer ahead of the
+    // animal: ten jumps and the tick, and one to spare.
+    static constexpr size_t kQueueDepth = 12;
     std::deque<Press> queued;
 
     // With switch control the instruction button joins the scanning order

@@ -188,7 +188,7 @@ TEST_P(CommandPanelTest, KeysAndClicksPostTheMovesWhileTheAnimalIsReady) {
     EXPECT_TRUE(Send(TEvent{}).empty());
     // A few deep: more presses than that while busy are not kept.
     motion.Enter(kStatePause);
-    for (int i = 0; i < 7; ++i) Press(SDLK_RIGHT);
+    for (size_t i = 0; i < TCommands::kQueueDepth + 3; ++i) Press(SDLK_RIGHT);
     EXPECT_EQ(commands->queued.size(), TCommands::kQueueDepth);
     commands->queued.clear();
     // While the animal shows the solution by itself, nothing is kept.
