@@ -5,6 +5,7 @@
 #include "core/display.h"
 #include "game/controls/infomessage.h"
 #include "platform/font.h"
+#include "game/scene/scenecolour.h"
 #include "platform/screen.h"
 
 namespace {
@@ -12,18 +13,15 @@ namespace {
 constexpr const char* kTextFace = "fonts/verdana.ttf";
 constexpr const char* kTitleFace = "fonts/title.ttf";
 
-struct Rgb {
-    uint8_t r, g, b;
-};
 constexpr Rgb kPaper{255, 250, 232};
-constexpr Rgb kInk{58, 40, 28};
+constexpr Rgb kInk = kSceneInk;
 constexpr Rgb kButtonFace{132, 200, 96};
 constexpr Rgb kButtonFocused{255, 255, 0};
 constexpr Rgb kButtonPressed{222, 210, 40};
 constexpr Rgb kVeil{34, 52, 84};
 constexpr uint8_t kVeilAlpha = 150;
 
-uint32_t Pixel(Rgb c) { return screen->MapRGB(c.r, c.g, c.b); }
+uint32_t Pixel(Rgb c) { return ScenePixel(c); }
 
 int Outline() { return std::max(2, ScaleToScreen(3)); }
 int Radius() { return ScaleToScreen(14); }

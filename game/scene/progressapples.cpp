@@ -5,21 +5,19 @@
 
 #include <SDL/SDL.h>
 
+#include "game/scene/scenecolour.h"
 #include "platform/screen.h"
 
 namespace {
 
-struct Rgb {
-    uint8_t r, g, b;
-};
-constexpr Rgb kOutline{58, 40, 28};
+constexpr Rgb kOutline = kSceneInk;
 constexpr Rgb kRedApple{222, 44, 38};
 constexpr Rgb kPaleApple{190, 222, 150};
 constexpr Rgb kLeaf{70, 150, 60};
 constexpr Rgb kEmpty{250, 246, 236};
 constexpr Rgb kRing{240, 170, 40};
 
-uint32_t Pixel(Rgb c) { return screen->MapRGB(c.r, c.g, c.b); }
+uint32_t Pixel(Rgb c) { return ScenePixel(c); }
 
 }  // namespace
 

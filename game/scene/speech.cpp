@@ -53,23 +53,25 @@ TSoundChain& TSoundChain::Add(int32_t g, int32_t x) {
     return *this;
 }
 
-TSoundChain& TSoundChain::AddSigned(int32_t g, int32_t x) {
+// The sign word of numbers group g, then clip |x| of group `as`.
+static void AddSignedTo(std::vector<SoundClip>& clips, int32_t g, int32_t as, int32_t x) {
     if (x < 0) {
         clips.push_back({g + 1, kSignClip});
         x = (x == INT_MIN) ? INT_MAX : -x;
     }
-    clips.push_back({g, x});
+    clips.push_back({as, x});
+}
+
+TSoundChain& TSoundChain::AddSigned(int32_t g, int32_t x) {
+    AddSignedTo(clips, g, g, x);
     return *this;
 }
 
 TSoundChain& TSoundChain::AddSignedLast(int32_t g, int32_t x) {
-    if (x < 0) {
-        clips.push_back({g + 1, kSignClip});
-        x = (x == INT_MIN) ? INT_MAX : -x;
-    }
-    clips.push_back({g + kNumbersAloneOffset, x});
+    AddSignedTo(clips, g, g + kNumbersAloneOffset, x);
     return *this;
 }
+
 
 int32_t SoundBaseFor(int32_t character) { return character < 3 ? 10 : 20; }
 
